@@ -1,0 +1,47 @@
+#include "platform/Engine.h"
+
+#include "platform/render/Camera.h"
+
+namespace eng {
+
+Engine::Engine(const EngineConfig& config) : random(config.seed), store(config.settingsFile) {
+  if (config.audio) audio.openDevice();
+}
+
+Engine::~Engine() {
+  // Components reach back into subsystems while they are destroyed.
+  world.clearAll();
+}
+
+void Engine::tick(float realSeconds) {
+  world.setFrame(world.frame() + 1);
+  input.beginFrame();
+  const int steps = time.beginFrame(realSeconds);
+  audio.update();
+  world.startPending();
+  for (int i = 0; i < steps; ++i) {
+    world.fixedUpdate(Time::kFixedStep);
+    physics.step(world, Time::kFixedStep);
+  }
+  router_.route(*this);
+  world.update(time.deltaTime);
+  scheduler.update(time.deltaTime, time.unscaledDeltaTime);
+  tweens.update(time.deltaTime, time.unscaledDeltaTime);
+  world.lateUpdate(time.deltaTime);
+}
+
+void Engine::endFrame() {
+  world.endOfFrame();
+  scenes.applyPending();
+}
+
+Camera* Engine::mainCamera() const {
+  Camera* found = nullptr;
+  world.forEach([&](GameObject& o) {
+    if (found || !o.activeInHierarchy()) return;
+    if (auto* c = o.get<Camera>(); c && c->enabled()) found = c;
+  });
+  return found;
+}
+
+}  // namespace eng

@@ -1,0 +1,74 @@
+#pragma once
+// The engine context: every subsystem of the running game, owned in one place.
+// Components reach it through their object (Component::engine()).
+#include <memory>
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Random.h"
+#include "platform/input/Input.h"
+#include "platform/input/PointerRouter.h"
+#include "platform/motion/Scheduler.h"
+#include "platform/motion/Time.h"
+#include "platform/motion/Tweener.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/SpriteCache.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/World.h"
+#include "platform/services/Ads.h"
+#include "platform/services/Device.h"
+#include "platform/services/Rating.h"
+#include "platform/services/ServiceLog.h"
+#include "platform/store/SettingsStore.h"
+
+namespace eng {
+
+class Camera;
+
+struct EngineConfig {
+  std::filesystem::path settingsFile;  // empty: settings live in memory only (tests)
+  uint64_t seed = 1;
+  bool audio = false;                  // open a mixer device
+  bool headless = true;
+};
+
+class Engine {
+ public:
+  explicit Engine(const EngineConfig& config);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  /// One frame of `realSeconds`: input, fixed steps, updates, tweens and
+  /// timers, late updates. Drawing and end-of-frame work are separate calls.
+  void tick(float realSeconds);
+  /// Destroys, removals and a pending scene load.
+  void endFrame();
+  /// The scene's main camera: the first active Camera, or null.
+  Camera* mainCamera() const;
+  /// Screen size in pixels, as the renderer or headless surface has it.
+  Vec2 screenSize() const { return screen_; }
+  void setScreenSize(Vec2 px) { screen_ = px; }
+  uint64_t frame() const { return world.frame(); }
+
+  Time time;
+  Random random;
+  ServiceLog serviceLog;
+  Ads ads{serviceLog};
+  Rating rating{serviceLog};
+  Device device{serviceLog};
+  SettingsStore store;
+  SpriteCache sprites;
+  AudioSystem audio;
+  Scheduler scheduler;
+  Tweener tweens;
+  Input input;
+  Physics physics;
+  World world{this};
+  SceneManager scenes{*this};
+
+ private:
+  PointerRouter router_;
+  Vec2 screen_{540, 960};
+};
+
+}  // namespace eng

@@ -1,0 +1,216 @@
+#include "platform/app/App.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "platform/Engine.h"
+#include "platform/app/Automation.h"
+#include "platform/core/Log.h"
+#include "platform/render/Renderer.h"
+#include "platform/res/Assets.h"
+
+namespace eng {
+namespace {
+
+// Android delivers these only through an event filter, and the app may be
+// killed right after: save and fall silent at once.
+int backgroundFilter(void* userdata, SDL_Event* e) {
+  auto* engine = static_cast<Engine*>(userdata);
+  switch (e->type) {
+    case SDL_APP_WILLENTERBACKGROUND:
+      engine->audio.pauseAll(true);
+      engine->store.flush();
+      return 0;
+    case SDL_APP_DIDENTERFOREGROUND:
+      engine->audio.pauseAll(false);
+      return 0;
+    default: return 1;
+  }
+}
+
+std::filesystem::path userDataDir() {
+  // An empty XDG_DATA_HOME makes SDL put the folder at the filesystem root.
+  if (const char* x = SDL_getenv("XDG_DATA_HOME"); x && !*x) unsetenv("XDG_DATA_HOME");
+  char* p = SDL_GetPrefPath("RolledTreats", "rolled-treats");
+  if (!p) return {};
+  std::filesystem::path dir(p);
+  SDL_free(p);
+  return dir;
+}
+
+std::filesystem::path userCacheDir(const std::filesystem::path& dataDir, bool explicitData) {
+  if (explicitData) return dataDir / "cache" / "sprites";
+  if (const char* x = SDL_getenv("XDG_CACHE_HOME"); x && *x) return std::filesystem::path(x) / "rolled-treats" / "sprites";
+  if (const char* h = SDL_getenv("HOME"); h && *h) return std::filesystem::path(h) / ".cache" / "rolled-treats" / "sprites";
+  return dataDir / "cache" / "sprites";
+}
+
+}  // namespace
+
+App::App() = default;
+
+App::~App() {
+  if (renderer_ && engine_) renderer_->detach(*engine_);
+  engine_.reset();
+  renderer_.reset();
+  if (sdlUp_) SDL_Quit();
+}
+
+bool App::setUp(const GameConfig& game) {
+  if (options_.headless) SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+  // One tap must count once: touches are handled as touches, never also as mouse.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    std::fprintf(stderr, "SDL could not start: %s\n", SDL_GetError());
+    return false;
+  }
+  sdlUp_ = true;
+  Assets::findRoot();
+
+  const bool explicitData = !options_.dataDir.empty();
+  std::filesystem::path dataDir = explicitData ? std::filesystem::path(options_.dataDir) : userDataDir();
+  std::error_code ec;
+  if (!dataDir.empty()) std::filesystem::create_directories(dataDir, ec);
+  EngineConfig cfg;
+  cfg.settingsFile = dataDir.empty() ? std::filesystem::path() : dataDir / "settings.json";
+  cfg.seed = options_.seed ? options_.seed
+                           : (options_.headless ? 1 : static_cast<uint64_t>(
+                                                          std::chrono::steady_clock::now().time_since_epoch().count()));
+  cfg.audio = !options_.headless;
+  cfg.headless = options_.headless;
+  engine_ = std::make_unique<Engine>(cfg);
+  engine_->sprites.setDiskCache(userCacheDir(dataDir, explicitData));
+  engine_->device.setLinksEnabled(!options_.headless);
+  if (options_.network == "online") engine_->device.forceReachability(false, true);
+  if (options_.network == "offline") engine_->device.forceReachability(false, false);
+  // Headless runs are reproducible: online unless told otherwise.
+  if (options_.headless && options_.network.empty()) engine_->device.forceReachability(false, true);
+  SDL_SetEventFilter(backgroundFilter, engine_.get());
+
+  renderer_ = std::make_unique<Renderer>();
+  const bool ok = options_.headless ? renderer_->openHeadless(options_.width, options_.height)
+                                    : renderer_->openWindow(game.title, options_.width, options_.height, options_.software);
+  if (!ok) return false;
+  syncScreenSize();
+  engine_->scenes.setPixelsPerUnit(engine_->screenSize().x / 10.24f);
+  const std::string first = options_.scene.empty() ? game.firstScene : options_.scene;
+  if (!engine_->scenes.loadNow(first)) return false;
+  if (!game.splashPrefab.empty() && options_.scene.empty()) engine_->scenes.instantiate(game.splashPrefab);
+  engine_->sprites.waitIdle();
+  return true;
+}
+
+void App::syncScreenSize() {
+  const Vec2 out = renderer_->outputSize();
+  if (out.x > 0 && out.y > 0) engine_->setScreenSize(out);
+}
+
+void App::frame(float seconds, bool drawNow) {
+  engine_->tick(seconds);
+  if (drawNow) renderer_->render(*engine_);
+  engine_->endFrame();
+}
+
+void App::draw() { renderer_->render(*engine_); }
+
+int App::run(int argc, char** argv, const GameConfig& game) {
+  std::string error;
+  if (!parseOptions(argc, argv, options_, error)) {
+    std::fprintf(stderr, "%s\n%s", error.c_str(), usageText());
+    return 2;
+  }
+  if (options_.help) {
+    std::printf("%s", usageText());
+    return 0;
+  }
+  if (options_.headless && options_.script.empty()) {
+    std::fprintf(stderr, "--headless needs --script FILE (or - for standard input)\n%s", usageText());
+    return 2;
+  }
+  std::unique_ptr<Automation> automation;
+  if (options_.headless) automation = std::make_unique<Automation>(*this);  // prints console lines as JSON from the start
+  if (!setUp(game)) return 1;
+  if (!options_.headless) return runWindowed();
+  if (options_.script == "-") return automation->run(std::cin);
+  std::ifstream in(options_.script);
+  if (!in) {
+    logError("Cannot read the script " + options_.script);
+    return 1;
+  }
+  return automation->run(in);
+}
+
+void App::handleEvent(const void* raw) {
+  const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
+  Input& in = engine_->input;
+  static SDL_FingerID primary = -1;
+  static bool fingerDown = false;
+  // Mouse positions come in window points; the screen is in drawable pixels.
+  int winW = 1, winH = 1;
+  if (SDL_Window* w = SDL_GetWindowFromID(e.window.windowID)) SDL_GetWindowSize(w, &winW, &winH);
+  const Vec2 out = engine_->screenSize();
+  const float sx = winW > 1 ? out.x / winW : 1.0f, sy = winH > 1 ? out.y / winH : 1.0f;
+  switch (e.type) {
+    case SDL_QUIT: quit_ = true; break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) syncScreenSize();
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) in.pointerDown({e.button.x * sx, e.button.y * sy});
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) in.pointerUp({e.button.x * sx, e.button.y * sy});
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID) in.pointerMove({e.motion.x * sx, e.motion.y * sy});
+      break;
+    case SDL_FINGERDOWN:
+      // Multi-touch is off: the first finger is the pointer, the others are ignored.
+      if (!fingerDown) {
+        fingerDown = true;
+        primary = e.tfinger.fingerId;
+        in.pointerDown({e.tfinger.x * out.x, e.tfinger.y * out.y});
+      }
+      break;
+    case SDL_FINGERMOTION:
+      if (fingerDown && e.tfinger.fingerId == primary) in.pointerMove({e.tfinger.x * out.x, e.tfinger.y * out.y});
+      break;
+    case SDL_FINGERUP:
+      if (fingerDown && e.tfinger.fingerId == primary) {
+        fingerDown = false;
+        in.pointerUp({e.tfinger.x * out.x, e.tfinger.y * out.y});
+      }
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
+        in.backKey(e.type == SDL_KEYDOWN);
+      break;
+    default: break;
+  }
+}
+
+int App::runWindowed() {
+  Uint64 last = SDL_GetPerformanceCounter();
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  while (!quit_ && !engine_->device.quitRequested()) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handleEvent(&e);
+    const Uint64 now = SDL_GetPerformanceCounter();
+    // A hitch (a dragged window, a debugger) must not fast-forward the game.
+    const float dt = static_cast<float>(std::min(0.1, (now - last) / freq));
+    last = now;
+    frame(dt, true);
+    if (renderer_->driverName() == "software") SDL_Delay(1);
+  }
+  engine_->store.flush();
+  return 0;
+}
+
+}  // namespace eng

@@ -1,0 +1,26 @@
+#pragma once
+// The game's command line.
+#include <cstdint>
+#include <string>
+
+namespace eng {
+
+struct Options {
+  bool headless = false;
+  std::string script;        // automation script file, "-" for standard input
+  uint64_t seed = 0;         // 0: from the clock (windowed) or 1 (headless)
+  std::string dataDir;       // where the settings live; empty: SDL's per-user folder
+  int width = 540;
+  int height = 960;
+  bool software = false;     // force the software renderer in a window
+  std::string network;       // "online", "offline" or "" (the real check)
+  std::string scene;         // first scene (default "MainMenu")
+  bool help = false;
+};
+
+/// Parses argv; false with `error` set for a malformed command line.
+bool parseOptions(int argc, char** argv, Options& out, std::string& error);
+/// The usage text.
+const char* usageText();
+
+}  // namespace eng

@@ -1,0 +1,62 @@
+#include "platform/input/Input.h"
+
+namespace eng {
+
+void Input::pointerDown(Vec2 screen) {
+  // A second press without a release (a lost event) counts as one press.
+  if (queuedHeld_) return;
+  queuedHeld_ = true;
+  queued_.push_back({PointerAction::Kind::Down, screen});
+}
+
+void Input::pointerMove(Vec2 screen) { queued_.push_back({PointerAction::Kind::Move, screen}); }
+
+void Input::pointerUp(Vec2 screen) {
+  if (!queuedHeld_) return;
+  queuedHeld_ = false;
+  queued_.push_back({PointerAction::Kind::Up, screen});
+}
+
+void Input::backKey(bool down) { queuedBack_.push_back(down); }
+
+void Input::beginFrame() {
+  frameActions_ = std::move(queued_);
+  queued_.clear();
+  wentDown_ = wentUp_ = false;
+  touches_.clear();
+  bool moved = false;
+  for (const auto& a : frameActions_) {
+    position_ = a.screen;
+    if (a.kind == PointerAction::Kind::Down) {
+      held_ = true;
+      wentDown_ = true;
+    } else if (a.kind == PointerAction::Kind::Up) {
+      held_ = false;
+      wentUp_ = true;
+    } else {
+      moved = true;
+    }
+  }
+  if (held_ || wentDown_ || wentUp_) {
+    TouchPhase phase = wentDown_ ? TouchPhase::Began : wentUp_ ? TouchPhase::Ended
+                       : moved   ? TouchPhase::Moved
+                                 : TouchPhase::Stationary;
+    touches_.push_back({0, phase, position_});
+  }
+  backWentDown_ = false;
+  // A press and release inside one frame still shows the key down for that frame.
+  bool sawDown = false;
+  for (bool down : queuedBack_) {
+    if (down && !backHeld_) backWentDown_ = true;
+    if (down) sawDown = true;
+    backHeld_ = down;
+  }
+  if (sawDown && !backHeld_) {
+    backHeld_ = true;
+    queuedBack_ = {false};
+  } else {
+    queuedBack_.clear();
+  }
+}
+
+}  // namespace eng

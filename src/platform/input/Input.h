@@ -1,0 +1,64 @@
+#pragma once
+// Input as the game reads it: one primary pointer (mouse, or the first
+// finger), the touches, and the back key. The app and the automation driver
+// feed raw events; the frame applies them in order.
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace eng {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  TouchPhase phase = TouchPhase::Began;
+  Vec2 position;  // screen pixels, origin top-left
+};
+
+/// One raw pointer change, in screen pixels (origin top-left).
+struct PointerAction {
+  enum class Kind { Down, Move, Up };
+  Kind kind;
+  Vec2 screen;
+};
+
+class Input {
+ public:
+  // Feeding (app, automation driver).
+  void pointerDown(Vec2 screen);
+  void pointerMove(Vec2 screen);
+  void pointerUp(Vec2 screen);
+  void backKey(bool down);
+
+  /// Starts a frame: the queued events become this frame's actions.
+  void beginFrame();
+  /// This frame's pointer changes, in the order they happened.
+  const std::vector<PointerAction>& actions() const { return frameActions_; }
+
+  bool pointerHeld() const { return held_; }
+  bool pointerWentDown() const { return wentDown_; }
+  bool pointerWentUp() const { return wentUp_; }
+  Vec2 pointerPosition() const { return position_; }
+  /// The back key is down in this frame (held).
+  bool backHeld() const { return backHeld_; }
+  bool backWentDown() const { return backWentDown_; }
+  /// The touches of this frame (the primary pointer counts as finger 0).
+  const std::vector<Touch>& touches() const { return touches_; }
+
+  bool multiTouch() const { return multiTouch_; }
+  void setMultiTouch(bool on) { multiTouch_ = on; }
+
+ private:
+  std::vector<PointerAction> queued_;
+  std::vector<PointerAction> frameActions_;
+  std::vector<bool> queuedBack_;
+  bool held_ = false, wentDown_ = false, wentUp_ = false;
+  bool backHeld_ = false, backWentDown_ = false;
+  bool queuedHeld_ = false;
+  Vec2 position_;
+  std::vector<Touch> touches_;
+  bool multiTouch_ = true;
+};
+
+}  // namespace eng

@@ -1,0 +1,115 @@
+#include "platform/input/PointerRouter.h"
+
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Graphic.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UICanvas.h"
+
+namespace eng {
+namespace {
+
+void collectUi(GameObject& o, bool ui, std::vector<Graphic*>& out) {
+  if (!o.activeSelf()) return;
+  ui = ui || o.get<UICanvas>();
+  if (ui)
+    for (auto& c : o.components())
+      if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled() && g->raycastTarget())
+        out.push_back(g);
+  for (GameObject* k : o.children()) collectUi(*k, ui, out);
+}
+
+void dispatch(GameObject* o, void (Component::*fn)(const PointerEvent&), const PointerEvent& e) {
+  if (!o) return;
+  std::vector<Component*> comps;
+  for (auto& c : o->components()) comps.push_back(c.get());
+  for (Component* c : comps)
+    if (c->isActiveAndEnabled()) (c->*fn)(e);
+}
+
+}  // namespace
+
+Graphic* PointerRouter::uiHit(Engine& engine, Vec2 px) {
+  std::vector<Graphic*> all;
+  for (GameObject* r : engine.world.roots()) collectUi(*r, false, all);
+  const Vec2 p = UICanvas::screenToUi(engine.screenSize(), px);
+  Graphic* top = nullptr;
+  // Drawn later = on top: the highest order, and the last in hierarchy among equals.
+  for (Graphic* g : all)
+    if (g->containsPoint(p) && (!top || g->sortingOrder() >= top->sortingOrder())) top = g;
+  return top;
+}
+
+GameObject* PointerRouter::worldHit(Engine& engine, Vec2 w) {
+  GameObject* top = nullptr;
+  int topOrder = 0;
+  engine.world.forEach([&](GameObject& o) {
+    if (!o.activeInHierarchy()) return;
+    for (auto& c : o.components()) {
+      auto* col = dynamic_cast<Collider2D*>(c.get());
+      if (!col || !col->isActiveAndEnabled() || !col->overlapPoint(w)) continue;
+      const auto* sr = o.get<SpriteRenderer>();
+      const int order = sr ? sr->sortingOrder() : 0;
+      if (!top || order >= topOrder) {
+        top = &o;
+        topOrder = order;
+      }
+      break;
+    }
+  });
+  return top;
+}
+
+bool PointerRouter::overUi(Engine& engine) { return uiHit(engine, engine.input.pointerPosition()) != nullptr; }
+
+void PointerRouter::route(Engine& engine) {
+  Camera* cam = engine.mainCamera();
+  auto toWorld = [&](Vec2 px) { return cam ? cam->screenToWorld(px) : px; };
+  for (const PointerAction& a : engine.input.actions()) {
+    const PointerEvent ev{toWorld(a.screen), a.screen, 0};
+    switch (a.kind) {
+      case PointerAction::Kind::Down: {
+        if (Graphic* g = uiHit(engine, a.screen)) {
+          auto* b = g->gameObject().getInParent<Button>();
+          if (b && b->isActiveAndEnabled() && b->interactable()) {
+            b->press();
+            pressedButton_ = Ref<GameObject>(&b->gameObject());
+          }
+          break;
+        }
+        GameObject* hit = worldHit(engine, ev.world);
+        pressedWorld_ = Ref<GameObject>(hit);
+        dispatch(hit, &Component::onPointerDown, ev);
+        break;
+      }
+      case PointerAction::Kind::Move: break;
+      case PointerAction::Kind::Up: {
+        if (GameObject* bo = pressedButton_.get()) {
+          auto* b = bo->get<Button>();
+          Graphic* g = uiHit(engine, a.screen);
+          const bool over = g && g->gameObject().getInParent<Button>() == b;
+          if (b && over) b->click();
+          else if (b) b->cancel();
+        }
+        pressedButton_ = nullptr;
+        if (GameObject* wo = pressedWorld_.get()) {
+          dispatch(wo, &Component::onPointerUp, ev);
+          if (resolveObject(wo->id()) && worldHit(engine, ev.world) == wo) dispatch(wo, &Component::onPointerClick, ev);
+        }
+        pressedWorld_ = nullptr;
+        break;
+      }
+    }
+  }
+  if (engine.input.pointerHeld())
+    if (GameObject* wo = pressedWorld_.get()) {
+      const Vec2 px = engine.input.pointerPosition();
+      dispatch(wo, &Component::onPointerDrag, PointerEvent{toWorld(px), px, 0});
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,55 @@
+#pragma once
+// Timed waits, delayed and repeating calls. Every entry belongs to an object
+// and is dropped, unfired, once that object is destroyed.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class GameObject;
+class Component;
+
+using TimerId = uint64_t;
+
+class Scheduler {
+ public:
+  /// Calls fn once after `seconds` of game time (or real time when unscaled).
+  TimerId after(const GameObject& owner, float seconds, std::function<void()> fn, bool unscaled = false);
+  /// Calls fn after `delay`, then every `interval` seconds, until cancelled.
+  TimerId every(const GameObject& owner, float delay, float interval, std::function<void()> fn);
+  /// Calls the component's handler `name` after `seconds` (a call by name).
+  TimerId invoke(Component& target, std::string name, float seconds);
+  /// Calls the handler after `delay`, then every `interval` seconds.
+  TimerId invokeRepeating(Component& target, std::string name, float delay, float interval);
+  void cancel(TimerId id);
+  /// Cancels every entry of the owner.
+  void cancelAll(const GameObject& owner);
+  /// Cancels the calls by name of `target` named `name`.
+  void cancelInvoke(Component& target, const std::string& name);
+  bool isInvoking(Component& target, const std::string& name) const;
+  /// Advances; entries due fire in the order they fall due.
+  void update(float scaledDt, float unscaledDt);
+  size_t pending() const { return entries_.size(); }
+  void clear() { entries_.clear(); }
+
+ private:
+  struct Entry {
+    TimerId id;
+    uint64_t owner;
+    double due;
+    float interval;  // <= 0: once
+    bool unscaled;
+    std::function<void()> fn;
+    const Component* target = nullptr;
+    std::string name;
+  };
+  TimerId add(Entry e);
+  std::vector<Entry> entries_;
+  double scaledNow_ = 0.0;
+  double unscaledNow_ = 0.0;
+  TimerId nextId_ = 1;
+};
+
+}  // namespace eng

@@ -1,0 +1,52 @@
+#pragma once
+// What the graphics of a frame ask to draw, before sorting. Positions and
+// sizes are in the units of their layer (world, or the UI layer).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace eng {
+
+struct SpriteAsset;
+class Label;
+
+struct DrawItem {
+  enum class Kind { Sprite, Text, Rect };
+  Kind kind = Kind::Sprite;
+  bool ui = false;
+  int order = 0;
+  uint32_t seq = 0;
+  const SpriteAsset* sprite = nullptr;
+  const Label* label = nullptr;
+  Vec2 center;
+  Vec2 size;  // full size before cropping
+  float rotation = 0.0f;
+  Color color;
+  // Visible part of the picture, 0..1 from the left and from the bottom.
+  float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;
+  bool flipX = false;
+};
+
+class DrawList {
+ public:
+  void push(DrawItem item) {
+    item.ui = ui_;
+    item.seq = seq_++;
+    items_.push_back(item);
+  }
+  void setUiLayer(bool ui) { ui_ = ui; }
+  std::vector<DrawItem>& items() { return items_; }
+  void clear() {
+    items_.clear();
+    seq_ = 0;
+  }
+
+ private:
+  std::vector<DrawItem> items_;
+  bool ui_ = false;
+  uint32_t seq_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,303 @@
+#include "platform/render/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <unordered_map>
+
+#include "platform/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Graphic.h"
+#include "platform/render/SpriteCacheImpl.h"
+#include "platform/res/Assets.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/UICanvas.h"
+
+namespace eng {
+
+struct Renderer::Impl {
+  struct TextEntry {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    uint64_t lastUsed = 0;
+  };
+
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Surface* target = nullptr;
+  std::string fontData;
+  bool fontMissingReported = false;
+  std::unordered_map<int, TTF_Font*> fonts;
+  std::unordered_map<std::string, TextEntry> texts;
+  uint64_t frame = 0;
+  DrawList list;
+
+  ~Impl() {
+    for (auto& [k, t] : texts) SDL_DestroyTexture(t.texture);
+    for (auto& [px, f] : fonts) TTF_CloseFont(f);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (target) SDL_FreeSurface(target);
+    if (window) SDL_DestroyWindow(window);
+    if (TTF_WasInit()) TTF_Quit();
+  }
+
+  TTF_Font* font(int px) {
+    if (auto it = fonts.find(px); it != fonts.end()) return it->second;
+    if (fontData.empty()) {
+      if (!Assets::read("fonts/Comfortaa-Bold.ttf", fontData)) {
+        SDL_RWops* rw = SDL_RWFromFile("/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf", "rb");
+        if (rw) {
+          fontData.resize(static_cast<size_t>(SDL_RWsize(rw)));
+          SDL_RWread(rw, fontData.data(), 1, fontData.size());
+          SDL_RWclose(rw);
+        }
+      }
+      if (fontData.empty()) {
+        if (!fontMissingReported) logError("Font Comfortaa-Bold.ttf not found (assets/fonts or fonts-comfortaa); text is not drawn");
+        fontMissingReported = true;
+        return nullptr;
+      }
+    }
+    TTF_Font* f = TTF_OpenFontRW(SDL_RWFromConstMem(fontData.data(), static_cast<int>(fontData.size())), 1, px);
+    if (f) fonts[px] = f;
+    return f;
+  }
+
+  TextEntry* text(const Label& l, float pxHeight, float wrapPx, float outlinePx) {
+    const int px = std::clamp(static_cast<int>(std::lround(pxHeight)), 4, 400);
+    const int wrap = static_cast<int>(std::lround(wrapPx));
+    const int outline = static_cast<int>(std::lround(outlinePx));
+    const Color c = l.color(), oc = l.outlineColor();
+    auto b = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    std::string key = l.text() + '\x1f' + std::to_string(px) + ':' + std::to_string(wrap) + ':' +
+                      std::to_string(outline) + ':' + std::to_string(static_cast<int>(l.align())) + ':' +
+                      std::to_string(b(c.r) << 16 | b(c.g) << 8 | b(c.b)) + ':' +
+                      std::to_string(b(oc.r) << 16 | b(oc.g) << 8 | b(oc.b));
+    if (auto it = texts.find(key); it != texts.end()) {
+      it->second.lastUsed = frame;
+      return &it->second;
+    }
+    TTF_Font* f = font(px);
+    if (!f) return nullptr;
+    const int align = l.align() == Label::Align::Left ? TTF_WRAPPED_ALIGN_LEFT
+                      : l.align() == Label::Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                         : TTF_WRAPPED_ALIGN_CENTER;
+    TTF_SetFontWrappedAlign(f, align);
+    const SDL_Color fill{b(c.r), b(c.g), b(c.b), 255};
+    TTF_SetFontOutline(f, 0);
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, l.text().c_str(), fill, std::max(0, wrap - 2 * outline));
+    if (!s) return nullptr;
+    if (outline > 0) {
+      TTF_SetFontOutline(f, outline);
+      const SDL_Color oCol{b(oc.r), b(oc.g), b(oc.b), 255};
+      SDL_Surface* o = TTF_RenderUTF8_Blended_Wrapped(f, l.text().c_str(), oCol, std::max(0, wrap - 2 * outline));
+      TTF_SetFontOutline(f, 0);
+      if (o) {
+        SDL_Rect at{outline, outline, s->w, s->h};
+        SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+        SDL_BlitSurface(s, nullptr, o, &at);
+        SDL_FreeSurface(s);
+        s = o;
+      }
+    }
+    TextEntry e;
+    e.texture = SDL_CreateTextureFromSurface(renderer, s);
+    e.w = s->w;
+    e.h = s->h;
+    e.lastUsed = frame;
+    SDL_FreeSurface(s);
+    if (!e.texture) return nullptr;
+    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    return &(texts[key] = e);
+  }
+
+  void evictTexts() {
+    // Texts not drawn for a while (a changed counter, a closed popup) go.
+    for (auto it = texts.begin(); it != texts.end();)
+      if (frame - it->second.lastUsed > 600) {
+        SDL_DestroyTexture(it->second.texture);
+        it = texts.erase(it);
+      } else {
+        ++it;
+      }
+  }
+
+  static void collect(GameObject& o, bool ui, DrawList& list) {
+    if (!o.activeSelf()) return;
+    ui = ui || o.get<UICanvas>() != nullptr;
+    list.setUiLayer(ui);
+    for (auto& c : o.components())
+      if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled()) g->collect(list);
+    for (GameObject* k : o.children()) collect(*k, ui, list);
+  }
+};
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+
+Renderer::~Renderer() = default;
+
+namespace {
+bool initTtf() {
+  if (!TTF_WasInit() && TTF_Init() != 0) {
+    logError(std::string("Text rendering unavailable: ") + TTF_GetError());
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
+bool Renderer::openWindow(const std::string& title, int width, int height, bool forceSoftware) {
+  impl_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!impl_->window) {
+    logError(std::string("Could not open a window: ") + SDL_GetError());
+    return false;
+  }
+  if (!forceSoftware)
+    impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!impl_->renderer) impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
+  if (!impl_->renderer) {
+    logError(std::string("Could not create a renderer: ") + SDL_GetError());
+    return false;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  initTtf();
+  return true;
+}
+
+bool Renderer::openHeadless(int width, int height) {
+  impl_->target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!impl_->target) return false;
+  impl_->renderer = SDL_CreateSoftwareRenderer(impl_->target);
+  if (!impl_->renderer) {
+    logError(std::string("Could not create the software renderer: ") + SDL_GetError());
+    return false;
+  }
+  initTtf();
+  return true;
+}
+
+Vec2 Renderer::outputSize() const {
+  int w = 0, h = 0;
+  if (impl_->renderer) SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+std::string Renderer::driverName() const {
+  SDL_RendererInfo info{};
+  if (impl_->renderer && SDL_GetRendererInfo(impl_->renderer, &info) == 0) return info.name;
+  return "none";
+}
+
+void Renderer::detach(Engine& engine) {
+  engine.sprites.impl().releaseTextures();
+  engine.sprites.impl().renderer = nullptr;
+}
+
+void Renderer::render(Engine& engine) {
+  const auto t0 = std::chrono::steady_clock::now();
+  Impl& m = *impl_;
+  if (!m.renderer) return;
+  ++m.frame;
+  auto& sprites = engine.sprites.impl();
+  sprites.renderer = m.renderer;
+  sprites.pump();
+
+  const Vec2 screen = engine.screenSize();
+  Camera* cam = engine.mainCamera();
+  const Color bg = cam ? cam->background() : Color{0, 0, 0, 1};
+  auto b = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  SDL_SetRenderDrawColor(m.renderer, b(bg.r), b(bg.g), b(bg.b), 255);
+  SDL_RenderClear(m.renderer);
+
+  m.list.clear();
+  for (GameObject* r : engine.world.roots())
+    if (!r->isDestroyed()) Impl::collect(*r, false, m.list);
+  auto& items = m.list.items();
+  std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& c) {
+    if (a.ui != c.ui) return !a.ui;
+    if (a.order != c.order) return a.order < c.order;
+    return a.seq < c.seq;
+  });
+
+  const float uiPpu = 1.0f / UICanvas::unitsPerPixel(screen);
+  const float worldPpu = cam ? cam->pixelsPerUnit() : uiPpu;
+  engine.scenes.setPixelsPerUnit(std::max(uiPpu, worldPpu));
+  for (const DrawItem& it : items) {
+    const float ppu = it.ui ? uiPpu : worldPpu;
+    const Vec2 c = it.ui ? UICanvas::uiToScreen(screen, it.center) : (cam ? cam->worldToScreen(it.center) : it.center);
+    const SDL_Color col{b(it.color.r), b(it.color.g), b(it.color.b), b(it.color.a)};
+    if (it.kind == DrawItem::Kind::Text) {
+      const Label& l = *it.label;
+      const float scale = std::max(std::fabs(it.size.x), std::fabs(it.size.y));
+      auto* t = m.text(l, l.fontSize() * ppu * scale, l.wrapWidth() * ppu * scale, l.outline() * ppu * scale);
+      if (!t) continue;
+      SDL_SetTextureAlphaMod(t->texture, col.a);
+      float x = c.x - t->w * 0.5f;
+      const float boxW = l.wrapWidth() * ppu * scale;
+      if (boxW > 0 && l.align() == Label::Align::Left) x = c.x - boxW * 0.5f;
+      if (boxW > 0 && l.align() == Label::Align::Right) x = c.x + boxW * 0.5f - t->w;
+      const SDL_FRect dst{x, c.y - t->h * 0.5f, static_cast<float>(t->w), static_cast<float>(t->h)};
+      SDL_RenderCopyExF(m.renderer, t->texture, nullptr, &dst, -it.rotation, nullptr, SDL_FLIP_NONE);
+      continue;
+    }
+    const float W = std::fabs(it.size.x) * ppu, H = std::fabs(it.size.y) * ppu;
+    if (W < 0.5f || H < 0.5f) continue;
+    // The visible part, in the unrotated frame of the full rectangle.
+    const SDL_FRect dst{c.x - W * 0.5f + it.u0 * W, c.y + H * 0.5f - it.v1 * H, (it.u1 - it.u0) * W, (it.v1 - it.v0) * H};
+    if (it.kind == DrawItem::Kind::Rect) {
+      SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(m.renderer, col.r, col.g, col.b, col.a);
+      SDL_RenderFillRectF(m.renderer, &dst);
+      continue;
+    }
+    const float basePx = it.sprite->size.x * ppu;
+    SDL_Texture* tex = sprites.texture(it.sprite, W, basePx);
+    if (!tex) continue;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    bool flipX = it.flipX != (it.size.x < 0);
+    const bool flipY = it.size.y < 0;
+    float su0 = it.u0, su1 = it.u1;
+    if (flipX) su0 = 1.0f - it.u1, su1 = 1.0f - it.u0;
+    const SDL_Rect src{static_cast<int>(su0 * tw), static_cast<int>((1.0f - it.v1) * th),
+                       std::max(1, static_cast<int>(std::lround((su1 - su0) * tw))),
+                       std::max(1, static_cast<int>(std::lround((it.v1 - it.v0) * th)))};
+    SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(tex, col.a);
+    const SDL_FPoint pivot{c.x - dst.x, c.y - dst.y};
+    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    const bool whole = it.u0 == 0.0f && it.v0 == 0.0f && it.u1 == 1.0f && it.v1 == 1.0f;
+    if (it.rotation == 0.0f && flip == 0)
+      SDL_RenderCopyF(m.renderer, tex, whole ? nullptr : &src, &dst);
+    else
+      SDL_RenderCopyExF(m.renderer, tex, whole ? nullptr : &src, &dst, -it.rotation, &pivot,
+                        static_cast<SDL_RendererFlip>(flip));
+  }
+  if (m.frame % 120 == 0) m.evictTexts();
+  SDL_RenderPresent(m.renderer);
+  lastMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+bool Renderer::screenshot(const std::filesystem::path& file) {
+  if (!impl_->renderer) return false;
+  const Vec2 size = outputSize();
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(size.x), static_cast<int>(size.y), 32,
+                                                  SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return false;
+  bool ok = SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
+  if (ok) {
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    ok = IMG_SavePNG(s, file.string().c_str()) == 0;
+  }
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+}  // namespace eng

@@ -1,0 +1,46 @@
+#pragma once
+// Draws the world and the UI layer: into a window (accelerated renderer
+// where there is one) or, headless, into an offscreen surface with SDL's
+// software renderer. Owns the window, the text textures and the font.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/core/Math.h"
+
+namespace eng {
+
+class Engine;
+
+class Renderer {
+ public:
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  /// Opens a resizable window; false (with a console error) when it cannot.
+  bool openWindow(const std::string& title, int width, int height, bool forceSoftware);
+  /// Draws into an offscreen surface of this size with the software renderer.
+  bool openHeadless(int width, int height);
+  /// The drawable size in pixels.
+  Vec2 outputSize() const;
+  /// Draws one frame of the engine's world and presents it.
+  void render(Engine& engine);
+  /// Saves what the last frame drew as a PNG.
+  bool screenshot(const std::filesystem::path& file);
+  /// Milliseconds the last render call took (drawing only).
+  double lastRenderMs() const { return lastMs_; }
+  /// Name of the SDL render driver in use.
+  std::string driverName() const;
+  /// Releases textures held in the engine's sprite cache (before the engine goes).
+  void detach(Engine& engine);
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+  double lastMs_ = 0.0;
+};
+
+}  // namespace eng

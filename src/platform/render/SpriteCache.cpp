@@ -1,0 +1,288 @@
+#include "platform/render/SpriteCache.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+#include "platform/core/Log.h"
+#include "platform/render/SpriteCacheImpl.h"
+#include "platform/res/Assets.h"
+
+namespace eng {
+namespace {
+
+uint64_t fnv1a(const void* data, size_t n, uint64_t h = 1469598103934665603ull) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  return h;
+}
+
+// Reads a length attribute ("540", "540px") of the root <svg> tag.
+bool svgLength(const std::string& svg, const char* attr, float& out) {
+  const size_t tagStart = svg.find("<svg");
+  if (tagStart == std::string::npos) return false;
+  const size_t tagEnd = svg.find('>', tagStart);
+  const std::string tag = svg.substr(tagStart, tagEnd - tagStart);
+  const std::string key = std::string(" ") + attr + "=\"";
+  size_t at = tag.find(key);
+  if (at == std::string::npos) {
+    const std::string alt = std::string("\n") + attr + "=\"";
+    at = tag.find(alt);
+    if (at == std::string::npos) return false;
+  }
+  out = std::strtof(tag.c_str() + at + key.size(), nullptr);
+  return out > 0.0f;
+}
+
+constexpr int kMaxRaster = 4096;
+constexpr char kDiskMagic[4] = {'R', 'T', 'S', '1'};
+
+}  // namespace
+
+SpriteCache::Impl::Impl() {
+  const unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+  for (unsigned i = 0; i < n; ++i)
+    workers.emplace_back([this] {
+      for (;;) {
+        Job job;
+        {
+          std::unique_lock lock(mutex);
+          wake.wait(lock, [this] { return stop || !jobs.empty(); });
+          if (stop) return;
+          job = std::move(jobs.front());
+          jobs.pop_front();
+          ++busy;
+        }
+        job.result = rasterise(job, job.fromDisk);
+        {
+          std::lock_guard lock(mutex);
+          done.push_back(std::move(job));
+          --busy;
+        }
+        idle.notify_all();
+      }
+    });
+}
+
+SpriteCache::Impl::~Impl() {
+  {
+    std::lock_guard lock(mutex);
+    stop = true;
+  }
+  wake.notify_all();
+  for (auto& t : workers) t.join();
+  for (auto& j : done) SDL_FreeSurface(j.result);
+  releaseTextures();
+  for (auto& [s, e] : entries)
+    for (auto& r : e.rasters) SDL_FreeSurface(r.surface);
+}
+
+void SpriteCache::Impl::releaseTextures() {
+  for (auto& [s, e] : entries)
+    for (auto& r : e.rasters)
+      if (r.texture) {
+        SDL_DestroyTexture(r.texture);
+        r.texture = nullptr;
+        r.queued = r.surface != nullptr;
+      }
+}
+
+void SpriteCache::Impl::rasterSize(const SpriteAsset* sprite, float pxW, int& w, int& h) const {
+  const float natW = sprite->size.x * 100.0f, natH = sprite->size.y * 100.0f;
+  const float f = std::max(pxW / natW, 1.0f / 64.0f);
+  const float fit = std::min(1.0f, kMaxRaster / std::max(natW * f, natH * f));
+  w = std::max(1, static_cast<int>(std::ceil(natW * f * fit)));
+  h = std::max(1, static_cast<int>(std::ceil(natH * f * fit)));
+}
+
+bool SpriteCache::Impl::serves(int have, float want) {
+  // A little upscaling (a button's pop) or downscaling is invisible; beyond
+  // that a sharper picture is made in the background.
+  return have >= want / 1.25f && have <= want * 2.0f + 1.0f;
+}
+
+SDL_Surface* SpriteCache::Impl::rasterise(const Job& job, bool& fromDisk) {
+  fromDisk = false;
+  std::filesystem::path file;
+  if (!diskDir.empty()) {
+    char name[40];
+    std::snprintf(name, sizeof name, "%016llx.raw", static_cast<unsigned long long>(job.hash));
+    file = diskDir / name;
+    std::ifstream in(file, std::ios::binary);
+    char magic[4];
+    int32_t dims[2];
+    if (in.read(magic, 4) && std::memcmp(magic, kDiskMagic, 4) == 0 &&
+        in.read(reinterpret_cast<char*>(dims), sizeof dims) && dims[0] == job.w && dims[1] == job.h) {
+      SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, job.w, job.h, 32, SDL_PIXELFORMAT_ARGB8888);
+      bool ok = s != nullptr;
+      for (int y = 0; ok && y < job.h; ++y)
+        ok = static_cast<bool>(in.read(static_cast<char*>(s->pixels) + y * s->pitch, job.w * 4));
+      if (ok) {
+        fromDisk = true;
+        return s;
+      }
+      SDL_FreeSurface(s);
+    }
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(job.svg.data(), static_cast<int>(job.svg.size()));
+  SDL_Surface* raw = rw ? IMG_LoadSizedSVG_RW(rw, job.w, job.h) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  if (!raw) return nullptr;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(raw);
+  if (s && !file.empty()) {
+    // Written under a temporary name and renamed: a reader never sees half a file.
+    std::error_code ec;
+    std::filesystem::create_directories(diskDir, ec);
+    const auto tmp = file.string() + ".tmp" + std::to_string(reinterpret_cast<uintptr_t>(s));
+    std::ofstream out(tmp, std::ios::binary);
+    const int32_t dims[2] = {s->w, s->h};
+    out.write(kDiskMagic, 4);
+    out.write(reinterpret_cast<const char*>(dims), sizeof dims);
+    for (int y = 0; y < s->h; ++y) out.write(static_cast<const char*>(s->pixels) + y * s->pitch, s->w * 4);
+    out.close();
+    if (out) std::filesystem::rename(tmp, file, ec);
+    else std::filesystem::remove(tmp, ec);
+  }
+  return s;
+}
+
+void SpriteCache::Impl::queue(const SpriteAsset* sprite, int w, int h) {
+  auto it = entries.find(sprite);
+  if (it == entries.end()) return;
+  Entry& e = it->second;
+  for (auto& r : e.rasters)
+    if (r.w == w && r.h == h) return;
+  e.rasters.push_back({w, h, true, nullptr, nullptr});
+  const uint64_t hash = fnv1a(&w, sizeof w, fnv1a(&h, sizeof h, e.hash));
+  {
+    std::lock_guard lock(mutex);
+    jobs.push_back({sprite, e.svg, hash, w, h});
+  }
+  wake.notify_one();
+}
+
+void SpriteCache::Impl::pump() {
+  std::vector<Job> finished;
+  {
+    std::lock_guard lock(mutex);
+    finished.swap(done);
+  }
+  for (auto& j : finished) {
+    if (!j.fromDisk && j.result) ++rasterised;
+    auto it = entries.find(j.sprite);
+    if (it == entries.end()) {
+      SDL_FreeSurface(j.result);
+      continue;
+    }
+    for (auto& r : it->second.rasters)
+      if (r.w == j.w && r.h == j.h) {
+        r.queued = false;
+        r.surface = j.result;
+        j.result = nullptr;
+        break;
+      }
+    SDL_FreeSurface(j.result);
+  }
+}
+
+SDL_Texture* SpriteCache::Impl::texture(const SpriteAsset* sprite, float pxW, float basePx) {
+  auto it = entries.find(sprite);
+  if (it == entries.end() || pxW <= 0.0f) return nullptr;
+  Entry& e = it->second;
+  auto upload = [this](Raster& r) {
+    if (r.surface && renderer) {
+      r.texture = SDL_CreateTextureFromSurface(renderer, r.surface);
+      if (r.texture) SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_BLEND);
+      SDL_FreeSurface(r.surface);
+      r.surface = nullptr;
+    }
+    return r.texture;
+  };
+  Raster* best = nullptr;
+  bool queuedServing = false;
+  for (auto& r : e.rasters) {
+    if (!serves(r.w, pxW)) continue;
+    if (r.texture || r.surface) {
+      if (!best || std::abs(r.w - pxW) < std::abs(best->w - pxW)) best = &r;
+    } else if (r.queued) {
+      queuedServing = true;
+    }
+  }
+  if (best) return best->texture ? best->texture : upload(*best);
+  if (!queuedServing) {
+    // Never below the scale-1 size: a sprite growing from nothing reuses it.
+    int w, h;
+    rasterSize(sprite, std::max(pxW, basePx), w, h);
+    queue(sprite, w, h);
+  }
+  // Meanwhile draw the closest picture there is.
+  for (auto& r : e.rasters)
+    if ((r.texture || r.surface) && (!best || std::abs(r.w - pxW) < std::abs(best->w - pxW))) best = &r;
+  if (best) return best->texture ? best->texture : upload(*best);
+  // Nothing at all yet: this first appearance was not prefetched; wait for it.
+  {
+    std::unique_lock lock(mutex);
+    idle.wait(lock, [this] { return jobs.empty() && busy == 0; });
+  }
+  pump();
+  for (auto& r : e.rasters)
+    if (r.surface || r.texture) return r.texture ? r.texture : upload(r);
+  return nullptr;
+}
+
+SpriteCache::SpriteCache() : impl_(std::make_unique<Impl>()) {}
+
+SpriteCache::~SpriteCache() = default;
+
+const SpriteAsset* SpriteCache::find(const std::string& path) {
+  if (auto it = assets_.find(path); it != assets_.end()) return it->second->valid ? it->second.get() : nullptr;
+  auto asset = std::make_unique<SpriteAsset>();
+  asset->path = path;
+  std::string svg;
+  if (Assets::read("sprites/" + path + ".svg", svg)) {
+    float w = 0, h = 0;
+    if (svgLength(svg, "width", w) && svgLength(svg, "height", h)) {
+      asset->size = {w / 100.0f, h / 100.0f};
+      asset->valid = true;
+      impl_->entries[asset.get()] = {svg, fnv1a(svg.data(), svg.size(), fnv1a(path.data(), path.size())), {}};
+    }
+  }
+  const SpriteAsset* out = asset->valid ? asset.get() : nullptr;
+  assets_[path] = std::move(asset);
+  return out;
+}
+
+const SpriteAsset* SpriteCache::get(const std::string& path) {
+  const bool known = assets_.count(path) > 0;
+  const SpriteAsset* s = find(path);
+  if (!s && !known) logError("Sprite \"" + path + "\" not found or unreadable: " + Assets::root() + "sprites/" + path + ".svg");
+  return s;
+}
+
+std::vector<std::string> SpriteCache::folder(const std::string& path) const { return Assets::list("sprites/" + path, ".svg"); }
+
+void SpriteCache::setDiskCache(std::filesystem::path dir) { impl_->diskDir = std::move(dir); }
+
+void SpriteCache::prefetch(const SpriteAsset* sprite, float pixelsPerUnit) {
+  if (!sprite) return;
+  int w, h;
+  impl_->rasterSize(sprite, sprite->size.x * pixelsPerUnit, w, h);
+  impl_->queue(sprite, w, h);
+}
+
+void SpriteCache::waitIdle() {
+  {
+    std::unique_lock lock(impl_->mutex);
+    impl_->idle.wait(lock, [this] { return impl_->jobs.empty() && impl_->busy == 0; });
+  }
+  impl_->pump();
+}
+
+int SpriteCache::rasterisedCount() const { return impl_->rasterised; }
+
+}  // namespace eng

@@ -1,0 +1,47 @@
+#pragma once
+// Sprites by resource path: their natural size at once, their pictures
+// rasterised from SVG once per size on worker threads and kept, in memory and
+// in a cache folder on disk, so no frame waits on rasterising.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/SpriteAsset.h"
+
+namespace eng {
+
+class SpriteCache {
+ public:
+  SpriteCache();
+  ~SpriteCache();
+  SpriteCache(const SpriteCache&) = delete;
+  SpriteCache& operator=(const SpriteCache&) = delete;
+
+  /// The sprite at "Folder/Name" (file assets/sprites/Folder/Name.svg). A
+  /// missing or unreadable file gives null and one console error. Owned by the cache.
+  const SpriteAsset* get(const std::string& path);
+  /// Same, without the console error (optional sprites).
+  const SpriteAsset* find(const std::string& path);
+  /// Names of the sprites in a folder ("CardsMatchMiniGame/Cards"), sorted.
+  std::vector<std::string> folder(const std::string& path) const;
+
+  /// Where rasterised pictures are kept between runs (empty: memory only).
+  void setDiskCache(std::filesystem::path dir);
+  /// Queues rasterising the sprite as it will be drawn `pixelsPerUnit` pixels per world unit.
+  void prefetch(const SpriteAsset* sprite, float pixelsPerUnit);
+  /// Blocks until every queued picture is ready.
+  void waitIdle();
+  /// Pictures rasterised (not read from disk) since start: a figure for benchmarks.
+  int rasterisedCount() const;
+
+  struct Impl;
+  Impl& impl() { return *impl_; }
+
+ private:
+  std::map<std::string, std::unique_ptr<SpriteAsset>, std::less<>> assets_;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng

@@ -1,0 +1,35 @@
+#pragma once
+// State of one scene-file or template load: the file for messages, and the
+// object references waiting for the whole tree to exist. Engine-internal.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Engine;
+class GameObject;
+
+struct LoadContext {
+  struct PendingRef {
+    GameObject* owner;
+    std::string where;  // "Component.field"
+    std::string target;
+    std::function<void(GameObject*)> assign;
+    std::function<bool(GameObject*)> check;
+  };
+
+  Engine& engine;
+  std::string file;
+  GameObject* scope = nullptr;  // a template instance's root: its references look inside it first
+  std::vector<PendingRef> refs;
+  std::vector<std::string> sprites;  // every sprite path read, for prefetching
+  int errors = 0;
+
+  /// Console error naming the file and the object path.
+  void error(const GameObject* object, const std::string& message);
+  /// Resolves the pending references; errors for the missing ones.
+  void resolve();
+};
+
+}  // namespace eng

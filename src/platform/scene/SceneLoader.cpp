@@ -1,0 +1,219 @@
+#include "platform/scene/SceneLoader.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+
+#include "platform/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/res/Assets.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/FieldReader.h"
+#include "platform/scene/JsonValues.h"
+#include "platform/scene/LoadContext.h"
+
+namespace eng {
+
+using nlohmann::json;
+
+namespace {
+
+bool readJson(const std::string& file, json& out, std::string& error) {
+  std::string text;
+  if (!Assets::read(file, text)) {
+    error = "file not found";
+    return false;
+  }
+  out = json::parse(text, nullptr, false);
+  if (out.is_discarded()) {
+    error = "not valid JSON";
+    return false;
+  }
+  return true;
+}
+
+// A template entry with the instance's own keys laid over it: the
+// instance's components replace fields of the template's component of the
+// same type, or are added; its children come after the template's.
+bool expandPrefab(const json& entry, json& out, LoadContext& ctx, int depth) {
+  if (!entry.contains("prefab")) {
+    out = entry;
+    return true;
+  }
+  if (depth > 8 || !entry["prefab"].is_string()) {
+    ctx.error(nullptr, "bad template reference in " + entry.dump().substr(0, 80));
+    return false;
+  }
+  const std::string file = "prefabs/" + entry["prefab"].get<std::string>() + ".json";
+  json base;
+  std::string err;
+  if (!readJson(file, base, err) || !base.is_object()) {
+    ctx.error(nullptr, "template " + Assets::root() + file + ": " + (err.empty() ? "not an object" : err));
+    return false;
+  }
+  if (!expandPrefab(base, base, ctx, depth + 1)) return false;
+  for (auto& [k, v] : entry.items()) {
+    if (k == "prefab") continue;
+    if (k == "components" && v.is_array() && base["components"].is_array()) {
+      for (const auto& c : v) {
+        auto same = std::find_if(base["components"].begin(), base["components"].end(),
+                                 [&](const json& b) { return b.value("type", "") == c.value("type", "?"); });
+        if (same != base["components"].end()) same->update(c);
+        else base["components"].push_back(c);
+      }
+    } else if (k == "children" && v.is_array() && base["children"].is_array()) {
+      for (const auto& c : v) base["children"].push_back(c);
+    } else {
+      base[k] = v;
+    }
+  }
+  out = std::move(base);
+  return true;
+}
+
+const std::set<std::string> kObjectKeys = {"name",  "tag",        "active",   "position", "rotation",
+                                           "scale", "components", "children", "prefab"};
+
+GameObject* build(const json& raw, GameObject* parent, LoadContext& ctx, int depth) {
+  json entry;
+  if (!raw.is_object()) {
+    ctx.error(parent, "an object entry must be a JSON object");
+    return nullptr;
+  }
+  if (!expandPrefab(raw, entry, ctx, 0)) return nullptr;
+  World& world = ctx.engine.world;
+  std::string name = "Object";
+  if (entry.contains("name") && !json_values::toString(entry["name"], name)) ctx.error(parent, "\"name\" should be a string");
+  GameObject& o = world.create(name, parent);
+  for (auto& [k, v] : entry.items())
+    if (!kObjectKeys.count(k)) ctx.error(&o, "unknown key \"" + k + "\"");
+  std::string tag;
+  if (entry.contains("tag")) {
+    if (json_values::toString(entry["tag"], tag)) o.setTag(tag);
+    else ctx.error(&o, "\"tag\" should be a string");
+  }
+  bool active = true;
+  if (entry.contains("active") && !json_values::toBool(entry["active"], active)) ctx.error(&o, "\"active\" should be true or false");
+  Vec2 v;
+  float f = 0;
+  if (entry.contains("position")) {
+    if (json_values::toVec2(entry["position"], v)) o.setLocalPosition(v);
+    else ctx.error(&o, "\"position\" should be [x, y]");
+  }
+  if (entry.contains("rotation")) {
+    if (json_values::toFloat(entry["rotation"], f)) o.setLocalRotation(f);
+    else ctx.error(&o, "\"rotation\" should be a number of degrees");
+  }
+  if (entry.contains("scale")) {
+    if (json_values::toVec2(entry["scale"], v)) o.setLocalScale(v);
+    else ctx.error(&o, "\"scale\" should be [x, y] or a number");
+  }
+  // Inactive objects are built whole and woken later, when shown.
+  o.setActive(active);
+  if (entry.contains("components")) {
+    if (!entry["components"].is_array()) {
+      ctx.error(&o, "\"components\" should be an array");
+    } else {
+      for (const auto& c : entry["components"]) {
+        std::string type;
+        if (!c.is_object() || !c.contains("type") || !json_values::toString(c["type"], type)) {
+          ctx.error(&o, "a component entry needs a \"type\" string");
+          continue;
+        }
+        auto comp = ComponentRegistry::create(type);
+        if (!comp) {
+          ctx.error(&o, "unknown component type \"" + type + "\"");
+          continue;
+        }
+        Component* added = o.addComponent(std::move(comp), false);
+        FieldReader reader(&c, ctx, o, type);
+        added->readFields(reader);
+        for (const auto& k : reader.unreadKeys()) ctx.error(&o, type + ": unknown field \"" + k + "\"");
+      }
+    }
+  }
+  if (entry.contains("children")) {
+    if (!entry["children"].is_array()) ctx.error(&o, "\"children\" should be an array");
+    else if (depth > 64) ctx.error(&o, "hierarchy too deep");
+    else
+      for (const auto& c : entry["children"]) build(c, &o, ctx, depth + 1);
+  }
+  return &o;
+}
+
+void collectSprites(const json& raw, float scale, std::vector<std::pair<std::string, float>>& out, int depth) {
+  if (!raw.is_object() || depth > 64) return;
+  json entry = raw;
+  if (raw.contains("prefab") && raw["prefab"].is_string()) {
+    std::string err;
+    json base;
+    if (readJson("prefabs/" + raw["prefab"].get<std::string>() + ".json", base, err)) collectSprites(base, scale, out, depth + 1);
+  }
+  Vec2 s{1, 1};
+  if (entry.contains("scale")) json_values::toVec2(entry["scale"], s);
+  scale *= std::max(std::fabs(s.x), std::fabs(s.y));
+  if (entry.contains("components") && entry["components"].is_array())
+    for (const auto& c : entry["components"]) {
+      if (!c.is_object()) continue;
+      for (auto& [k, v] : c.items()) {
+        std::string key = k;
+        std::transform(key.begin(), key.end(), key.begin(), [](unsigned char ch) { return std::tolower(ch); });
+        if (key.find("sprite") == std::string::npos) continue;
+        if (v.is_string()) out.emplace_back(v.get<std::string>(), scale);
+        if (v.is_array())
+          for (const auto& e : v)
+            if (e.is_string()) out.emplace_back(e.get<std::string>(), scale);
+      }
+    }
+  if (entry.contains("children") && entry["children"].is_array())
+    for (const auto& c : entry["children"]) collectSprites(c, scale, out, depth + 1);
+}
+
+void wake(GameObject* o) {
+  if (o) o->wakeComponents();
+}
+
+}  // namespace
+
+bool SceneLoader::loadScene(const std::string& name) {
+  const std::string file = "scenes/" + name + ".json";
+  json doc;
+  std::string err;
+  if (!readJson(file, doc, err)) {
+    logError("Scene \"" + name + "\" couldn't be loaded: " + Assets::root() + file + ": " + err);
+    return false;
+  }
+  LoadContext ctx{engine_, Assets::root() + file};
+  if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
+    ctx.error(nullptr, "a scene file needs an \"objects\" array");
+    return true;
+  }
+  std::vector<GameObject*> built;
+  for (const auto& e : doc["objects"]) built.push_back(build(e, nullptr, ctx, 0));
+  ctx.resolve();
+  for (GameObject* o : built) wake(o);
+  return true;
+}
+
+GameObject* SceneLoader::instantiate(const std::string& prefab, GameObject* parent) {
+  LoadContext ctx{engine_, Assets::root() + "prefabs/" + prefab + ".json"};
+  GameObject* o = build(json{{"prefab", prefab}}, parent, ctx, 0);
+  if (!o) return nullptr;
+  ctx.scope = o;
+  ctx.resolve();
+  wake(o);
+  return o;
+}
+
+std::vector<std::pair<std::string, float>> SceneLoader::spritesOf(const std::string& name) const {
+  std::vector<std::pair<std::string, float>> out;
+  json doc;
+  std::string err;
+  if (readJson("scenes/" + name + ".json", doc, err) && doc.is_object() && doc["objects"].is_array())
+    for (const auto& e : doc["objects"]) collectSprites(e, 1.0f, out, 0);
+  return out;
+}
+
+}  // namespace eng

@@ -1,0 +1,29 @@
+#pragma once
+// Builds objects from scene files (assets/scenes/NAME.json) and templates
+// (assets/prefabs/NAME.json). Problems are console errors naming the file and
+// the object path; what can be built is built.
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace eng {
+
+class Engine;
+class GameObject;
+
+class SceneLoader {
+ public:
+  explicit SceneLoader(Engine& engine) : engine_(engine) {}
+  /// Builds the scene's objects into the world and wakes them; false when the file is missing or not JSON.
+  bool loadScene(const std::string& name);
+  /// Builds a template's object under `parent` (null: a root) and wakes it; null on failure.
+  GameObject* instantiate(const std::string& prefab, GameObject* parent);
+  /// Sprite paths a scene file uses, with the scale they are drawn at (for prefetching).
+  std::vector<std::pair<std::string, float>> spritesOf(const std::string& name) const;
+
+ private:
+  Engine& engine_;
+};
+
+}  // namespace eng

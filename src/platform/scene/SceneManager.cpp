@@ -1,0 +1,54 @@
+#include "platform/scene/SceneManager.h"
+
+#include "platform/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/res/Assets.h"
+
+namespace eng {
+
+bool SceneManager::exists(const std::string& name) const { return Assets::exists("scenes/" + name + ".json"); }
+
+void SceneManager::load(const std::string& name) {
+  if (!exists(name)) {
+    logError("Scene \"" + name + "\" couldn't be loaded: no scene file " + Assets::root() + "scenes/" + name + ".json");
+    return;
+  }
+  pending_ = name;
+}
+
+bool SceneManager::applyPending() {
+  if (pending_.empty()) return false;
+  const std::string name = std::move(pending_);
+  pending_.clear();
+  return loadNow(name);
+}
+
+bool SceneManager::loadNow(const std::string& name) {
+  if (!exists(name)) {
+    logError("Scene \"" + name + "\" couldn't be loaded: no scene file " + Assets::root() + "scenes/" + name + ".json");
+    return false;
+  }
+  prefetch(name);
+  // The scene's pictures are ready before its first frame shows; after a
+  // loading screen they were prepared during it and this returns at once.
+  engine_.sprites.waitIdle();
+  engine_.world.clearScene();
+  active_ = name;
+  ++loads_;
+  loader_.loadScene(name);
+  if (listener_) listener_(name);
+  return true;
+}
+
+GameObject* SceneManager::instantiate(const std::string& prefab, GameObject* parent, Vec2 position) {
+  GameObject* o = loader_.instantiate(prefab, parent);
+  if (o) o->setLocalPosition(position);
+  return o;
+}
+
+void SceneManager::prefetch(const std::string& name) {
+  for (const auto& [path, scale] : loader_.spritesOf(name))
+    engine_.sprites.prefetch(engine_.sprites.find(path), ppu_ * scale);
+}
+
+}  // namespace eng

@@ -1,0 +1,49 @@
+#pragma once
+// Scenes by name: loads (at the end of the frame, replacing the current
+// scene), the active scene's name, template instances, and preparing a
+// scene's sprites before it shows.
+#include <functional>
+#include <string>
+
+#include "platform/core/Math.h"
+#include "platform/scene/SceneLoader.h"
+
+namespace eng {
+
+class Engine;
+class GameObject;
+
+class SceneManager {
+ public:
+  explicit SceneManager(Engine& engine) : engine_(engine), loader_(engine) {}
+
+  /// Loads the scene at the end of the frame. A scene with no file is a
+  /// console error at once, and the current scene runs on.
+  void load(const std::string& name);
+  bool exists(const std::string& name) const;
+  const std::string& activeScene() const { return active_; }
+  /// Applies a pending load (end of frame); true when a scene was loaded.
+  bool applyPending();
+  /// Loads at once, between frames (start-up, tests).
+  bool loadNow(const std::string& name);
+  /// An object built from a template file, under `parent`; null on failure.
+  GameObject* instantiate(const std::string& prefab, GameObject* parent = nullptr, Vec2 position = {});
+  /// Starts preparing a scene's sprites in the background.
+  void prefetch(const std::string& name);
+  /// How many pixels a world unit covers on screen (for rasterising).
+  void setPixelsPerUnit(float ppu) { ppu_ = ppu; }
+  /// Called after each load with the scene's name.
+  void setLoadListener(std::function<void(const std::string&)> fn) { listener_ = std::move(fn); }
+  int loadCount() const { return loads_; }
+
+ private:
+  Engine& engine_;
+  SceneLoader loader_;
+  std::string active_;
+  std::string pending_;
+  float ppu_ = 52.73f;
+  int loads_ = 0;
+  std::function<void(const std::string&)> listener_;
+};
+
+}  // namespace eng

@@ -1,0 +1,41 @@
+#pragma once
+// Device and application services: vibration, reachability, links, quitting,
+// screen sleep, cursor, and the application's identifier.
+#include <string>
+
+#include "platform/services/ServiceLog.h"
+
+namespace eng {
+
+enum class Reachability { NotReachable, ViaCarrierData, ViaLocalNetwork };
+
+class Device {
+ public:
+  static constexpr const char* kAppId = "org.rolledtreats.game";
+
+  explicit Device(ServiceLog& log) : log_(log) {}
+  /// One vibration of the platform's default length.
+  void vibrate();
+  /// Internet reachability: the forced value when set, else a check of the network interfaces.
+  Reachability reachability() const;
+  /// Forces reachability (automation and tests); `automatic` returns to the real check.
+  void forceReachability(bool automatic, bool reachable = true);
+  /// Opens a link (the app store page); not opened when links are off (headless runs).
+  void openUrl(const std::string& url);
+  void setLinksEnabled(bool on) { links_ = on; }
+  /// Asks the app to quit at the end of the frame.
+  void quit();
+  bool quitRequested() const { return quit_; }
+  void setSleepTimeoutNever();
+  void setCursorVisible(bool visible);
+  const char* applicationId() const { return kAppId; }
+
+ private:
+  ServiceLog& log_;
+  bool forced_ = false;
+  bool forcedReachable_ = true;
+  bool links_ = true;
+  bool quit_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,43 @@
+#pragma once
+// Player settings and progress that must survive the app being killed at any
+// moment: every change is written straight away through `<file>.tmp` and a
+// rename, so the file on disk is always either the old or the new version.
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace eng {
+
+class SettingsStore {
+ public:
+  /// Opens (or creates on first write) the store kept in `file`.
+  explicit SettingsStore(std::filesystem::path file);
+  /// The stored int, or 0 when the key was never set as an int.
+  int getInt(const std::string& key) const;
+  /// The stored float, or 0.0f when the key was never set as a float.
+  float getFloat(const std::string& key) const;
+  /// Stores the value and rewrites the file when it changed.
+  void setInt(const std::string& key, int value);
+  /// Stores the value and rewrites the file when it changed; NaN and infinity are refused.
+  void setFloat(const std::string& key, float value);
+  /// True when the key holds a value of either type.
+  bool hasKey(const std::string& key) const;
+  /// Writes the file again if the last write failed (called when the app goes to the background).
+  void flush();
+  /// The file the store lives in.
+  const std::filesystem::path& path() const;
+
+ private:
+  void load();
+  void moveAside(const std::string& reason);
+  bool acceptsNewKey(const std::string& key, bool asInt) const;
+  void save();
+
+  std::filesystem::path file_;
+  std::map<std::string, int> ints_;
+  std::map<std::string, float> floats_;
+  // True from a failed write until the next successful one: one warning per streak.
+  bool writeFailing_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,247 @@
+#include "platform/store/SettingsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/core/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+class SettingsStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device rd;
+    const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
+    dir_ = fs::temp_directory_path() / ("settings-store-" + std::to_string(rd()) + "-" + std::to_string(tick));
+    ASSERT_TRUE(fs::create_directory(dir_));
+    file_ = dir_ / "settings.json";
+    eng::setLogSink([this](eng::LogLevel level, std::string_view text) {
+      if (level == eng::LogLevel::Warning) warnings_.emplace_back(text);
+    });
+  }
+
+  void TearDown() override {
+    eng::setLogSink({});
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  std::set<std::string> entries() const {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename().string());
+    return names;
+  }
+
+  fs::path dir_;
+  fs::path file_;
+  std::vector<std::string> warnings_;
+};
+
+TEST_F(SettingsStoreTest, FreshStoreReadsZeroSilentlyAndCreatesNothing) {
+  eng::SettingsStore store(file_);
+  EXPECT_EQ(store.getInt("Music"), 0);
+  EXPECT_EQ(store.getFloat("CameraSize"), 0.0f);
+  EXPECT_FALSE(store.hasKey("Music"));
+  store.flush();
+  EXPECT_TRUE(entries().empty());
+  EXPECT_TRUE(warnings_.empty());
+}
+
+TEST_F(SettingsStoreTest, ValuesPersistIntoANewStoreWithNoTempFileLeft) {
+  {
+    eng::SettingsStore store(file_);
+    store.setInt("Music", 1);
+    store.setInt("Music", 0);  // the latest value is the one kept
+    store.setInt("Low", INT_MIN);
+    store.setInt("High", INT_MAX);
+    store.setInt("NeverChanged", 0);  // a key set to 0 still exists afterwards
+    store.setFloat("CameraSize", 9.1f);
+    store.setInt("CameraSize", 3);  // a key keeps its first type
+  }
+  EXPECT_EQ(entries(), std::set<std::string>{"settings.json"});
+
+  eng::SettingsStore again(file_);
+  EXPECT_EQ(again.getInt("Music"), 0);
+  EXPECT_EQ(again.getInt("Low"), INT_MIN);
+  EXPECT_EQ(again.getInt("High"), INT_MAX);
+  EXPECT_TRUE(again.hasKey("NeverChanged"));
+  EXPECT_EQ(again.getFloat("CameraSize"), 9.1f);
+  EXPECT_EQ(again.getInt("CameraSize"), 0);
+  EXPECT_EQ(again.getFloat("High"), 0.0f);
+  EXPECT_EQ(again.path(), file_);
+}
+
+TEST_F(SettingsStoreTest, FloatsRoundTripBitForBit) {
+  const std::vector<float> awkward = {0.1f,
+                                      9.1f,
+                                      1.0f / 3.0f,
+                                      -0.0f,
+                                      16777217.0f,
+                                      std::nextafter(1.0f, 2.0f),
+                                      std::numeric_limits<float>::denorm_min(),
+                                      std::numeric_limits<float>::min(),
+                                      std::numeric_limits<float>::max(),
+                                      std::numeric_limits<float>::lowest(),
+                                      -123456.789f};
+  {
+    eng::SettingsStore store(file_);
+    for (size_t i = 0; i < awkward.size(); ++i) store.setFloat("f" + std::to_string(i), awkward[i]);
+  }
+  eng::SettingsStore again(file_);
+  for (size_t i = 0; i < awkward.size(); ++i) {
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(again.getFloat("f" + std::to_string(i))),
+              std::bit_cast<std::uint32_t>(awkward[i]))
+        << "value " << i;
+  }
+}
+
+struct CorruptCase {
+  const char* name;
+  std::string bytes;
+};
+
+void PrintTo(const CorruptCase& c, std::ostream* os) { *os << c.name; }
+
+class SettingsStoreCorruptTest : public SettingsStoreTest, public ::testing::WithParamInterface<CorruptCase> {};
+
+TEST_P(SettingsStoreCorruptTest, MovedAsideWithOriginalBytesAndNeverOverwritten) {
+  const std::string bytes = GetParam().bytes;
+  const fs::path first = dir_ / "settings.json.corrupt-1";
+  const fs::path second = dir_ / "settings.json.corrupt-2";
+  writeBytes(file_, bytes);
+  {
+    eng::SettingsStore store(file_);
+    EXPECT_FALSE(store.hasKey("Music"));
+    EXPECT_EQ(store.getInt("Music"), 0);
+    ASSERT_EQ(warnings_.size(), 1u);
+    EXPECT_NE(warnings_[0].find(file_.string()), std::string::npos) << warnings_[0];
+    EXPECT_NE(warnings_[0].find(first.string()), std::string::npos) << warnings_[0];
+    EXPECT_EQ(readBytes(first), bytes);
+    store.setInt("Music", 1);  // the store works normally after starting empty
+  }
+  EXPECT_EQ(eng::SettingsStore(file_).getInt("Music"), 1);
+
+  writeBytes(file_, bytes + "again");
+  eng::SettingsStore store(file_);
+  EXPECT_FALSE(store.hasKey("Music"));
+  EXPECT_EQ(readBytes(first), bytes);
+  EXPECT_EQ(readBytes(second), bytes + "again");
+  EXPECT_FALSE(fs::exists(file_));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SettingsStoreCorruptTest,
+    ::testing::Values(CorruptCase{"GarbageBytes", std::string("\x00\xff\x13 not json at all", 20)},
+                      CorruptCase{"TruncatedJson", R"({"version":1,"ints":{"Music":1,"Sou)"},
+                      CorruptCase{"EmptyFile", ""}, CorruptCase{"JsonArray", R"([{"ints":{"Music":1}}])"},
+                      CorruptCase{"IntsNotAnObject", R"({"version":1,"ints":[["Music",1]],"floats":{}})"},
+                      CorruptCase{"FloatsNotAnObject", R"({"version":1,"ints":{"Music":1},"floats":9.1})"},
+                      CorruptCase{"VersionNotANumber", R"({"version":"one","ints":{"Music":1}})"}),
+    [](const ::testing::TestParamInfo<CorruptCase>& param) { return std::string(param.param.name); });
+
+TEST_F(SettingsStoreTest, WrongTypedValueIsSkippedWhileOthersLoad) {
+  writeBytes(file_, R"({"version":1,
+    "ints":{"Music":1,"Loud":"yes","Flag":true,"Huge":10000000000,"Half":1.5},
+    "floats":{"CameraSize":9.5,"Whole":2,"Word":"x","Gone":null,"Music":0.5,"TooBig":1e300}})");
+  eng::SettingsStore store(file_);
+  EXPECT_EQ(store.getInt("Music"), 1);
+  EXPECT_EQ(store.getFloat("CameraSize"), 9.5f);
+  EXPECT_EQ(store.getFloat("Whole"), 2.0f);
+  EXPECT_EQ(store.getFloat("Music"), 0.0f);
+  for (const char* bad : {"Loud", "Flag", "Huge", "Half", "Word", "Gone", "TooBig"}) {
+    EXPECT_FALSE(store.hasKey(bad)) << bad;
+    bool named = false;
+    for (const auto& w : warnings_) named |= w.find(std::string("\"") + bad + "\"") != std::string::npos && w.find(file_.string()) != std::string::npos;
+    EXPECT_TRUE(named) << "no warning naming " << bad;
+  }
+  EXPECT_EQ(warnings_.size(), 8u);  // the seven above plus "Music" given again as a float
+  EXPECT_FALSE(fs::exists(dir_ / "settings.json.corrupt-1"));
+}
+
+TEST_F(SettingsStoreTest, UnchangedSetLeavesTheFileAlone) {
+  eng::SettingsStore store(file_);
+  store.setInt("Music", 1);
+  store.setFloat("CameraSize", 2.5f);
+  // Replace the file behind the store's back: any rewrite would drop the marker.
+  const std::string edited = R"({"version":1,"ints":{"Music":1,"Marker":7},"floats":{"CameraSize":2.5}})";
+  writeBytes(file_, edited);
+  store.setInt("Music", 1);
+  store.setFloat("CameraSize", 2.5f);
+  store.flush();
+  EXPECT_EQ(readBytes(file_), edited);
+
+  eng::SettingsStore reopened(file_);
+  reopened.setInt("Marker", 7);
+  EXPECT_EQ(readBytes(file_), edited);
+
+  store.setInt("Music", 2);
+  eng::SettingsStore after(file_);
+  EXPECT_EQ(after.getInt("Music"), 2);
+  EXPECT_FALSE(after.hasKey("Marker"));
+}
+
+TEST_F(SettingsStoreTest, UnwritableFolderKeepsValuesAndWarnsOncePerStreak) {
+  // A path through a regular file fails even for root, unlike a chmod-ed folder.
+  const fs::path blocker = dir_ / "blocker";
+  writeBytes(blocker, "not a folder");
+  const fs::path file = blocker / "settings.json";
+  eng::SettingsStore store(file);
+  EXPECT_TRUE(warnings_.empty());
+
+  store.setInt("Music", 1);
+  store.setFloat("CameraSize", 0.5f);
+  store.flush();
+  EXPECT_EQ(store.getInt("Music"), 1);
+  EXPECT_EQ(store.getFloat("CameraSize"), 0.5f);
+  ASSERT_EQ(warnings_.size(), 1u);
+  EXPECT_NE(warnings_[0].find(file.string()), std::string::npos) << warnings_[0];
+
+  fs::remove(blocker);
+  store.flush();  // the folder is usable again: everything set so far reaches the disk
+  {
+    eng::SettingsStore again(file);
+    EXPECT_EQ(again.getInt("Music"), 1);
+    EXPECT_EQ(again.getFloat("CameraSize"), 0.5f);
+  }
+
+  fs::remove_all(blocker);
+  writeBytes(blocker, "not a folder");
+  store.setInt("Music", 2);
+  EXPECT_EQ(store.getInt("Music"), 2);
+  EXPECT_EQ(warnings_.size(), 2u);  // a new streak of failures is reported again
+}
+
+TEST_F(SettingsStoreTest, LeftoverTempFileIsIgnoredAndRemoved) {
+  eng::SettingsStore(file_).setInt("Music", 1);
+  writeBytes(dir_ / "settings.json.tmp", R"({"version":1,"ints":{"Mus)");  // a write cut short
+  eng::SettingsStore store(file_);
+  EXPECT_EQ(store.getInt("Music"), 1);
+  EXPECT_EQ(entries(), std::set<std::string>{"settings.json"});
+  EXPECT_TRUE(warnings_.empty());
+}
+
+}  // namespace
