@@ -97,6 +97,7 @@ bool App::setUp(const GameConfig& game) {
   const bool ok = options_.headless ? renderer_->openHeadless(options_.width, options_.height)
                                     : renderer_->openWindow(game.title, options_.width, options_.height, options_.software);
   if (!ok) return false;
+  engine_->sprites.setRasterising(true);
   syncScreenSize();
   engine_->scenes.setPixelsPerUnit(engine_->screenSize().x / 10.24f);
   const std::string first = options_.scene.empty() ? game.firstScene : options_.scene;
@@ -112,14 +113,27 @@ void App::syncScreenSize() {
 }
 
 void App::frame(float seconds, bool drawNow) {
+  using Clock = std::chrono::steady_clock;
+  const auto t0 = Clock::now();
   engine_->tick(seconds);
+  const auto t1 = Clock::now();
+  drawNow = drawNow || options_.drawEveryFrame;
   if (drawNow) renderer_->render(*engine_);
+  const auto t2 = Clock::now();
   engine_->endFrame();
+  // End-of-frame work is logic too; a scene load shows up here.
+  const auto t3 = Clock::now();
+  auto ms = [](auto d) { return std::chrono::duration<double, std::milli>(d).count(); };
+  if (stats_.logicMs.size() < 1000000) {
+    stats_.logicMs.push_back(ms(t1 - t0) + ms(t3 - t2));
+    if (drawNow) stats_.drawMs.push_back(ms(t2 - t1));
+  }
 }
 
 void App::draw() { renderer_->render(*engine_); }
 
 int App::run(int argc, char** argv, const GameConfig& game) {
+  const auto started = std::chrono::steady_clock::now();
   std::string error;
   if (!parseOptions(argc, argv, options_, error)) {
     std::fprintf(stderr, "%s\n%s", error.c_str(), usageText());
@@ -136,6 +150,12 @@ int App::run(int argc, char** argv, const GameConfig& game) {
   std::unique_ptr<Automation> automation;
   if (options_.headless) automation = std::make_unique<Automation>(*this);  // prints console lines as JSON from the start
   if (!setUp(game)) return 1;
+  if (automation) automation->attach();
+  // Cold start: everything up to the first frame of the first scene, drawn.
+  frame(1.0f / 60.0f, true);
+  stats_.startupMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  stats_.logicMs.clear();
+  stats_.drawMs.clear();
   if (!options_.headless) return runWindowed();
   if (options_.script == "-") return automation->run(std::cin);
   std::ifstream in(options_.script);

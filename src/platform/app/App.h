@@ -3,6 +3,7 @@
 // screen, the main loop, and the automation driver for headless runs.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/app/Options.h"
 
@@ -34,6 +35,13 @@ class App {
   Renderer& renderer() { return *renderer_; }
   const Options& options() const { return options_; }
 
+  /// Timing figures of the frames run so far.
+  struct Stats {
+    double startupMs = 0;  // process start to the first frame of the first scene
+    std::vector<double> logicMs, drawMs;
+  };
+  Stats& stats() { return stats_; }
+
  private:
   bool setUp(const GameConfig& game);
   int runWindowed();
@@ -43,6 +51,7 @@ class App {
   Options options_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<Engine> engine_;
+  Stats stats_;
   bool sdlUp_ = false;
   bool quit_ = false;
 };

@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -66,7 +69,34 @@ Vec2 point(const json& cmd, const char* name) {
   return {v[0].get<float>(), v[1].get<float>()};
 }
 
+double percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * (v.size() - 1) + 0.5));
+  return v[i];
+}
+
+long peakRssKb() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss;
+}
+
 }  // namespace
+
+nlohmann::json Automation::statsJson() {
+  const auto& st = app_.stats();
+  return json{{"startupMs", st.startupMs},
+              {"frames", st.logicMs.size()},
+              {"logicMedianMs", percentile(st.logicMs, 0.5)},
+              {"logicP99Ms", percentile(st.logicMs, 0.99)},
+              {"drawnFrames", st.drawMs.size()},
+              {"drawMedianMs", percentile(st.drawMs, 0.5)},
+              {"drawP99Ms", percentile(st.drawMs, 0.99)},
+              {"peakRssMb", peakRssKb() / 1024.0},
+              {"renderer", app_.renderer().driverName()},
+              {"rasterised", app_.engine().sprites.rasterisedCount()}};
+}
 
 Automation::Automation(App& app) : app_(app) {
   setLogSink([this](LogLevel level, std::string_view text) {
@@ -113,10 +143,13 @@ void Automation::tapScreen(Vec2 px) {
   frames(1);
 }
 
-int Automation::run(std::istream& in) {
+void Automation::attach() {
   app_.engine().serviceLog.setListener([this](const ServiceCall& c) {
     print("\"service\":" + json{{"service", c.service}, {"call", c.call}, {"args", c.args}}.dump());
   });
+}
+
+int Automation::run(std::istream& in) {
   std::string line;
   int lineNo = 0;
   while (!quit_ && std::getline(in, line)) {
@@ -352,6 +385,12 @@ bool Automation::execute(const std::string& line, int lineNo) {
       app_.draw();
       if (!app_.renderer().screenshot(path)) throw CommandError{"could not write " + path};
       reply(true);
+    } else if (name == "stats") {
+      reply(statsJson());
+      if (cmd.value("reset", false)) {
+        app_.stats().logicMs.clear();
+        app_.stats().drawMs.clear();
+      }
     } else if (name == "network") {
       if (!field(cmd, "online").is_boolean()) throw CommandError{"\"online\" should be true or false"};
       e.device.forceReachability(false, cmd["online"].get<bool>());

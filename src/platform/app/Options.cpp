@@ -7,7 +7,8 @@ namespace eng {
 
 const char* usageText() {
   return "usage: rolled-treats [--size WxH] [--software] [--seed N] [--data-dir DIR]\n"
-         "                     [--headless --script FILE|-] [--network online|offline] [--scene NAME]\n";
+         "                     [--headless --script FILE|-] [--network online|offline] [--scene NAME]\n"
+         "                     [--draw-every-frame]\n";
 }
 
 bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
@@ -26,6 +27,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
       o.headless = true;
     } else if (a == "--software") {
       o.software = true;
+    } else if (a == "--draw-every-frame") {
+      o.drawEveryFrame = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--script") {

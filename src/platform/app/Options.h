@@ -13,6 +13,7 @@ struct Options {
   int width = 540;
   int height = 960;
   bool software = false;     // force the software renderer in a window
+  bool drawEveryFrame = false;  // headless: draw every frame, not only for screenshots (timing runs)
   std::string network;       // "online", "offline" or "" (the real check)
   std::string scene;         // first scene (default "MainMenu")
   bool help = false;

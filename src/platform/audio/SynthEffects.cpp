@@ -2,19 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 
 namespace eng::synth {
 namespace {
 
 constexpr double kMaxTail = 10.0;
 
-// Delay lengths (at 44.1 kHz) of the reverb's parallel combs and serial
-// all-passes; mutually prime so their echoes never line up into a buzz.
-constexpr int kCombs[] = {1116, 1188, 1277, 1356};
-constexpr int kAllpasses[] = {556, 441};
-constexpr int kStereoSpread = 23;
-constexpr float kReverbInput = 0.12f;  // keeps the wet level near the dry level at mix 1
+// Room reverb: two all-pass diffusers feed a four-line feedback delay network
+// whose lines are mixed through a Hadamard matrix (energy preserving), each
+// damped by a one-pole lowpass so highs die first. Delay lengths at 44.1 kHz,
+// mutually prime so their echoes never line up into a buzz.
+constexpr int kDiffusers[] = {225, 341};
+constexpr float kDiffusion = 0.6f;
+constexpr int kLines[] = {1447, 1693, 1949, 2221};
+constexpr float kReverbInput = 0.45f;  // keeps the wet level near the dry level at mix 1
 
 void echo(const Echo& e, int sr, std::vector<float>& x) {
   const size_t d = std::max<size_t>(1, static_cast<size_t>(e.delay * sr));
@@ -25,60 +26,68 @@ void echo(const Echo& e, int sr, std::vector<float>& x) {
   for (size_t n = 0; n < x.size(); ++n) x[n] += mix * wet[n];
 }
 
-// All combs of both channels share one write position in power-of-two rings,
-// and run side by side in one pass: their feedback chains are independent, so
-// the processor overlaps them.
+// Runs at half the sample rate (pairs of frames in, one step, output
+// interpolated back): the damped tail holds little treble, and on long clips
+// the reverb is the costliest stage.
 void reverb(const Reverb& r, int sr, std::vector<float>& left, std::vector<float>& right) {
-  constexpr int kN = static_cast<int>(std::size(kCombs));
-  const double scale = sr / 44100.0;
-  const size_t frames = left.size();
-  size_t delay[2][kN];
-  float feedback[2][kN], low[2][kN] = {};
+  const double rate = sr * 0.5, scale = rate / 44100.0;
   size_t ring = 1;
-  for (int c = 0; c < 2; ++c) {
-    for (int i = 0; i < kN; ++i) {
-      delay[c][i] = static_cast<size_t>((kCombs[i] + c * kStereoSpread) * scale);
-      feedback[c][i] = static_cast<float>(std::pow(0.001, double(delay[c][i]) / (r.time * sr)));
-      while (ring <= delay[c][i]) ring <<= 1;
-    }
-  }
+  while (ring <= static_cast<size_t>(kLines[3] * scale)) ring <<= 1;
   const size_t mask = ring - 1;
-  std::vector<float> lines(ring * 2 * kN, 0.0f);
-  std::vector<float> wet[2] = {std::vector<float>(frames), std::vector<float>(frames)};
-  const float damp = static_cast<float>(r.damp), keep = 1.0f - damp;
-  for (size_t n = 0; n < frames; ++n) {
-    const float in = kReverbInput * 0.5f * (left[n] + right[n]);
-#pragma GCC unroll 2
-    for (int c = 0; c < 2; ++c) {
-      float sum = 0.0f;
-#pragma GCC unroll 4
-      for (int i = 0; i < kN; ++i) {
-        float* line = lines.data() + (c * kN + i) * ring;
-        const float y = line[(n - delay[c][i]) & mask];
-        low[c][i] = y * keep + low[c][i] * damp;
-        line[n & mask] = in + low[c][i] * feedback[c][i];
-        sum += y;
-      }
-      wet[c][n] = sum;
-    }
+  size_t delay[4];
+  float gain[4], low[4] = {};
+  for (int i = 0; i < 4; ++i) {
+    delay[i] = static_cast<size_t>(kLines[i] * scale);
+    // Per-line loss so every path falls 60 dB in `time`; 0.5 normalises the Hadamard mix.
+    gain[i] = 0.5f * static_cast<float>(std::pow(0.001, double(delay[i]) / (r.time * rate)));
   }
-  for (int c = 0; c < 2; ++c) {
-    for (int base : kAllpasses) {
-      const size_t d = static_cast<size_t>((base + c * kStereoSpread) * scale);
-      std::vector<float> line(d, 0.0f);
-      size_t idx = 0;
-      for (float& v : wet[c]) {
-        const float b = line[idx];
-        line[idx] = v + b * 0.5f;
-        v = b - v;
-        if (++idx == d) idx = 0;
-      }
-    }
+  std::vector<float> lines(ring * 4, 0.0f);
+  float* l0 = lines.data();
+  float* l1 = l0 + ring;
+  float* l2 = l1 + ring;
+  float* l3 = l2 + ring;
+
+  size_t diffDelay[2];
+  std::vector<float> diff[2];
+  for (int i = 0; i < 2; ++i) {
+    diffDelay[i] = static_cast<size_t>(kDiffusers[i] * scale);
+    diff[i].assign(diffDelay[i], 0.0f);
   }
-  const float mix = static_cast<float>(r.mix);
-  for (size_t n = 0; n < frames; ++n) {
-    left[n] += mix * wet[0][n];
-    right[n] += mix * wet[1][n];
+  size_t diffIdx[2] = {0, 0};
+
+  const float damp = static_cast<float>(r.damp), keep = 1.0f - damp, mix = static_cast<float>(r.mix);
+  float lastL = 0.0f, lastR = 0.0f;
+  const size_t frames = left.size();
+  for (size_t n = 0, m = 0; n < frames; n += 2, ++m) {
+    const size_t n1 = std::min(n + 1, frames - 1);
+    float in = kReverbInput * 0.25f * (left[n] + right[n] + left[n1] + right[n1]);
+    for (int i = 0; i < 2; ++i) {
+      const float b = diff[i][diffIdx[i]];
+      diff[i][diffIdx[i]] = in + b * kDiffusion;
+      in = b - in * kDiffusion;
+      if (++diffIdx[i] == diffDelay[i]) diffIdx[i] = 0;
+    }
+    const float x0 = l0[(m - delay[0]) & mask], x1 = l1[(m - delay[1]) & mask];
+    const float x2 = l2[(m - delay[2]) & mask], x3 = l3[(m - delay[3]) & mask];
+    low[0] = x0 * keep + low[0] * damp;
+    low[1] = x1 * keep + low[1] * damp;
+    low[2] = x2 * keep + low[2] * damp;
+    low[3] = x3 * keep + low[3] * damp;
+    const float a = low[0] + low[1], b = low[0] - low[1], c = low[2] + low[3], d = low[2] - low[3];
+    const size_t w = m & mask;
+    l0[w] = in + gain[0] * (a + c);
+    l1[w] = in + gain[1] * (b + d);
+    l2[w] = in + gain[2] * (a - c);
+    l3[w] = in + gain[3] * (b - d);
+    const float wetL = mix * (x0 + x2), wetR = mix * (x1 + x3);
+    left[n] += 0.5f * (lastL + wetL);
+    right[n] += 0.5f * (lastR + wetR);
+    if (n1 != n) {
+      left[n1] += wetL;
+      right[n1] += wetR;
+    }
+    lastL = wetL;
+    lastR = wetR;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
+#include <limits>
 #include <stdexcept>
 #include <string_view>
 
@@ -18,6 +19,7 @@ using nlohmann::json;
 // generous for music, small enough that a typo cannot stall the loader.
 constexpr double kMaxSeconds = 120.0;
 constexpr size_t kMaxEvents = 20000;
+constexpr double kNoLimit = std::numeric_limits<double>::infinity();
 
 struct RecipeError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -56,7 +58,9 @@ double number(const json& obj, std::string_view key, const std::string& path, do
   const double v = it->get<double>();
   const bool ok = (r.loOpen ? v > r.lo : v >= r.lo) && v <= r.hi;
   if (!ok) {
-    if (r.loOpen) fail(where, "must be greater than " + num(r.lo) + " and at most " + num(r.hi));
+    const std::string above = r.loOpen ? "greater than " + num(r.lo) : "at least " + num(r.lo);
+    if (r.hi == kNoLimit) fail(where, "must be " + above);
+    if (r.loOpen) fail(where, "must be " + above + " and at most " + num(r.hi));
     fail(where, "must be between " + num(r.lo) + " and " + num(r.hi));
   }
   return v;
@@ -181,8 +185,8 @@ Layer parseLayer(const json& obj, const std::string& path, const Timing& t, size
                        {"saw", Wave::Saw}, {"noise", Wave::Noise}, {"crackle", Wave::Crackle}});
   layer.gain = number(obj, "gain", path, 1.0, {0.0, 100.0});
   const double pan = number(obj, "pan", path, 0.0, {-1.0, 1.0});
-  const double start = number(obj, "start", path, 0.0, {t.loop ? -t.loopSeconds / t.secondsPerBeat : 0.0, 1e6});
-  const double length = number(obj, "length", path, 0.2 / t.secondsPerBeat, {0.0, 1e6, true});
+  const double start = number(obj, "start", path, 0.0, {t.loop ? -t.loopSeconds / t.secondsPerBeat : 0.0, kNoLimit});
+  const double length = number(obj, "length", path, 0.2 / t.secondsPerBeat, {0.0, kNoLimit, true});
   layer.bend = number(obj, "bend", path, 0.0, {-96.0, 96.0});
   layer.bendTime = number(obj, "bendTime", path, -1.0, {0.0, 60.0, true});
   layer.duty = number(obj, "duty", path, 0.5, {0.05, 0.95});
@@ -214,7 +218,7 @@ Layer parseLayer(const json& obj, const std::string& path, const Timing& t, size
     const json& r = obj["repeat"];
     requireObject(r, where, {"count", "every"});
     repeatCount = static_cast<int>(number(r, "count", where, 1.0, {1.0, 1000.0}));
-    repeatEvery = number(r, "every", where, 1.0, {0.0, 1e6, true});
+    repeatEvery = number(r, "every", where, 1.0, {0.0, kNoLimit, true});
   }
 
   const std::vector<double> layerFreqs = frequencies(obj, path, {440.0});
@@ -232,8 +236,8 @@ Layer parseLayer(const json& obj, const std::string& path, const Timing& t, size
       const json& n = notes[i];
       requireObject(n, where, {"at", "len", "pitch", "freq", "vel", "pan"});
       if (!n.contains("at")) fail(where, "needs \"at\" (its start in beats)");
-      const double at = number(n, "at", where, 0.0, {0.0, 1e6});
-      const double len = number(n, "len", where, length, {0.0, 1e6, true});
+      const double at = number(n, "at", where, 0.0, {0.0, kNoLimit});
+      const double len = number(n, "len", where, length, {0.0, kNoLimit, true});
       const double vel = number(n, "vel", where, 1.0, {0.0, 1.0});
       const double notePan = number(n, "pan", where, pan, {-1.0, 1.0});
       for (double f : frequencies(n, where, layerFreqs))

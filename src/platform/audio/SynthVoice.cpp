@@ -17,11 +17,11 @@ constexpr double kLn1000 = 6.907755278982137;  // -60 dB
 // lets the compiler vectorise the per-sample loops.
 constexpr int kBlock = 32;
 
-// sin(pi * s) for s in [-1, 1], branch-free; error below 4e-6.
+// sin(pi * s) for s in [-1, 1], branch-free; a minimax polynomial with error below 1e-6.
 inline float sinPi(float s) {
   const float f = 0.5f - std::fabs(std::fabs(s) - 0.5f);  // fold into [0, 0.5]
   const float x = f * static_cast<float>(kPi), x2 = x * x;
-  const float p = x * (1.0f + x2 * (-1.0f / 6 + x2 * (1.0f / 120 + x2 * (-1.0f / 5040 + x2 * (1.0f / 362880)))));
+  const float p = x * (0.99999660f + x2 * (-0.16664824f + x2 * (0.00830629f + x2 * -0.00018363654f)));
   return std::copysign(p, s);
 }
 
@@ -73,18 +73,25 @@ void toneBlock(Partials& p, double inc0, double inc1, float duty, float* buf) {
   for (size_t k = 0; k < p.count; ++k) {
     const float a0 = p.amp[k], a1 = a0 * p.blockFade[k];
     p.amp[k] = a1;
+    if (a0 < 1e-5f) continue;  // faded out (or silent from the start): -100 dB
     const double a = inc0 * p.ratio[k], b = inc1 * p.ratio[k];
     if (std::max(a, b) >= 0.45 * kTurn) continue;  // above Nyquist: leave it out rather than alias
-    const uint32_t ph0 = p.phase[k], inc = static_cast<uint32_t>(a);
+    const uint32_t inc = static_cast<uint32_t>(a);
     const uint32_t step = static_cast<uint32_t>(static_cast<int32_t>((b - a) / n));
     const float da = (a1 - a0) / n, dt = static_cast<float>(a / kTurn);
-    for (int i = 0; i < n; ++i) {
-      const uint32_t u = static_cast<uint32_t>(i);
-      const uint32_t ph = ph0 + inc * u + step * (u * (u - 1) / 2);
-      buf[i] += (a0 + da * i) * waveAt<W>(ph, dt, duty);
+    uint32_t ph = p.phase[k];
+    if (step == 0) {
+      for (int i = 0; i < n; ++i, ph += inc) buf[i] += (a0 + da * i) * waveAt<W>(ph, dt, duty);
+    } else {
+      const uint32_t ph0 = ph;
+      for (int i = 0; i < n; ++i) {
+        const uint32_t u = static_cast<uint32_t>(i);
+        ph = ph0 + inc * u + step * (u * (u - 1) / 2);
+        buf[i] += (a0 + da * i) * waveAt<W>(ph, dt, duty);
+      }
+      ph = ph0 + inc * n + step * (n * (n - 1) / 2);
     }
-    const uint32_t un = static_cast<uint32_t>(n);
-    p.phase[k] = ph0 + inc * un + step * (un * (un - 1) / 2);
+    p.phase[k] = ph;
   }
 }
 
@@ -187,9 +194,15 @@ double voiceDuration(const Layer& layer, const Event& event) {
   return event.length + std::max(e.release, kMinRamp);
 }
 
+bool sameVoice(const Layer& layer, const Event& a, const Event& b) {
+  // Noise differs from note to note by its seed; tones depend only on pitch and length.
+  const bool noise = layer.wave == Wave::Noise || layer.wave == Wave::Crackle;
+  return !noise && a.freq == b.freq && a.length == b.length;
+}
+
 void renderVoice(const Layer& layer, const Event& event, uint32_t seed, int sampleRate, std::vector<float>& out) {
   const int frames = static_cast<int>(std::ceil(voiceDuration(layer, event) * sampleRate));
-  out.assign(static_cast<size_t>((frames + kBlock - 1) / kBlock * kBlock), 0.0f);
+  out.resize(static_cast<size_t>((frames + kBlock - 1) / kBlock * kBlock));  // every sample is written below
   const double sr = sampleRate;
   const double bendTime = layer.bendTime > 0.0 ? layer.bendTime : event.length;
   const bool pitchMoves = layer.bend != 0.0 || (layer.vibratoDepth > 0.0 && layer.vibratoRate > 0.0);

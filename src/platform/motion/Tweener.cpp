@@ -211,10 +211,12 @@ void Tweener::update(float scaledDt, float unscaledDt) {
       continue;
     }
     float dt = t->unscaled_ ? unscaledDt : scaledDt;
+    // Frame steps do not add up exactly in floats: a hair's breadth counts as reached.
+    constexpr float kEpsilon = 1e-5f;
     if (t->delay_ > 0.0f) {
       t->delay_ -= dt;
-      if (t->delay_ > 0.0f) continue;
-      dt = -t->delay_;
+      if (t->delay_ > kEpsilon) continue;
+      dt = std::max(0.0f, -t->delay_);
       t->delay_ = 0.0f;
     }
     if (!t->started_) {
@@ -226,7 +228,7 @@ void Tweener::update(float scaledDt, float unscaledDt) {
     const float period = t->period_ > 0.0f && d > 0.0f ? t->period_ / d : 0.0f;
     bool finished = false;
     float progress = d > 0.0f ? t->elapsed_ / d : 1.0f;
-    while (progress >= 1.0f && !finished) {
+    while (progress >= 1.0f - kEpsilon && !finished) {
       if (t->loops_ > 0 && t->loopIndex_ + 1 >= t->loops_) {
         finished = true;
         break;

@@ -1,16 +1,59 @@
 #include "platform/physics/Physics.h"
 
-namespace eng {
+#include <algorithm>
 
-struct Physics::Impl {
-  Vec2 gravity{0.0f, -9.81f};
-};
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/PhysicsImpl.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/World.h"
+
+namespace eng {
+namespace {
+// Box2D's recommended solver passes.
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+}  // namespace
 
 Physics::Physics() : impl_(std::make_unique<Impl>()) {}
+
 Physics::~Physics() = default;
-void Physics::step(World&, float) {}
-std::vector<Collider2D*> Physics::overlapPoint(World&, Vec2) const { return {}; }
-Vec2 Physics::gravity() const { return impl_->gravity; }
-void Physics::setGravity(Vec2 g) { impl_->gravity = g; }
+
+void Physics::step(World&, float dt) {
+  if (!(dt > 0.0f)) return;
+  impl_->beforeStep(dt);
+  impl_->world.Step(dt, kVelocityIterations, kPositionIterations);
+  impl_->afterStep();
+  impl_->dispatchContacts();
+}
+
+std::vector<Collider2D*> Physics::overlapPoint(World& world, Vec2 point) const {
+  struct Hit {
+    Collider2D* collider;
+    int order;
+    size_t index;
+  };
+  std::vector<Hit> hits;
+  size_t index = 0;
+  world.forEach([&](GameObject& o) {
+    if (!o.activeInHierarchy()) return;
+    const auto* sr = o.get<SpriteRenderer>();
+    const int order = sr ? sr->sortingOrder() : 0;
+    for (const auto& c : o.components())
+      if (auto* col = dynamic_cast<Collider2D*>(c.get()); col && col->isActiveAndEnabled() && col->overlapPoint(point))
+        hits.push_back({col, order, index++});
+  });
+  // Drawn last = on top: the highest order, then the latest in hierarchy.
+  std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+    return a.order != b.order ? a.order > b.order : a.index > b.index;
+  });
+  std::vector<Collider2D*> out;
+  out.reserve(hits.size());
+  for (const Hit& h : hits) out.push_back(h.collider);
+  return out;
+}
+
+Vec2 Physics::gravity() const { return fromB2(impl_->world.GetGravity()); }
+
+void Physics::setGravity(Vec2 g) { impl_->world.SetGravity(toB2(g)); }
 
 }  // namespace eng

@@ -1,5 +1,17 @@
 #pragma once
 // The 2D physics world (Box2D behind a pimpl: nothing outside src/platform/physics sees it).
+// One world unit is one Box2D metre; gravity defaults to (0, -9.81).
+//
+// Contacts are collected during a step and dispatched after it, to every
+// active, enabled component on both objects (and on a rigid body's object
+// when the collider sits on a child): onTriggerEnter/Exit when either collider
+// is a trigger, onCollisionEnter/Exit otherwise. A handler may destroy
+// objects, remove components or add bodies; nothing is dispatched to or about
+// a collider after it stops existing for the physics world.
+//
+// A trigger only reports contacts when one of the two bodies is Dynamic (a
+// collider without a Rigidbody2D is Static): Box2D never pairs two bodies
+// that are both Static or Kinematic.
 #include <memory>
 #include <vector>
 
@@ -19,12 +31,15 @@ class Physics {
 
   /// One fixed step of `dt` seconds; contacts are dispatched to components after it.
   void step(World& world, float dt);
-  /// The colliders containing a world point, top-most first.
+  /// The colliders containing a world point, top-most first (sprite order, then later in hierarchy).
   std::vector<Collider2D*> overlapPoint(World& world, Vec2 point) const;
+  /// World gravity in units per second squared.
   Vec2 gravity() const;
+  /// Changes gravity for every body from the next step.
   void setGravity(Vec2 g);
 
   struct Impl;
+  /// Engine-internal: the Box2D side, for the physics components.
   Impl& impl() { return *impl_; }
 
  private:

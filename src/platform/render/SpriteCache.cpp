@@ -269,7 +269,7 @@ std::vector<std::string> SpriteCache::folder(const std::string& path) const { re
 void SpriteCache::setDiskCache(std::filesystem::path dir) { impl_->diskDir = std::move(dir); }
 
 void SpriteCache::prefetch(const SpriteAsset* sprite, float pixelsPerUnit) {
-  if (!sprite) return;
+  if (!sprite || !rasterising_) return;
   int w, h;
   impl_->rasterSize(sprite, sprite->size.x * pixelsPerUnit, w, h);
   impl_->queue(sprite, w, h);

@@ -29,6 +29,8 @@ class SpriteCache {
 
   /// Where rasterised pictures are kept between runs (empty: memory only).
   void setDiskCache(std::filesystem::path dir);
+  /// Off (the default) until a renderer exists: prefetches are then ignored.
+  void setRasterising(bool on) { rasterising_ = on; }
   /// Queues rasterising the sprite as it will be drawn `pixelsPerUnit` pixels per world unit.
   void prefetch(const SpriteAsset* sprite, float pixelsPerUnit);
   /// Blocks until every queued picture is ready.
@@ -41,6 +43,7 @@ class SpriteCache {
 
  private:
   std::map<std::string, std::unique_ptr<SpriteAsset>, std::less<>> assets_;
+  bool rasterising_ = false;
   std::unique_ptr<Impl> impl_;
 };
 

@@ -23,7 +23,7 @@ void LoadContext::error(const GameObject* object, const std::string& message) {
 void LoadContext::resolve() {
   for (auto& r : refs) {
     GameObject* found = nullptr;
-    if (scope) found = scope->name() == r.target ? scope : scope->find(r.target);
+    if (r.scope) found = r.scope->name() == r.target ? r.scope : r.scope->find(r.target);
     if (!found) found = engine.world.find(r.target);
     if (!found) {
       error(r.owner, r.where + ": no object \"" + r.target + "\"");
@@ -153,7 +153,8 @@ void FieldReader::readRef(std::string_view name, std::function<void(GameObject*)
   std::string target;
   if (!json_values::toString(J(v), target))
     return error("field \"" + std::string(name) + "\" should be an object name or path");
-  context_.refs.push_back({&owner_, type_ + "." + std::string(name), target, std::move(assign), std::move(check)});
+  context_.refs.push_back(
+      {&owner_, type_ + "." + std::string(name), target, std::move(assign), std::move(check), context_.scope});
 }
 
 void FieldReader::readRefs(std::string_view name, std::function<void(size_t)> resize,
@@ -166,7 +167,7 @@ void FieldReader::readRefs(std::string_view name, std::function<void(size_t)> re
   resize(targets.size());
   for (size_t i = 0; i < targets.size(); ++i)
     context_.refs.push_back({&owner_, type_ + "." + std::string(name) + "[" + std::to_string(i) + "]", targets[i],
-                             [assign, i](GameObject* o) { assign(i, o); }, check});
+                             [assign, i](GameObject* o) { assign(i, o); }, check, context_.scope});
 }
 
 std::vector<std::string> FieldReader::unreadKeys() const {

@@ -17,11 +17,14 @@ struct LoadContext {
     std::string target;
     std::function<void(GameObject*)> assign;
     std::function<bool(GameObject*)> check;
+    GameObject* scope;  // the template instance the reference was read in, or null
   };
+
+  LoadContext(Engine& e, std::string f) : engine(e), file(std::move(f)) {}
 
   Engine& engine;
   std::string file;
-  GameObject* scope = nullptr;  // a template instance's root: its references look inside it first
+  GameObject* scope = nullptr;  // the template instance being built: its references look inside it first
   std::vector<PendingRef> refs;
   std::vector<std::string> sprites;  // every sprite path read, for prefetching
   int errors = 0;

@@ -87,6 +87,9 @@ GameObject* build(const json& raw, GameObject* parent, LoadContext& ctx, int dep
   std::string name = "Object";
   if (entry.contains("name") && !json_values::toString(entry["name"], name)) ctx.error(parent, "\"name\" should be a string");
   GameObject& o = world.create(name, parent);
+  // References inside a template instance look in the instance first.
+  GameObject* outerScope = ctx.scope;
+  if (raw.contains("prefab")) ctx.scope = &o;
   for (auto& [k, v] : entry.items())
     if (!kObjectKeys.count(k)) ctx.error(&o, "unknown key \"" + k + "\"");
   std::string tag;
@@ -140,6 +143,7 @@ GameObject* build(const json& raw, GameObject* parent, LoadContext& ctx, int dep
     else
       for (const auto& c : entry["children"]) build(c, &o, ctx, depth + 1);
   }
+  ctx.scope = outerScope;
   return &o;
 }
 
@@ -177,7 +181,7 @@ void wake(GameObject* o) {
 
 }  // namespace
 
-bool SceneLoader::loadScene(const std::string& name) {
+bool SceneLoader::loadScene(const std::string& name, const std::function<void()>& clear) {
   const std::string file = "scenes/" + name + ".json";
   json doc;
   std::string err;
@@ -185,6 +189,7 @@ bool SceneLoader::loadScene(const std::string& name) {
     logError("Scene \"" + name + "\" couldn't be loaded: " + Assets::root() + file + ": " + err);
     return false;
   }
+  clear();
   LoadContext ctx{engine_, Assets::root() + file};
   if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
     ctx.error(nullptr, "a scene file needs an \"objects\" array");
@@ -197,11 +202,10 @@ bool SceneLoader::loadScene(const std::string& name) {
   return true;
 }
 
-GameObject* SceneLoader::instantiate(const std::string& prefab, GameObject* parent) {
+GameObject* SceneLoader::instantiate(const std::string& prefab, GameObject* parent, Vec2 position) {
   LoadContext ctx{engine_, Assets::root() + "prefabs/" + prefab + ".json"};
-  GameObject* o = build(json{{"prefab", prefab}}, parent, ctx, 0);
+  GameObject* o = build(json{{"prefab", prefab}, {"position", {position.x, position.y}}}, parent, ctx, 0);
   if (!o) return nullptr;
-  ctx.scope = o;
   ctx.resolve();
   wake(o);
   return o;

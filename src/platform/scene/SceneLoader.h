@@ -2,6 +2,7 @@
 // Builds objects from scene files (assets/scenes/NAME.json) and templates
 // (assets/prefabs/NAME.json). Problems are console errors naming the file and
 // the object path; what can be built is built.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,10 +16,12 @@ class GameObject;
 class SceneLoader {
  public:
   explicit SceneLoader(Engine& engine) : engine_(engine) {}
-  /// Builds the scene's objects into the world and wakes them; false when the file is missing or not JSON.
-  bool loadScene(const std::string& name);
-  /// Builds a template's object under `parent` (null: a root) and wakes it; null on failure.
-  GameObject* instantiate(const std::string& prefab, GameObject* parent);
+  /// Reads the scene file; when it is JSON, calls `clear` (the old scene goes)
+  /// and builds the new scene's objects and wakes them. False, with the old
+  /// scene untouched, when the file is missing or not JSON.
+  bool loadScene(const std::string& name, const std::function<void()>& clear);
+  /// Builds a template's object under `parent` (null: a root) at a local position and wakes it; null on failure.
+  GameObject* instantiate(const std::string& prefab, GameObject* parent, Vec2 position);
   /// Sprite paths a scene file uses, with the scale they are drawn at (for prefetching).
   std::vector<std::pair<std::string, float>> spritesOf(const std::string& name) const;
 

@@ -32,18 +32,18 @@ bool SceneManager::loadNow(const std::string& name) {
   // The scene's pictures are ready before its first frame shows; after a
   // loading screen they were prepared during it and this returns at once.
   engine_.sprites.waitIdle();
-  engine_.world.clearScene();
-  active_ = name;
-  ++loads_;
-  loader_.loadScene(name);
+  if (!loader_.loadScene(name, [this, &name] {
+        engine_.world.clearScene();
+        active_ = name;
+        ++loads_;
+      }))
+    return false;
   if (listener_) listener_(name);
   return true;
 }
 
 GameObject* SceneManager::instantiate(const std::string& prefab, GameObject* parent, Vec2 position) {
-  GameObject* o = loader_.instantiate(prefab, parent);
-  if (o) o->setLocalPosition(position);
-  return o;
+  return loader_.instantiate(prefab, parent, position);
 }
 
 void SceneManager::prefetch(const std::string& name) {

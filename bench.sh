@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Builds in Release and prints the game's speed and memory figures:
+# micro-benchmarks, then timed headless runs of the main menu and the loading screen.
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/deps.sh
+ensure_deps
+cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DRT_BENCH=ON > /dev/null
+cmake --build build/bench -j"$(nproc)" > build/bench-build.log || { cat build/bench-build.log; exit 1; }
+./build/bench/bench/benchmarks "$@"
+
+game=./build/bench/rolled-treats
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+script='{"cmd":"stats"}
+{"cmd":"click","handler":"PrivacyOkay"}
+{"cmd":"stats","reset":true}
+{"cmd":"wait","seconds":3}
+{"cmd":"stats","reset":true}
+{"cmd":"click","handler":"PlayBtn"}
+{"cmd":"wait_until","scene":"LoadingScene","timeout":2}
+{"cmd":"stats","reset":true}
+{"cmd":"wait","seconds":3.9}
+{"cmd":"stats"}'
+figures() {  # label, then the reply lines of the stats commands
+  local label=$1; shift
+  echo "$label"
+  printf '%s\n' "$@" | sed -n 's/.*"reply":\({[^}]*}\).*/  \1/p'
+}
+run() { printf '%s\n' "$script" | "$game" --headless --draw-every-frame --data-dir "$data" --script - | grep '"reply":{"drawMedianMs'; }
+mapfile -t cold < <(run)
+mapfile -t warm < <(run)
+echo
+echo "== Headless runs at 540x960, software renderer (times in ms, memory in MB) =="
+figures "Cold start (empty sprite cache): startup, then the first menu frames" "${cold[0]}"
+figures "Warm start (sprites from the disk cache)" "${warm[0]}"
+figures "Main menu, 3 s: engine logic and drawing per frame" "${warm[2]}"
+figures "Menu to loading screen (the switch and the scene load)" "${warm[3]}"
+figures "Loading screen, 3.9 s (peakRssMb: the whole run through menu and loading)" "${warm[4]}"

@@ -1,0 +1,20 @@
+#pragma once
+// The background-music object: the first one to start survives every scene
+// load; a copy brought by a later scene removes itself, so the music never breaks.
+#include "platform/scene/Component.h"
+
+namespace game {
+
+class BgSoundController : public eng::Component {
+  RT_COMPONENT(BgSoundController)
+ public:
+  /// The surviving music object, or null before the first one started.
+  static BgSoundController* Instance() { return instance; }
+  void awake() override;
+  void onDestroy() override;
+
+ private:
+  static BgSoundController* instance;
+};
+
+}  // namespace game

@@ -1,0 +1,69 @@
+#include "shell/LoadingScene.h"
+
+#include "platform/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/FieldReader.h"
+#include "platform/scene/Globals.h"
+#include "shell/GameManager.h"
+
+namespace game {
+
+RT_REGISTER_COMPONENT(LoadingScene)
+
+std::string LoadingScene::SceneName;
+
+namespace {
+const bool registered = eng::Globals::addString("SceneName", []() -> std::string& { return LoadingScene::SceneName; });
+
+void show(const eng::Ref<eng::GameObject>& o, bool on) {
+  if (auto* g = o.get()) g->setActive(on);
+}
+}  // namespace
+
+void LoadingScene::readFields(eng::FieldReader& f) {
+  f.read("fillingBar", fillingBar);
+  f.read("loadingAd", loadingAd);
+  f.read("loading", loading);
+}
+
+void LoadingScene::showByReachability() {
+  const bool online = engine().device.reachability() != eng::Reachability::NotReachable;
+  show(loading, !online);
+  show(loadingAd, online);
+}
+
+void LoadingScene::start() {
+  eng::Engine& e = engine();
+  e.ads.showBanner();
+  show(loading, false);
+  show(loadingAd, false);
+  showByReachability();
+  GameManager& gm = GameManager::Instance();
+  gm.addcount += 1;
+  const bool advertVisit = gm.addcount % 2 == 1;
+  if (advertVisit) {
+    eng::logInfo("Loading Counter " + std::to_string(gm.addcount));
+    showByReachability();
+  } else {
+    show(loadingAd, false);
+    show(loading, true);
+  }
+  eng::logInfo("Yes in Scene");
+  // The next scene's pictures are made while the bar fills.
+  if (!SceneName.empty()) e.scenes.prefetch(SceneName);
+  eng::GameObject* bar = fillingBar.get();
+  if (!bar) {
+    eng::logError("LoadingScene: fillingBar is not set; loading " + SceneName + " at once");
+    e.scenes.load(SceneName);
+    return;
+  }
+  e.tweens.fill(*bar, 0.5f, 2.0f).ease(eng::Ease::Linear).onComplete([this, advertVisit] {
+    eng::Engine& en = engine();
+    if (advertVisit) en.ads.showInterstitial();
+    if (eng::GameObject* b = fillingBar.get())
+      en.tweens.fill(*b, 1.0f, 2.0f).ease(eng::Ease::Linear).onComplete([&en] { en.scenes.load(SceneName); });
+  });
+}
+
+}  // namespace game

@@ -1,0 +1,28 @@
+#pragma once
+// The loading screen between scenes: a bar that fills in two halves over
+// 4 s, an advert on every second visit, then the target scene. While it
+// shows, the target's pictures are prepared in the background.
+#include <string>
+
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+
+namespace game {
+
+class LoadingScene : public eng::Component {
+  RT_COMPONENT(LoadingScene)
+ public:
+  /// The scene to load when the bar is full; empty until the first switch, then the last target.
+  static std::string SceneName;
+
+  void readFields(eng::FieldReader& f) override;
+  void start() override;
+
+  eng::Ref<eng::GameObject> fillingBar, loadingAd, loading;
+
+ private:
+  /// Shows the advert display when online, the plain one otherwise.
+  void showByReachability();
+};
+
+}  // namespace game

@@ -1,0 +1,55 @@
+#include "shell/MainMenu.h"
+
+#include "platform/Engine.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/FieldReader.h"
+#include "shell/SceneSwitch.h"
+#include "shell/SettingsKeys.h"
+#include "shell/SoundManager.h"
+
+namespace game {
+
+RT_REGISTER_COMPONENT(MainMenu)
+
+bool MainMenu::ExitIsOk = false;
+
+MainMenu::MainMenu() {
+  handler("PlayBtn", [this] { PlayBtn(); });
+  handler("RateBtn", [this] { RateBtn(); });
+}
+
+void MainMenu::readFields(eng::FieldReader& f) {
+  f.read("PrivacyBox", PrivacyBox);
+  f.read("AllButtons", AllButtons);
+}
+
+void MainMenu::start() {
+  eng::Engine& e = engine();
+  e.device.setSleepTimeoutNever();
+  e.input.setMultiTouch(false);
+  if (auto* box = PrivacyBox.get()) box->setActive(false);
+  if (e.store.getInt(keys::Privacy) != 0) {
+    if (auto* box = PrivacyBox.get()) box->setActive(false);
+    ExitIsOk = true;
+    if (e.ads.isInitialized()) e.ads.showBanner();
+    else e.ads.initialize();
+  } else {
+    if (auto* box = PrivacyBox.get()) box->setActive(true);
+    ExitIsOk = false;
+  }
+}
+
+void MainMenu::PlayBtn() {
+  if (SoundManager::instance) SoundManager::instance->PlayEffect(SoundManager::instance->PlayBtnClickSound);
+  ExitIsOk = false;
+  // The sound is already playing: the switch adds none of its own.
+  SwitchScene(*this, eng::AudioClip{}, AllButtons, "FruitsSelectionScene", 0.47f);
+}
+
+void MainMenu::RateBtn() {
+  if (SoundManager::instance) SoundManager::instance->PlayEffect(SoundManager::instance->NormalBtnSound);
+  eng::Engine& e = engine();
+  e.device.openUrl(std::string("market://details?id=") + e.device.applicationId());
+}
+
+}  // namespace game

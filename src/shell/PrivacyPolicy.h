@@ -1,0 +1,21 @@
+#pragma once
+// The privacy notice: shown again on request, accepted once with OK.
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+
+namespace game {
+
+class PrivacyPolicy : public eng::Component {
+  RT_COMPONENT(PrivacyPolicy)
+ public:
+  PrivacyPolicy();
+  void readFields(eng::FieldReader& f) override;
+
+  void ShowPrivacy();
+  /// Stores the acceptance and hides the notice; nothing else changes until the menu starts again.
+  void PrivacyOkay();
+
+  eng::Ref<eng::GameObject> privacyPanel;
+};
+
+}  // namespace game

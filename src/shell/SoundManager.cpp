@@ -1,0 +1,93 @@
+#include "shell/SoundManager.h"
+
+#include "platform/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/FieldReader.h"
+
+namespace game {
+
+RT_REGISTER_COMPONENT(SoundManager)
+
+SoundManager* SoundManager::instance = nullptr;
+
+SoundManager::SoundManager() {
+  // For buttons and animation events set up in scene files.
+  handler("PlayDragUpDown", [this] { PlayDragUpDown(); });
+  handler("PlayCherUp", [this] { PlayCherUp(); });
+}
+
+void SoundManager::readFields(eng::FieldReader& f) {
+  f.read("effectSource", effectSource);
+  f.read("loopSource", loopSource);
+  f.read("loop2Source", loop2Source);
+  f.read("PlayBtnClickSound", PlayBtnClickSound);
+  f.read("LevelsBtnSound", LevelsBtnSound);
+  f.read("NormalBtnSound", NormalBtnSound);
+  f.read("FruitCollectSound", FruitCollectSound);
+  f.read("GrapesPressSound", GrapesPressSound);
+  f.read("DownTapSound", DownTapSound);
+  f.read("TaskFrontSound", TaskFrontSound);
+  f.read("MilkSound", MilkSound);
+  f.read("SugarSound", SugarSound);
+  f.read("ScrapperMixingSound", ScrapperMixingSound);
+  f.read("ScrapperRollStartSound", ScrapperRollStartSound);
+  f.read("ShakeSound", ShakeSound);
+  f.read("CreamSound", CreamSound);
+  f.read("CardCorrectMatch", CardCorrectMatch);
+  f.read("CardWrongMatch", CardWrongMatch);
+  f.read("EatingSound", EatingSound);
+  f.read("DragUpDown", DragUpDown);
+  f.read("hitPSEffect", hitPSEffect);
+  f.read("arrayOfCheerUps", arrayOfCheerUps);
+  for (auto* arr : {&DownTapSound, &TaskFrontSound, &DragUpDown, &arrayOfCheerUps})
+    if (arr->empty()) f.error("a clip array the game draws from is empty");
+}
+
+void SoundManager::awake() { instance = this; }
+
+void SoundManager::onDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void SoundManager::PlayEffect(const eng::AudioClip& clip) {
+  if (auto* s = effectSource.get()) s->playOneShot(clip);
+}
+
+void SoundManager::PlayLoop(const eng::AudioClip& clip) {
+  if (auto* s = loopSource.get()) {
+    s->setClip(clip);
+    s->play();
+  }
+}
+
+void SoundManager::PlayLoop1(const eng::AudioClip& clip) {
+  auto* s = loop2Source.get();
+  if (!s || s->isPlaying()) return;
+  s->setClip(clip);
+  s->play();
+}
+
+void SoundManager::StopLoop() {
+  if (auto* s = loopSource.get()) {
+    s->stop();
+    s->setClip({});
+  }
+}
+
+eng::AudioClip SoundManager::pick(const std::vector<eng::AudioClip>& clips) {
+  if (clips.empty()) return {};
+  return clips[static_cast<size_t>(engine().random.range(0, static_cast<int>(clips.size())))];
+}
+
+void SoundManager::PlayDragUpDown() {
+  PlayEffect(pick(DragUpDown));
+  PlayEffect(hitPSEffect);
+}
+
+void SoundManager::PlayCherUp() {
+  PlayEffect(pick(arrayOfCheerUps));
+  PlayEffect(hitPSEffect);
+}
+
+}  // namespace game

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds the test configuration (AddressSanitizer, UndefinedBehaviorSanitizer,
+# warnings as errors) and runs every test through ctest.
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/deps.sh
+ensure_deps
+cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRT_TESTS=ON -DRT_SANITIZE=ON -DRT_WERROR=ON > /dev/null
+cmake --build build/test -j"$(nproc)"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:suppressions=$PWD/tests/lsan.supp"
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+cd build/test
+ctest --output-on-failure -j"$(nproc)" --timeout 600

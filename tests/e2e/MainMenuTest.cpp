@@ -1,0 +1,199 @@
+// The main menu played through the real game: the privacy notice on the
+// first launch, the exit prompt on the back key, and Play.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "support/GameRun.h"
+#include "support/Script.h"
+
+namespace {
+
+using nlohmann::json;
+using test::GameRun;
+using test::Script;
+
+bool activeInHierarchy(const json& q) { return q.is_object() && q["activeInHierarchy"].get<bool>(); }
+
+TEST(MainMenuE2E, FirstLaunchAsksForThePrivacyNoticeAndKeepsTheExitPromptAwayUntilTheMenuStartsAgain) {
+  test::TempDir dir;
+  Script s;
+  s.add(R"({"cmd":"wait","seconds":1.6})");
+  const int notice = s.add(R"({"cmd":"query","object":"PrivacyBox"})");
+  s.add(R"({"cmd":"key","key":"back"})");
+  const int ok = s.add(R"({"cmd":"click","handler":"PrivacyOkay"})");
+  const int stored = s.add(R"({"cmd":"pref","get":"Privacy"})");
+  const int hidden = s.add(R"({"cmd":"query","object":"PrivacyBox"})");
+  s.add(R"({"cmd":"key","key":"back"})");
+  const int promptAfterOk = s.add(R"({"cmd":"query","object":"ExitPopBg"})");
+  const int reopen = s.add(R"({"cmd":"click","handler":"ShowPrivacy"})");
+  const int shownAgain = s.add(R"({"cmd":"query","object":"PrivacyBox"})");
+  s.add(R"({"cmd":"screenshot","path":")" + (dir.path() / "notice.png").string() + R"("})");
+  GameRun run(s.text(), dir.path() / "data");
+  ASSERT_EQ(run.status(), 0) << run.dump();
+  EXPECT_TRUE(activeInHierarchy(run.reply(notice))) << run.dump();
+  EXPECT_EQ(run.reply(ok), true) << run.dump();
+  EXPECT_EQ(run.reply(stored)["int"], 1);
+  EXPECT_FALSE(activeInHierarchy(run.reply(hidden)));
+  EXPECT_FALSE(activeInHierarchy(run.reply(promptAfterOk)));
+  EXPECT_EQ(run.logged("Exit Button Pressed"), 0);
+  EXPECT_EQ(run.reply(reopen), true);
+  EXPECT_TRUE(activeInHierarchy(run.reply(shownAgain)));
+  // Accepting changes nothing else until the menu starts again.
+  EXPECT_EQ(run.services("ads", "initialize"), 0);
+  EXPECT_EQ(run.services("ads", "showBanner"), 0);
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "notice.png"));
+}
+
+TEST(MainMenuE2E, LaterLaunchSkipsTheNoticeAndTheBackKeyOpensTheExitPrompt) {
+  test::TempDir dir;
+  {
+    // The splash covers the menu for its first 1.5 s.
+    GameRun first(R"({"cmd":"wait","seconds":1.6})"
+                  "\n"
+                  R"({"cmd":"click","handler":"PrivacyOkay"})"
+                  "\n",
+                  dir.path());
+    ASSERT_EQ(first.status(), 0) << first.dump();
+  }
+  Script s;
+  s.add(R"({"cmd":"wait","seconds":1.6})");
+  const int box = s.add(R"({"cmd":"query","object":"PrivacyBox"})");
+  s.add(R"({"cmd":"key","key":"back"})");
+  const int prompt = s.add(R"({"cmd":"query","object":"ExitPopBg"})");
+  const int dark = s.add(R"({"cmd":"query","object":"blackTexture"})");
+  const int play = s.add(R"({"cmd":"query","object":"playOfMainPage"})");
+  s.add(R"({"cmd":"key","key":"back"})");  // holding it again opens nothing new
+  s.add(R"({"cmd":"screenshot","path":")" + (dir.path() / "exit.png").string() + R"("})");
+  s.add(R"({"cmd":"click","handler":"NoButton"})");
+  const int closed = s.add(R"({"cmd":"query","object":"ExitPopBg"})");
+  const int playBack = s.add(R"({"cmd":"query","object":"rateOfMainPage"})");
+  s.add(R"({"cmd":"key","key":"back"})");
+  s.add(R"({"cmd":"click","handler":"YesButton"})");
+  const int after = s.add(R"({"cmd":"scene"})");
+  GameRun run(s.text(), dir.path());
+  ASSERT_EQ(run.status(), 0) << run.dump();
+  EXPECT_FALSE(activeInHierarchy(run.reply(box)));
+  EXPECT_EQ(run.services("ads", "initialize"), 1);
+  EXPECT_TRUE(activeInHierarchy(run.reply(prompt))) << run.dump();
+  EXPECT_TRUE(activeInHierarchy(run.reply(dark)));
+  EXPECT_FALSE(activeInHierarchy(run.reply(play)));
+  EXPECT_FALSE(activeInHierarchy(run.reply(closed)));
+  EXPECT_TRUE(activeInHierarchy(run.reply(playBack)));
+  EXPECT_EQ(run.logged("Exit Button Pressed"), 2) << run.dump();
+  EXPECT_EQ(run.services("device", "quit"), 1);
+  EXPECT_TRUE(run.reply(after).is_null()) << "the game went on after Yes";
+}
+
+TEST(MainMenuE2E, PlayLocksTheMenuAndGoesThroughTheLoadingScreenWithItsAdvertRhythm) {
+  test::TempDir dir;
+  Script s;
+  s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
+  s.add(R"({"cmd":"load","scene":"MainMenu"})");
+  s.add(R"({"cmd":"wait","seconds":1.6})");
+  s.add(R"({"cmd":"click","handler":"PlayBtn"})");
+  const int locked0 = s.add(R"({"cmd":"query","object":"AllButtons0"})");
+  const int locked2 = s.add(R"({"cmd":"query","object":"AllButtons2"})");
+  s.add(R"({"cmd":"click","handler":"RateBtn"})");
+  s.add(R"({"cmd":"wait_until","scene":"LoadingScene","timeout":1})");
+  s.add(R"({"cmd":"wait","seconds":1})");
+  const int firstAd = s.add(R"({"cmd":"query","object":"loadingAd"})");
+  const int fill = s.add(R"({"cmd":"query","object":"fillingBar"})");
+  s.add(R"({"cmd":"screenshot","path":")" + (dir.path() / "loading.png").string() + R"("})");
+  s.add(R"({"cmd":"key","key":"back"})");
+  s.add(R"({"cmd":"wait_until","log":"FruitsSelectionScene","timeout":4})");
+  const int stay = s.add(R"({"cmd":"scene"})");
+  const int target = s.add(R"({"cmd":"global","name":"SceneName"})");
+  // The second visit: no advert.
+  s.add(R"({"cmd":"load","scene":"MainMenu"})");
+  s.add(R"({"cmd":"click","handler":"PlayBtn"})");
+  s.add(R"({"cmd":"wait_until","scene":"LoadingScene","timeout":1})");
+  s.add(R"({"cmd":"wait","seconds":0.1})");
+  const int secondPlain = s.add(R"({"cmd":"query","object":"loading"})");
+  s.add(R"({"cmd":"wait","seconds":4})");
+  // The third, offline: the plain display, but the advert is still asked for.
+  s.add(R"({"cmd":"network","online":false})");
+  s.add(R"({"cmd":"load","scene":"MainMenu"})");
+  s.add(R"({"cmd":"click","handler":"PlayBtn"})");
+  s.add(R"({"cmd":"wait_until","scene":"LoadingScene","timeout":1})");
+  s.add(R"({"cmd":"wait","seconds":0.1})");
+  const int thirdPlain = s.add(R"({"cmd":"query","object":"loading"})");
+  s.add(R"({"cmd":"wait","seconds":4})");
+  const int count = s.add(R"({"cmd":"global","name":"addcount"})");
+  GameRun run(s.text(), dir.path());
+  ASSERT_EQ(run.status(), 0) << run.dump();
+  EXPECT_EQ(run.reply(locked0)["interactable"], false);
+  EXPECT_EQ(run.reply(locked2)["interactable"], false);
+  EXPECT_EQ(run.services("device", "openUrl"), 0) << "a locked Rate button opened the store";
+  EXPECT_TRUE(activeInHierarchy(run.reply(firstAd)));
+  EXPECT_NEAR(run.reply(fill)["fillAmount"].get<double>(), 0.25, 0.02);
+  EXPECT_EQ(run.logged("Exit Button Pressed"), 0);
+  EXPECT_EQ(run.reply(stay), "LoadingScene");
+  EXPECT_EQ(run.reply(target), "FruitsSelectionScene");
+  EXPECT_EQ(run.logged("Scene \"FruitsSelectionScene\" couldn't be loaded", "error"), 3);
+  EXPECT_EQ(run.logged("Loading Counter 1"), 1);
+  EXPECT_EQ(run.logged("Loading Counter 2"), 0);
+  EXPECT_EQ(run.logged("Loading Counter 3"), 1);
+  EXPECT_EQ(run.logged("Yes in Scene"), 3);
+  EXPECT_TRUE(activeInHierarchy(run.reply(secondPlain)));
+  EXPECT_TRUE(activeInHierarchy(run.reply(thirdPlain)));
+  EXPECT_EQ(run.services("ads", "showInterstitial"), 2);
+  EXPECT_EQ(run.reply(count), 3);
+  // The interstitial comes at the half-way point: 2 s after the loading screen's start.
+  const long start = run.frameOfLog("Loading Counter 1");
+  EXPECT_NEAR(run.frameOfService("ads", "showInterstitial") - start, 120, 1);
+  EXPECT_NEAR(run.frameOfLog("FruitsSelectionScene\" couldn't") - start, 240, 1);
+}
+
+TEST(MainMenuE2E, SplashKeepsItsColourHalfASecondFadesForOneAndIsGone) {
+  test::TempDir dir;
+  Script s;
+  const int at0 = s.add(R"({"cmd":"query","object":"Splash"})");
+  s.add(R"({"cmd":"wait","seconds":0.5})");
+  const int atHalf = s.add(R"({"cmd":"query","object":"Splash"})");
+  s.add(R"({"cmd":"wait","seconds":0.5})");
+  const int mid = s.add(R"({"cmd":"query","object":"Splash"})");
+  s.add(R"({"cmd":"wait","seconds":0.55})");
+  const int gone = s.add(R"({"cmd":"query","object":"Splash"})");
+  GameRun run(s.text(), dir.path());
+  ASSERT_EQ(run.status(), 0) << run.dump();
+  EXPECT_EQ(run.reply(at0)["color"][3], 1.0);
+  EXPECT_NEAR(run.reply(atHalf)["color"][3].get<double>(), 1.0, 0.02);
+  EXPECT_NEAR(run.reply(mid)["color"][3].get<double>(), 0.5, 0.03);
+  EXPECT_EQ(run.error(gone), "no object \"Splash\"");
+}
+
+TEST(AutomationE2E, BadCommandsGetTheirErrorAndTheScriptGoesOn) {
+  test::TempDir dir;
+  const std::string script =
+      "not json\n"
+      R"({"cmd":"fly"})" "\n"
+      R"({"cmd":"wait","seconds":"soon"})" "\n"
+      R"({"cmd":"tap","object":"Nobody"})" "\n"
+      R"({"cmd":"click","handler":"NoSuchHandler"})" "\n"
+      R"({"cmd":"global","name":"addcount","int":"x"})" "\n"
+      R"({"nocmd":1})" "\n"
+      R"({"cmd":"scene"})" "\n";
+  GameRun run(script, dir.path());
+  EXPECT_EQ(run.status(), 0);
+  for (int line = 1; line <= 7; ++line) EXPECT_FALSE(run.error(line).empty()) << "line " << line << "\n" << run.dump();
+  EXPECT_EQ(run.reply(8), "MainMenu");
+}
+
+TEST(SettingsE2E, CorruptSettingsFileIsMovedAsideAndTheGameStartsFresh) {
+  test::TempDir dir;
+  std::filesystem::create_directories(dir.path());
+  { std::ofstream(dir.path() / "settings.json") << "{\"ints\": {\"Privacy\": 1"; }
+  Script s;
+  s.add(R"({"cmd":"wait","seconds":0.1})");
+  const int box = s.add(R"({"cmd":"query","object":"PrivacyBox"})");
+  const int privacy = s.add(R"({"cmd":"pref","get":"Privacy"})");
+  GameRun run(s.text(), dir.path());
+  ASSERT_EQ(run.status(), 0) << run.dump();
+  EXPECT_GE(run.logged("settings.json", "warning"), 1) << run.dump();
+  EXPECT_TRUE(activeInHierarchy(run.reply(box)));
+  EXPECT_EQ(run.reply(privacy)["int"], 0);
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "settings.json.corrupt-1"));
+}
+
+}  // namespace

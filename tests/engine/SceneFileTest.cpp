@@ -1,0 +1,83 @@
+// Scene files with faults: each fault is one console error naming the file
+// and the object path, and everything else of the scene is still built.
+#include <gtest/gtest.h>
+
+#include "platform/render/SpriteRenderer.h"
+#include "platform/res/Assets.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/ui/Button.h"
+#include "support/TestEngine.h"
+
+namespace {
+
+struct Pinger : eng::Component {
+  RT_COMPONENT(Pinger)
+ public:
+  int pings = 0;
+  Pinger() { handler("Ping", [this] { ++pings; }); }
+};
+RT_REGISTER_COMPONENT(Pinger)
+
+class SceneFile : public ::testing::Test {
+ protected:
+  void SetUp() override { eng::Assets::setRoot(RT_FIXTURES); }
+  test::TestEngine e;
+  int errorsWith(const std::string& a, const std::string& b) {
+    int n = 0;
+    for (const auto& l : e.lines())
+      if (l.rfind("error: ", 0) == 0 && l.find(a) != std::string::npos && l.find(b) != std::string::npos) ++n;
+    return n;
+  }
+};
+
+TEST_F(SceneFile, EachFaultIsReportedWithFileAndPathAndTheRestLoads) {
+  eng::Assets::setRoot(RT_FIXTURES);
+  ASSERT_TRUE(e->scenes.loadNow("Broken"));
+  EXPECT_EQ(e->scenes.activeScene(), "Broken");
+  const std::string file = "scenes/Broken.json";
+  EXPECT_EQ(errorsWith(file, "Typo: unknown component type \"SpriteRendrer\""), 1);
+  EXPECT_EQ(errorsWith(file, "BadValue: \"position\" should be [x, y]"), 1);
+  EXPECT_EQ(errorsWith(file, "BadValue: SpriteRenderer: field \"order\" should be a whole number"), 1);
+  EXPECT_EQ(errorsWith(file, "BadValue: SpriteRenderer: field \"color\""), 1);
+  EXPECT_EQ(errorsWith(file, "Holder/Dangling: Button.target: no object \"NoSuchObject\""), 1);
+  EXPECT_EQ(errorsWith(file, "NoSprite: SpriteRenderer: sprite \"Missing/Thing\" not found"), 1);
+  EXPECT_EQ(errorsWith(file, "NoSprite: SpriteRenderer: unknown field \"unknownField\""), 1);
+  EXPECT_EQ(errorsWith("NoSuchTemplate", "file not found"), 1);
+  EXPECT_EQ(errorsWith(file, "an object entry must be a JSON object"), 1);
+
+  eng::GameObject* good = e->world.find("Good");
+  ASSERT_NE(good, nullptr);
+  EXPECT_EQ(good->localPosition(), (eng::Vec2{1, 2}));
+  EXPECT_EQ(good->get<eng::SpriteRenderer>()->sortingOrder(), 4);
+  // A faulty value keeps its default; a missing sprite leaves no sprite.
+  EXPECT_EQ(e->world.find("BadValue")->get<eng::SpriteRenderer>()->sortingOrder(), 0);
+  EXPECT_EQ(e->world.find("NoSprite")->get<eng::SpriteRenderer>()->sprite(), nullptr);
+}
+
+TEST_F(SceneFile, TemplateInstancesResolveTheirOwnChildrenFirst) {
+  ASSERT_TRUE(e->scenes.loadNow("Broken"));
+  eng::GameObject* b = e->world.find("PairB");
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->localPosition(), (eng::Vec2{3, 0}));
+  b->get<eng::Button>()->click();
+  EXPECT_EQ(e->world.find("PairB/Inner")->get<Pinger>()->pings, 1);
+  eng::GameObject* made = e->scenes.instantiate("Pair", nullptr, {0, 5});
+  ASSERT_NE(made, nullptr);
+  made->get<eng::Button>()->click();
+  EXPECT_EQ(made->find("Inner")->get<Pinger>()->pings, 1);
+}
+
+TEST_F(SceneFile, MissingOrTruncatedSceneKeepsTheCurrentOne) {
+  ASSERT_TRUE(e->scenes.loadNow("Broken"));
+  e->scenes.load("NoSuchScene");
+  EXPECT_TRUE(e.logged("Scene \"NoSuchScene\" couldn't be loaded"));
+  e.frames(1);
+  EXPECT_EQ(e->scenes.activeScene(), "Broken");
+  EXPECT_NE(e->world.find("Good"), nullptr);
+  EXPECT_FALSE(e->scenes.loadNow("Truncated"));  // the file exists but is no JSON
+  EXPECT_TRUE(e.logged("Truncated.json: not valid JSON"));
+  EXPECT_EQ(e->scenes.activeScene(), "Broken");
+  EXPECT_NE(e->world.find("Good"), nullptr);
+}
+
+}  // namespace
