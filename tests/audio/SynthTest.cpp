@@ -218,6 +218,7 @@ TEST(Synth, MalformedRecipesFailWithAOneLineReason) {
       {R"({"peak": 0, "layers": [{}]})", "peak must be between -40 and -3"},
       {R"({"seed": 1.5, "layers": [{}]})", "seed must be a whole number"},
       {R"({"layers": [{"repeat": {"count": 0}}]})", "repeat.count must be between 1"},
+      {R"({"layers": [{"repeat": {"count": 2.5}}]})", "repeat.count must be a whole number"},
       {R"({"layers": [{"gain": 0}]})", "renders only silence"},
       {R"({"layers": [{"length": 500}]})", "ends after 120 s"},
       {tooManyNotes, "exceed 20000 notes"},

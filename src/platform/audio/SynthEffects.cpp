@@ -6,7 +6,7 @@
 namespace eng::synth {
 namespace {
 
-constexpr double kMaxTail = 10.0;
+constexpr double kMaxTail = 10.0;  // seconds; longer echo tails are inaudible anyway
 
 // Room reverb: two all-pass diffusers feed a four-line feedback delay network
 // whose lines are mixed through a Hadamard matrix (energy preserving), each

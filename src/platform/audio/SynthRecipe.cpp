@@ -217,18 +217,18 @@ Layer parseLayer(const json& obj, const std::string& path, const Timing& t, size
     const std::string where = join(path, "repeat");
     const json& r = obj["repeat"];
     requireObject(r, where, {"count", "every"});
-    repeatCount = static_cast<int>(number(r, "count", where, 1.0, {1.0, 1000.0}));
+    const double count = number(r, "count", where, 1.0, {1.0, 1000.0});
+    if (count != std::floor(count)) fail(join(where, "count"), "must be a whole number");
+    repeatCount = static_cast<int>(count);
     repeatEvery = number(r, "every", where, 1.0, {0.0, kNoLimit, true});
   }
 
+  // One pass of the layer, in beats from its start; repeats copy it.
   const std::vector<double> layerFreqs = frequencies(obj, path, {440.0});
-  const double spb = t.secondsPerBeat;
-  for (int rep = 0; rep < repeatCount; ++rep) {
-    const double offset = start + rep * repeatEvery;
-    if (!obj.contains("notes")) {
-      for (double f : layerFreqs) addEvent(layer, {offset * spb, length * spb, f, 1.0, pan}, path, total);
-      continue;
-    }
+  std::vector<Event> pass;
+  if (!obj.contains("notes")) {
+    for (double f : layerFreqs) pass.push_back({0.0, length, f, 1.0, pan});
+  } else {
     const json& notes = obj["notes"];
     if (!notes.is_array() || notes.empty()) fail(join(path, "notes"), "must be a non-empty array");
     for (size_t i = 0; i < notes.size(); ++i) {
@@ -240,8 +240,15 @@ Layer parseLayer(const json& obj, const std::string& path, const Timing& t, size
       const double len = number(n, "len", where, length, {0.0, kNoLimit, true});
       const double vel = number(n, "vel", where, 1.0, {0.0, 1.0});
       const double notePan = number(n, "pan", where, pan, {-1.0, 1.0});
-      for (double f : frequencies(n, where, layerFreqs))
-        addEvent(layer, {(offset + at) * spb, len * spb, f, vel, notePan}, where, total);
+      for (double f : frequencies(n, where, layerFreqs)) pass.push_back({at, len, f, vel, notePan});
+    }
+  }
+  const double spb = t.secondsPerBeat;
+  for (int rep = 0; rep < repeatCount; ++rep) {
+    for (Event e : pass) {
+      e.start = (start + rep * repeatEvery + e.start) * spb;
+      e.length *= spb;
+      addEvent(layer, e, path, total);
     }
   }
   return layer;
