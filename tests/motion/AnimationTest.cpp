@@ -50,8 +50,8 @@ class AnimationTest : public ::testing::Test {
     root_ = fs::temp_directory_path() / ("anim-test-" + std::to_string(rd()) + "-" + std::to_string(tick));
     fs::create_directories(root_ / "anims");
     fs::create_directories(root_ / "sprites" / "T");
-    for (const char* s : {"A", "B"})
-      write("sprites/T/" + std::string(s) + ".svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"/>)");
+    const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"/>)";
+    for (const char* s : {"A", "B"}) write("sprites/T/" + std::string(s) + ".svg", svg);
     eng::Assets::setRoot(root_.string());
     eng::setLogSink([this](eng::LogLevel level, std::string_view text) {
       (level == eng::LogLevel::Error ? errors_ : warnings_).emplace_back(text);
@@ -247,6 +247,7 @@ TEST_F(AnimationTest, DefaultClipStartsAndAnUnknownNameChangesNothing) {
 
 TEST_F(AnimationTest, MalformedClipFilesAreReportedWithTheFileAndPlace) {
   const char* track0 = R"({"property": "localPosition.x", "keys": [{"time": 0, "value": 0}]})";
+  const std::string alphaKeys = R"({"length": 1, "tracks": [{"property": "alpha", "keys": )";
   struct Case {
     std::string text;  // empty: no file at all
     const char* says;
@@ -262,10 +263,11 @@ TEST_F(AnimationTest, MalformedClipFilesAreReportedWithTheFileAndPlace) {
       {std::string(R"({"length": 1, "tracks": [)") + track0 + R"(, {"property": "wobble", "keys": []}]})",
        "track 1: unknown property \"wobble\"", true},
       {R"({"length": 1, "tracks": [{"keys": [{"time": 0, "value": 0}]}]})", "track 0: \"property\" should be", true},
-      {R"({"length": 1, "tracks": [{"property": "alpha", "keys": []}]})", "track 0: \"keys\" should be a non-empty", true},
-      {R"({"length": 1, "tracks": [{"property": "alpha", "keys": [{"time": 0.5, "value": 1}, {"time": 0.2, "value": 0}]}]})",
+      {R"({"length": 1, "tracks": [{"property": "alpha", "keys": []}]})", "track 0: \"keys\" should be a non-empty",
+       true},
+      {alphaKeys + R"([{"time": 0.5, "value": 1}, {"time": 0.2, "value": 0}]}]})",
        "track 0 key 1: keys should be in time order", true},
-      {R"({"length": 1, "tracks": [{"property": "alpha", "keys": [{"time": 0, "value": 1}, {"time": 3, "value": 0}]}]})",
+      {alphaKeys + R"([{"time": 0, "value": 1}, {"time": 3, "value": 0}]}]})",
        "track 0 key 1: \"time\" should be a number from 0", true},
       {R"({"length": 1, "tracks": [{"property": "color.r", "keys": [{"time": 0, "value": "red"}]}]})",
        "track 0 key 0: \"value\" should be a number", true},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/render/ParticleSystem.h"
 #include "shell/BgSoundController.h"
 #include "shell/Celebration.h"
 #include "shell/SettingsKeys.h"
@@ -68,11 +69,15 @@ TEST(Celebration, VibratesOnlyWhenTheKeyHoldsOneAndAlwaysPlaysEffectAndSound) {
     game::TaskCompleteCelebration(*e, c.vibrateArg);
     EXPECT_EQ(e->serviceLog.count("device", "vibrate"), c.vibrations) << c.value << " " << c.vibrateArg;
     EXPECT_TRUE(game::SoundManager::instance->effectSource->isPlaying());
-    int playing = 0;
+    int effects = 0, playing = 0;
     for (int n = 1; n <= 15; ++n)
       if (auto* o = e->world.find("TaskP" + std::to_string(n)))
-        for (auto& comp : o->components()) playing += comp->type() == "ParticleSystem" ? 1 : 0;
-    EXPECT_EQ(playing, 15) << "the celebration template holds fifteen effects";
+        if (auto* ps = o->get<eng::ParticleSystem>()) {
+          ++effects;
+          playing += ps->isPlaying() ? 1 : 0;
+        }
+    EXPECT_EQ(effects, 15);
+    EXPECT_EQ(playing, 1);
     EXPECT_FALSE(e.logged("is missing from the scene"));
   }
 }

@@ -187,7 +187,7 @@ bool Animation::fireEvents(const AnimationClip& clip, float from, float to, bool
   // The library keeps the clip alive even when a handler switches away from it.
   for (const AnimationClip::Event& e : clip.events) {
     if (e.time > to) break;
-    if (e.time <= from) continue;
+    if (fromIncluded ? e.time < from : e.time <= from) continue;
     // Copies: a handler may add or remove components.
     std::vector<Component*> targets;
     for (const auto& c : gameObject().components()) targets.push_back(c.get());
@@ -199,8 +199,8 @@ bool Animation::fireEvents(const AnimationClip& clip, float from, float to, bool
     if (!stillPlaying(generation)) return false;
     if (!handled && std::find(unhandled_.begin(), unhandled_.end(), &e) == unhandled_.end()) {
       unhandled_.push_back(&e);
-      logWarning("Animation on \"" + gameObject().path() + "\", clip \"" + clipName_ + "\": no component handles event \"" +
-                 e.handler + "\"");
+      logWarning("Animation on \"" + gameObject().path() + "\", clip \"" + clipName_ +
+                 "\": no component handles event \"" + e.handler + "\"");
     }
   }
   return true;

@@ -137,13 +137,15 @@ std::unique_ptr<AnimationClip> AnimationClip::parse(const std::string& text, con
     r.error("", "\"length\" should be a positive number of seconds");
     return nullptr;
   }
-  if (doc.contains("loop") && !json_values::toBool(doc["loop"], clip->loop)) r.error("", "\"loop\" should be true or false");
+  if (doc.contains("loop") && !json_values::toBool(doc["loop"], clip->loop))
+    r.error("", "\"loop\" should be true or false");
   if (doc.contains("tracks")) {
     if (!doc["tracks"].is_array()) r.error("", "\"tracks\" should be an array");
     else
       for (size_t i = 0; i < doc["tracks"].size(); ++i) {
         Track t;
-        if (r.track(doc["tracks"][i], clip->length, "track " + std::to_string(i), t)) clip->tracks.push_back(std::move(t));
+        if (r.track(doc["tracks"][i], clip->length, "track " + std::to_string(i), t))
+          clip->tracks.push_back(std::move(t));
       }
   }
   if (doc.contains("events")) {
@@ -151,10 +153,12 @@ std::unique_ptr<AnimationClip> AnimationClip::parse(const std::string& text, con
     else
       for (size_t i = 0; i < doc["events"].size(); ++i) {
         Event e;
-        if (r.event(doc["events"][i], clip->length, "event " + std::to_string(i), e)) clip->events.push_back(std::move(e));
+        if (r.event(doc["events"][i], clip->length, "event " + std::to_string(i), e))
+          clip->events.push_back(std::move(e));
       }
   }
-  std::stable_sort(clip->events.begin(), clip->events.end(), [](const Event& a, const Event& b) { return a.time < b.time; });
+  std::stable_sort(clip->events.begin(), clip->events.end(),
+                   [](const Event& a, const Event& b) { return a.time < b.time; });
   return clip;
 }
 

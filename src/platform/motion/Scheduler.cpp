@@ -14,27 +14,23 @@ TimerId Scheduler::add(Entry e) {
 
 TimerId Scheduler::after(const GameObject& owner, float seconds, std::function<void()> fn, bool unscaled) {
   const double now = unscaled ? unscaledNow_ : scaledNow_;
-  return add({0, owner.id(), now + seconds, 0.0f, unscaled, std::move(fn)});
+  return add({0, owner.id(), now + seconds, 0.0f, unscaled, std::move(fn), nullptr, {}});
 }
 
 TimerId Scheduler::every(const GameObject& owner, float delay, float interval, std::function<void()> fn) {
-  return add({0, owner.id(), scaledNow_ + delay, std::max(interval, 1e-4f), false, std::move(fn)});
+  return add({0, owner.id(), scaledNow_ + delay, std::max(interval, 1e-4f), false, std::move(fn), nullptr, {}});
 }
 
 TimerId Scheduler::invoke(Component& target, std::string name, float seconds) {
   Component* t = &target;
-  Entry e{0, target.gameObject().id(), scaledNow_ + seconds, 0.0f, false, [t, name] { t->callHandler(name, 0); }};
-  e.target = t;
-  e.name = std::move(name);
+  Entry e{0, target.gameObject().id(), scaledNow_ + seconds, 0.0f, false, [t, name] { t->callHandler(name, 0); }, t, name};
   return add(std::move(e));
 }
 
 TimerId Scheduler::invokeRepeating(Component& target, std::string name, float delay, float interval) {
   Component* t = &target;
   Entry e{0, target.gameObject().id(), scaledNow_ + delay, std::max(interval, 1e-4f), false,
-          [t, name] { t->callHandler(name, 0); }};
-  e.target = t;
-  e.name = std::move(name);
+          [t, name] { t->callHandler(name, 0); }, t, name};
   return add(std::move(e));
 }
 

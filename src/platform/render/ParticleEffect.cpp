@@ -114,7 +114,9 @@ struct Reader {
       else if (k == "angle" && isNumber && f >= 0.0f && f <= 180.0f) e.angle = f;
       else if (k == "radius" && isNumber && f >= 0.0f) e.radius = f;
       else if (k == "edge" && json_values::toBool(v, e.edge)) continue;
-      else if (k != "type") error("shape", "\"" + k + "\" is unknown or has a bad value (direction: degrees, angle: 0..180, radius: 0 or more, edge: true/false)");
+      else if (k != "type")
+        error("shape", "\"" + k + "\" is unknown or bad (direction: degrees, angle: 0..180, radius: 0 or more, edge: "
+                       "true or false)");
     }
   }
 

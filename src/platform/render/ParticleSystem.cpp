@@ -59,8 +59,13 @@ void ParticleSystem::load() {
   alive_ = 0;
   emitting_ = false;
   if (!effect_) return;
+  // The pictures are made now, in the background, so the first burst does not wait for them.
+  const float ppu = engine().scenes.pixelsPerUnit();
   for (const auto& path : effect_->sprites)
-    if (const SpriteAsset* s = engine().sprites.get(path)) sprites_.push_back(s);
+    if (const SpriteAsset* s = engine().sprites.get(path)) {
+      sprites_.push_back(s);
+      engine().sprites.prefetch(s, ppu * effect_->size.max / s->size.x);
+    }
   pool_.resize(static_cast<size_t>(effect_->maxParticles));
 }
 

@@ -29,15 +29,15 @@ bool SceneManager::loadNow(const std::string& name) {
     return false;
   }
   prefetch(name);
-  // The scene's pictures are ready before its first frame shows; after a
-  // loading screen they were prepared during it and this returns at once.
-  engine_.sprites.waitIdle();
   if (!loader_.loadScene(name, [this, &name] {
         engine_.world.clearScene();
         active_ = name;
         ++loads_;
       }))
     return false;
+  // The scene's pictures are ready before its first frame shows; after a
+  // loading screen they were prepared during it and this returns at once.
+  engine_.sprites.waitIdle();
   if (listener_) listener_(name);
   return true;
 }

@@ -32,6 +32,7 @@ class SceneManager {
   void prefetch(const std::string& name);
   /// How many pixels a world unit covers on screen (for rasterising).
   void setPixelsPerUnit(float ppu) { ppu_ = ppu; }
+  float pixelsPerUnit() const { return ppu_; }
   /// Called after each load with the scene's name.
   void setLoadListener(std::function<void(const std::string&)> fn) { listener_ = std::move(fn); }
   int loadCount() const { return loads_; }
