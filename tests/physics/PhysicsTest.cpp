@@ -34,8 +34,8 @@ namespace {
 // Every contact callback, as "Owner:Kind:Other", in the order heard.
 std::vector<std::string> gJournal;
 
-class ContactLog : public eng::Component {
-  RT_COMPONENT(ContactLog)
+class PhysicsContactLog : public eng::Component {
+  RT_COMPONENT(PhysicsContactLog)
  public:
   void onTriggerEnter(Collider2D& o) override { note("TriggerEnter", o); }
   void onTriggerExit(Collider2D& o) override { note("TriggerExit", o); }
@@ -48,9 +48,9 @@ class ContactLog : public eng::Component {
     gJournal.push_back((wrong ? "WRONG " : "") + gameObject().name() + ":" + kind + ":" + other.gameObject().name());
   }
 };
-RT_REGISTER_COMPONENT(ContactLog)
+RT_REGISTER_COMPONENT(PhysicsContactLog)
 
-// Destroys whatever enters it; the first ball it takes is replaced by a fresh body from above.
+// Destroys whatever enters it, and drops a fresh body from above in place of "Ball".
 class Shredder : public eng::Component {
   RT_COMPONENT(Shredder)
  public:
@@ -62,7 +62,7 @@ class Shredder : public eng::Component {
     fresh.setPosition({0, 2});
     fresh.add<Rigidbody2D>();
     fresh.add<CircleCollider2D>()->setRadius(0.25f);
-    fresh.add<ContactLog>();
+    fresh.add<PhysicsContactLog>();
   }
 };
 
@@ -96,7 +96,9 @@ class PhysicsTest : public ::testing::Test {
     fs::remove_all(root_);
   }
 
-  void writeScene(const std::string& name, const std::string& json) { std::ofstream(root_ / "scenes" / (name + ".json")) << json; }
+  void writeScene(const std::string& name, const std::string& json) {
+    std::ofstream(root_ / "scenes" / (name + ".json")) << json;
+  }
 
   /// One frame that runs exactly one fixed step.
   void step(int frames = 1) {
@@ -111,7 +113,7 @@ class PhysicsTest : public ::testing::Test {
     o.setPosition(at);
     o.add<Rigidbody2D>();
     o.add<CircleCollider2D>()->setRadius(radius);
-    o.add<ContactLog>();
+    o.add<PhysicsContactLog>();
     return o;
   }
 
@@ -122,7 +124,7 @@ class PhysicsTest : public ::testing::Test {
     auto* c = o.add<BoxCollider2D>();
     c->setSize(size);
     c->setTrigger(trigger);
-    o.add<ContactLog>();
+    o.add<PhysicsContactLog>();
     return o;
   }
 
@@ -131,11 +133,11 @@ class PhysicsTest : public ::testing::Test {
 };
 
 const char* kDropScene = R"({"objects":[
-  {"name":"Ground","position":[0,0],"components":[{"type":"BoxCollider2D","size":[10,1]},{"type":"ContactLog"}]},
+  {"name":"Ground","position":[0,0],"components":[{"type":"BoxCollider2D","size":[10,1]},{"type":"PhysicsContactLog"}]},
   {"name":"Dot","position":[-4,3],"scale":[0,0],"components":[{"type":"BoxCollider2D"},{"type":"CircleCollider2D"}]},
   {"name":"Crate","position":[0.3,5],"components":[
     {"type":"Rigidbody2D","mass":2,"sleepMode":"Sometimes","linearDamping":-1},
-    {"type":"BoxCollider2D","size":[1,1]},{"type":"ContactLog"}]}
+    {"type":"BoxCollider2D","size":[1,1]},{"type":"PhysicsContactLog"}]}
 ]})";
 
 TEST_F(PhysicsTest, SceneBodyFallsLandsOnStaticBoxAndStays) {
@@ -175,15 +177,16 @@ TEST_F(PhysicsTest, TriggerFiresEnterOnceAndExitToBothObjectsAndTheBodyOwner) {
   GameObject& body = engine.world.create("Body");
   body.setPosition({0, 2});
   body.add<Rigidbody2D>();
-  body.add<ContactLog>();
+  body.add<PhysicsContactLog>();
   GameObject& shape = engine.world.create("Shape", &body);
   shape.add<CircleCollider2D>()->setRadius(0.25f);
-  shape.add<ContactLog>();
+  shape.add<PhysicsContactLog>();
 
   step(100);
   EXPECT_LT(body.position().y, -3.0f);  // fell through: a trigger does not hold it
-  EXPECT_EQ(heard(), (std::vector<std::string>{"Body:TriggerEnter:Zone", "Body:TriggerExit:Zone", "Shape:TriggerEnter:Zone",
-                                               "Shape:TriggerExit:Zone", "Zone:TriggerEnter:Shape", "Zone:TriggerExit:Shape"}));
+  EXPECT_EQ(heard(),
+            (std::vector<std::string>{"Body:TriggerEnter:Zone", "Body:TriggerExit:Zone", "Shape:TriggerEnter:Zone",
+                                      "Shape:TriggerExit:Zone", "Zone:TriggerEnter:Shape", "Zone:TriggerExit:Shape"}));
   ASSERT_EQ(gJournal.size(), 6u);
   for (int i = 0; i < 3; ++i) EXPECT_NE(gJournal[i].find("Enter"), std::string::npos) << gJournal[i];
 }
@@ -210,7 +213,7 @@ TEST_F(PhysicsTest, MovePositionArrivesWithinOneStep) {
     float degrees;
   };
   const Case cases[] = {
-      {Rigidbody2D::BodyType::Kinematic, {7, 0}, 0},      // past Box2D's 2-unit cap
+      {Rigidbody2D::BodyType::Kinematic, {7, 0}, 0},         // past Box2D's 2-unit cap
       {Rigidbody2D::BodyType::Kinematic, {1.5f, 0.5f}, 30},  // within it: driven by velocity
       {Rigidbody2D::BodyType::Dynamic, {-7, 3}, 170},
   };
@@ -265,7 +268,7 @@ TEST_F(PhysicsTest, BodiesFollowObjectsMovedOrScaledByGameCode) {
   crate.setPosition({3, 2});
   auto* rb = crate.add<Rigidbody2D>();
   crate.add<BoxCollider2D>();
-  crate.add<ContactLog>();
+  crate.add<PhysicsContactLog>();
   step(100);
   ASSERT_FALSE(rb->isAwake());
   gJournal.clear();

@@ -11,29 +11,8 @@
 namespace eng {
 namespace {
 
-// Box2D needs some area: a collider scaled to nothing keeps a sliver.
-constexpr float kMinExtent = b2_linearSlop;
 // Room under Box2D's per-step caps for a move driven by velocity.
 constexpr float kMoveMargin = 0.99f;
-
-float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
-Vec2 finiteOr(Vec2 v) { return {finiteOr(v.x, 0.0f), finiteOr(v.y, 0.0f)}; }
-bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
-
-// The object's frame relative to the frame of `frame` (itself or an
-// ancestor), from local values only, so it stays bit-identical while the
-// whole group moves.
-void relativeFrame(const GameObject& o, const GameObject& frame, Vec2& pos, float& deg) {
-  if (&o == &frame || !o.parent()) {
-    pos = &o == &frame ? Vec2{} : o.position();
-    deg = &o == &frame ? 0.0f : o.rotation();
-    return;
-  }
-  const GameObject& p = *o.parent();
-  relativeFrame(p, frame, pos, deg);
-  pos += rotate(o.localPosition().scaled(p.lossyScale()), deg);
-  deg += o.localRotation();
-}
 
 int depth(const GameObject& o) {
   int d = 0;
@@ -41,10 +20,10 @@ int depth(const GameObject& o) {
   return d;
 }
 
-// Bodies resting on a fixture that moves or goes away would otherwise sleep in mid-air.
-void wakeTouching(b2Body* body, const b2Fixture* only) {
-  for (b2ContactEdge* e = body->GetContactList(); e; e = e->next)
-    if (!only || e->contact->GetFixtureA() == only || e->contact->GetFixtureB() == only) e->other->SetAwake(true);
+// Box2D wakes the bodies of a contact it destroys, but not those resting on a
+// body that is teleported away: they would sleep on in mid-air.
+void wakeTouching(b2Body* body) {
+  for (b2ContactEdge* e = body->GetContactList(); e; e = e->next) e->other->SetAwake(true);
 }
 
 bool owns(const GameObject& o, const Component* c) {
@@ -102,7 +81,6 @@ void Physics::Impl::removeBody(Rigidbody2D& rb) {
       s.host = nullptr;
       s.fixture = nullptr;
     }
-  wakeTouching(b, nullptr);
   world.DestroyBody(b);
   bodies_.erase(it->second);
   bodyIds_.erase(it);
@@ -164,13 +142,10 @@ void Physics::Impl::removeShape(Collider2D& c) {
 
 void Physics::Impl::dropFixture(ShapeRecord& s) {
   if (s.ownBody) {
-    wakeTouching(s.ownBody, nullptr);
     world.DestroyBody(s.ownBody);
   } else if (s.fixture) {
     b2Body* b = s.fixture->GetBody();
-    wakeTouching(b, s.fixture);
     b->DestroyFixture(s.fixture);
-    b->SetAwake(true);  // a sleeping body that lost its shape must fall on
     if (s.host) applyMass(*s.host);
   }
   s.ownBody = nullptr;
@@ -183,46 +158,6 @@ Rigidbody2D* Physics::Impl::hostFor(const GameObject& o) const {
     for (const auto& c : g->components())
       if (auto* rb = dynamic_cast<Rigidbody2D*>(c.get()); rb && bodyIds_.count(rb)) return rb;
   return nullptr;
-}
-
-Physics::Impl::ShapeKey Physics::Impl::keyFor(const Collider2D& c, const GameObject& frame) const {
-  const GameObject& o = c.gameObject();
-  Vec2 pos;
-  float deg = 0;
-  relativeFrame(o, frame, pos, deg);
-  const Collider2D::Outline ol = c.outline();
-  const Vec2 s = o.lossyScale();
-  ShapeKey k;
-  k.circle = ol.kind == Collider2D::Outline::Kind::Circle;
-  k.trigger = c.isTrigger();
-  k.center = finiteOr(pos + rotate(ol.center.scaled(s), deg));
-  if (k.circle) {
-    k.radius = std::max(kMinExtent, finiteOr(std::fabs(ol.radius) * std::max(std::fabs(s.x), std::fabs(s.y)), 0.0f));
-  } else {
-    k.degrees = finiteOr(deg, 0.0f);
-    k.half = {std::max(kMinExtent, finiteOr(std::fabs(ol.size.x * s.x) * 0.5f, 0.0f)),
-              std::max(kMinExtent, finiteOr(std::fabs(ol.size.y * s.y) * 0.5f, 0.0f))};
-  }
-  return k;
-}
-
-b2Fixture* Physics::Impl::makeFixture(b2Body* body, const ShapeKey& key, uintptr_t id) {
-  b2FixtureDef fd;
-  fd.density = 1.0f;
-  fd.friction = 0.4f;
-  fd.isSensor = key.trigger;
-  fd.userData.pointer = id;
-  b2CircleShape circle;
-  b2PolygonShape box;
-  if (key.circle) {
-    circle.m_p = toB2(key.center);
-    circle.m_radius = key.radius;
-    fd.shape = &circle;
-  } else {
-    box.SetAsBox(key.half.x, key.half.y, toB2(key.center), degToRad(key.degrees));
-    fd.shape = &box;
-  }
-  return body->CreateFixture(&fd);
 }
 
 void Physics::Impl::syncShape(uintptr_t id, ShapeRecord& s) {
@@ -246,19 +181,15 @@ void Physics::Impl::syncShape(uintptr_t id, ShapeRecord& s) {
     s.objectDeg = deg;
   } else if (!host && (pos != s.objectPos || deg != s.objectDeg) && finite(pos) && std::isfinite(deg)) {
     s.ownBody->SetTransform(toB2(pos), degToRad(deg));
-    wakeTouching(s.ownBody, nullptr);
+    wakeTouching(s.ownBody);
     s.objectPos = pos;
     s.objectDeg = deg;
   }
-  const ShapeKey key = keyFor(*s.collider, host ? host->gameObject() : o);
-  if (s.fixture && key == s.key) return;
-  if (s.fixture) {
-    wakeTouching(target, s.fixture);
-    target->DestroyFixture(s.fixture);
-    target->SetAwake(true);
-  }
-  s.fixture = makeFixture(target, key, id);
-  s.key = key;
+  const FixtureShape shape = FixtureShape::of(*s.collider, host ? host->gameObject() : o);
+  if (s.fixture && shape == s.shape) return;
+  if (s.fixture) target->DestroyFixture(s.fixture);
+  s.fixture = shape.attach(target, id);
+  s.shape = shape;
   if (host) applyMass(*host);
 }
 
@@ -272,7 +203,7 @@ void Physics::Impl::syncBodyPose(BodyRecord& r) {
   // Game code moved the object: the body follows it there.
   r.body->SetTransform(toB2(pos), degToRad(deg));
   r.body->SetAwake(true);
-  wakeTouching(r.body, nullptr);
+  wakeTouching(r.body);
   r.objectPos = pos;
   r.objectDeg = deg;
   r.bodyPos = r.body->GetPosition();

@@ -6,12 +6,14 @@
 // body added, moved, rescaled or re-parented at any time is right by then.
 #include <box2d/box2d.h>
 
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <unordered_map>
 
 #include "platform/physics/ContactBuffer.h"
+#include "platform/physics/FixtureShape.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody2D.h"
 
@@ -21,9 +23,19 @@ class Collider2D;
 class Component;
 class GameObject;
 
+/// One world unit is one Box2D metre.
 inline b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
+/// Back from Box2D.
 inline Vec2 fromB2(b2Vec2 v) { return {v.x, v.y}; }
+/// Box2D turns in radians, objects in degrees.
 inline float radToDeg(float r) { return r * 180.0f / kPi; }
+/// The value, or `fallback` when it is not finite (Box2D asserts on those).
+inline float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+/// Non-finite parts become 0.
+inline Vec2 finiteOr(Vec2 v) { return {finiteOr(v.x, 0.0f), finiteOr(v.y, 0.0f)}; }
+/// Both parts finite.
+inline bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+/// The Box2D body type of a rigid body type.
 inline b2BodyType toB2(Rigidbody2D::BodyType t) {
   switch (t) {
     case Rigidbody2D::BodyType::Kinematic: return b2_kinematicBody;
@@ -68,16 +80,6 @@ struct Physics::Impl {
   ContactBuffer contacts;
 
  private:
-  // A fixture's geometry in its body's frame: rebuilt when it changes.
-  struct ShapeKey {
-    bool circle = false;
-    bool trigger = false;
-    Vec2 center;
-    float degrees = 0;
-    Vec2 half;
-    float radius = 0;
-    bool operator==(const ShapeKey&) const = default;
-  };
   struct BodyRecord {
     Rigidbody2D* rb = nullptr;
     b2Body* body = nullptr;
@@ -102,7 +104,7 @@ struct Physics::Impl {
     b2Fixture* fixture = nullptr;
     b2Body* ownBody = nullptr;  // a static body of its own, without a rigid body
     Rigidbody2D* host = nullptr;
-    ShapeKey key;
+    FixtureShape shape;
     Vec2 objectPos;  // own body only
     float objectDeg = 0;
   };
@@ -114,8 +116,6 @@ struct Physics::Impl {
   void startMove(BodyRecord& r, float dt);
   void settle(BodyRecord& r);
   void dropFixture(ShapeRecord& s);
-  b2Fixture* makeFixture(b2Body* body, const ShapeKey& key, uintptr_t id);
-  ShapeKey keyFor(const Collider2D& c, const GameObject& frame) const;
   using Hook = void (Component::*)(Collider2D&);
   void dispatch(uintptr_t self, uintptr_t other, Hook hook);
   void dispatchTo(uint64_t objectId, uintptr_t self, uintptr_t other, Hook hook);

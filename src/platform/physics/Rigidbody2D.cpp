@@ -100,7 +100,7 @@ void Rigidbody2D::setGravityScale(float s) {
 
 void Rigidbody2D::setMass(float m) {
   if (!(m > 0.0f)) {
-    logWarning("Rigidbody2D on " + gameObject().path() + ": a mass of " + std::to_string(m) + " ignored, it must be above 0");
+    logWarning("Rigidbody2D on " + gameObject().path() + ": mass " + std::to_string(m) + " ignored, not above 0");
     return;
   }
   mass_ = m;
