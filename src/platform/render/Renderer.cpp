@@ -171,7 +171,8 @@ bool Renderer::openWindow(const std::string& title, int width, int height, bool 
 }
 
 bool Renderer::openHeadless(int width, int height) {
-  impl_->target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  // The screen needs no alpha channel, and SDL's fastest blends write to one without.
+  impl_->target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
   if (!impl_->target) return false;
   impl_->renderer = SDL_CreateSoftwareRenderer(impl_->target);
   if (!impl_->renderer) {
@@ -253,11 +254,16 @@ void Renderer::render(Engine& engine) {
     if (it.kind == DrawItem::Kind::Rect) {
       SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
       SDL_SetRenderDrawColor(m.renderer, col.r, col.g, col.b, col.a);
-      SDL_RenderFillRectF(m.renderer, &dst);
+      // Clipped to the screen first: GPU drivers leave a seam along the
+      // diagonal of a rectangle far larger than the screen (dark layers).
+      const SDL_FRect screenRect{0, 0, screen.x, screen.y};
+      SDL_FRect visible;
+      if (SDL_IntersectFRect(&dst, &screenRect, &visible)) SDL_RenderFillRectF(m.renderer, &visible);
       continue;
     }
     const float basePx = it.sprite->size.x * ppu;
-    SDL_Texture* tex = sprites.texture(it.sprite, W, basePx);
+    bool opaque = false;
+    SDL_Texture* tex = sprites.texture(it.sprite, W, basePx, &opaque);
     if (!tex) continue;
     int tw = 0, th = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
@@ -270,14 +276,24 @@ void Renderer::render(Engine& engine) {
                        std::max(1, static_cast<int>(std::lround((it.v1 - it.v0) * th)))};
     SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(tex, col.a);
+    // Opaque pictures (backgrounds) are plain copies: far cheaper for a software renderer.
+    SDL_SetTextureBlendMode(tex, opaque && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     const SDL_FPoint pivot{c.x - dst.x, c.y - dst.y};
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     const bool whole = it.u0 == 0.0f && it.v0 == 0.0f && it.u1 == 1.0f && it.v1 == 1.0f;
-    if (it.rotation == 0.0f && flip == 0)
-      SDL_RenderCopyF(m.renderer, tex, whole ? nullptr : &src, &dst);
-    else
+    if (it.rotation == 0.0f && flip == 0) {
+      if (whole && std::fabs(W - tw) <= 1.0f && std::fabs(H - th) <= 1.0f) {
+        // Within a pixel of the picture's own size: an unscaled copy on whole pixels.
+        const SDL_Rect exact{static_cast<int>(std::lround(c.x - tw * 0.5f)), static_cast<int>(std::lround(c.y - th * 0.5f)),
+                             tw, th};
+        SDL_RenderCopy(m.renderer, tex, nullptr, &exact);
+      } else {
+        SDL_RenderCopyF(m.renderer, tex, whole ? nullptr : &src, &dst);
+      }
+    } else {
       SDL_RenderCopyExF(m.renderer, tex, whole ? nullptr : &src, &dst, -it.rotation, &pivot,
                         static_cast<SDL_RendererFlip>(flip));
+    }
   }
   if (m.frame % 120 == 0) m.evictTexts();
   SDL_RenderPresent(m.renderer);

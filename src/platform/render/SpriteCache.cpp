@@ -39,6 +39,15 @@ bool svgLength(const std::string& svg, const char* attr, float& out) {
 }
 
 constexpr int kMaxRaster = 4096;
+
+bool isOpaque(const SDL_Surface* s) {
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const char*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] >> 24) != 0xFF) return false;
+  }
+  return true;
+}
 constexpr char kDiskMagic[4] = {'R', 'T', 'S', '1'};
 
 }  // namespace
@@ -58,6 +67,7 @@ SpriteCache::Impl::Impl() {
           ++busy;
         }
         job.result = rasterise(job, job.fromDisk);
+        job.opaque = job.result && isOpaque(job.result);
         {
           std::lock_guard lock(mutex);
           done.push_back(std::move(job));
@@ -95,8 +105,9 @@ void SpriteCache::Impl::rasterSize(const SpriteAsset* sprite, float pxW, int& w,
   const float natW = sprite->size.x * 100.0f, natH = sprite->size.y * 100.0f;
   const float f = std::max(pxW / natW, 1.0f / 64.0f);
   const float fit = std::min(1.0f, kMaxRaster / std::max(natW * f, natH * f));
-  w = std::max(1, static_cast<int>(std::ceil(natW * f * fit)));
-  h = std::max(1, static_cast<int>(std::ceil(natH * f * fit)));
+  // Rounded as the renderer rounds its rectangles, so most draws are 1:1 copies.
+  w = std::max(1, static_cast<int>(std::lround(natW * f * fit)));
+  h = std::max(1, static_cast<int>(std::lround(natH * f * fit)));
 }
 
 bool SpriteCache::Impl::serves(int have, float want) {
@@ -182,6 +193,7 @@ void SpriteCache::Impl::pump() {
     for (auto& r : it->second.rasters)
       if (r.w == j.w && r.h == j.h) {
         r.queued = false;
+        r.opaque = j.opaque;
         r.surface = j.result;
         j.result = nullptr;
         break;
@@ -190,12 +202,20 @@ void SpriteCache::Impl::pump() {
   }
 }
 
-SDL_Texture* SpriteCache::Impl::texture(const SpriteAsset* sprite, float pxW, float basePx) {
+SDL_Texture* SpriteCache::Impl::texture(const SpriteAsset* sprite, float pxW, float basePx, bool* opaque) {
   auto it = entries.find(sprite);
   if (it == entries.end() || pxW <= 0.0f) return nullptr;
   Entry& e = it->second;
-  auto upload = [this](Raster& r) {
+  auto upload = [this, opaque](Raster& r) {
+    if (opaque) *opaque = r.opaque;
     if (r.surface && renderer) {
+      // Without an alpha channel a fading opaque picture blends by one
+      // surface-wide alpha, the software renderer's fast path.
+      if (r.opaque)
+        if (SDL_Surface* rgb = SDL_ConvertSurfaceFormat(r.surface, SDL_PIXELFORMAT_RGB888, 0)) {
+          SDL_FreeSurface(r.surface);
+          r.surface = rgb;
+        }
       r.texture = SDL_CreateTextureFromSurface(renderer, r.surface);
       if (r.texture) SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_BLEND);
       SDL_FreeSurface(r.surface);
@@ -213,7 +233,7 @@ SDL_Texture* SpriteCache::Impl::texture(const SpriteAsset* sprite, float pxW, fl
       queuedServing = true;
     }
   }
-  if (best) return best->texture ? best->texture : upload(*best);
+  if (best) return upload(*best);
   if (!queuedServing) {
     // Never below the scale-1 size: a sprite growing from nothing reuses it.
     int w, h;
@@ -223,7 +243,7 @@ SDL_Texture* SpriteCache::Impl::texture(const SpriteAsset* sprite, float pxW, fl
   // Meanwhile draw the closest picture there is.
   for (auto& r : e.rasters)
     if ((r.texture || r.surface) && (!best || std::abs(r.w - pxW) < std::abs(best->w - pxW))) best = &r;
-  if (best) return best->texture ? best->texture : upload(*best);
+  if (best) return upload(*best);
   // Nothing at all yet: this first appearance was not prefetched; wait for it.
   {
     std::unique_lock lock(mutex);
@@ -231,7 +251,7 @@ SDL_Texture* SpriteCache::Impl::texture(const SpriteAsset* sprite, float pxW, fl
   }
   pump();
   for (auto& r : e.rasters)
-    if (r.surface || r.texture) return r.texture ? r.texture : upload(r);
+    if (r.surface || r.texture) return upload(r);
   return nullptr;
 }
 

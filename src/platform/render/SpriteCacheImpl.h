@@ -19,6 +19,7 @@ struct SpriteCache::Impl {
     bool queued = false;
     SDL_Surface* surface = nullptr;  // ready, not yet uploaded
     SDL_Texture* texture = nullptr;
+    bool opaque = false;  // every pixel fully opaque: drawn without blending
   };
   struct Entry {
     std::string svg;
@@ -32,13 +33,14 @@ struct SpriteCache::Impl {
     int w, h;
     SDL_Surface* result = nullptr;
     bool fromDisk = false;
+    bool opaque = false;
   };
 
   Impl();
   ~Impl();
   /// The texture to draw the sprite `pxW` pixels wide, where `basePx` is its
   /// width at scale 1 (best available; rasterises now only if it has none).
-  SDL_Texture* texture(const SpriteAsset* sprite, float pxW, float basePx);
+  SDL_Texture* texture(const SpriteAsset* sprite, float pxW, float basePx, bool* opaque = nullptr);
   /// Moves finished worker results into textures; main thread, once per frame.
   void pump();
   /// Drops every texture (the renderer is going away).
