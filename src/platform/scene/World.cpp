@@ -182,10 +182,11 @@ void World::endOfFrame() {
   }
 }
 
-void World::clearScene() {
+void World::destroyRootsNow(bool keepPersistent) {
   std::vector<GameObject*> doomed;
   for (GameObject* r : roots_)
-    if (!r->persistent_) doomed.push_back(r);
+    if (!keepPersistent || !r->persistent_) doomed.push_back(r);
+  // All are marked first, so no handler of the first one reaches the others.
   for (GameObject* r : doomed) {
     std::vector<GameObject*> all;
     collect(r, all);
@@ -193,18 +194,15 @@ void World::clearScene() {
   }
   for (GameObject* r : doomed) destroyNow(r);
   pendingDestroy_.clear();
+}
+
+void World::clearScene() {
+  destroyRootsNow(true);
   endOfFrame();
 }
 
 void World::clearAll() {
-  std::vector<GameObject*> doomed = roots_;
-  for (GameObject* r : doomed) {
-    std::vector<GameObject*> all;
-    collect(r, all);
-    for (GameObject* o : all) o->destroyed_ = true;
-  }
-  for (GameObject* r : doomed) destroyNow(r);
-  pendingDestroy_.clear();
+  destroyRootsNow(false);
   objects_.clear();
 }
 

@@ -62,6 +62,8 @@ class World {
   void detachRoot(GameObject* o);
   std::vector<Component*> activeComponents() const;
   void destroyNow(GameObject* o);
+  /// Destroys every root (but those kept across loads, when asked) at once.
+  void destroyRootsNow(bool keepPersistent);
 
   Engine* engine_;
   std::unordered_map<uint64_t, std::unique_ptr<GameObject>> objects_;
