@@ -101,7 +101,7 @@ TEST(MainMenuE2E, PlayLocksTheMenuAndGoesThroughTheLoadingScreenWithItsAdvertRhy
   const int fill = s.add(R"({"cmd":"query","object":"fillingBar"})");
   s.add(R"({"cmd":"screenshot","path":")" + (dir.path() / "loading.png").string() + R"("})");
   s.add(R"({"cmd":"key","key":"back"})");
-  s.add(R"({"cmd":"wait_until","log":"FruitsSelectionScene","timeout":4})");
+  const int arrive = s.add(R"({"cmd":"wait_until","scene":"FruitsSelectionScene","timeout":4})");
   const int stay = s.add(R"({"cmd":"scene"})");
   const int target = s.add(R"({"cmd":"global","name":"SceneName"})");
   // The second visit: no advert.
@@ -128,9 +128,8 @@ TEST(MainMenuE2E, PlayLocksTheMenuAndGoesThroughTheLoadingScreenWithItsAdvertRhy
   EXPECT_TRUE(activeInHierarchy(run.reply(firstAd)));
   EXPECT_NEAR(run.reply(fill)["fillAmount"].get<double>(), 0.25, 0.02);
   EXPECT_EQ(run.logged("Exit Button Pressed"), 0);
-  EXPECT_EQ(run.reply(stay), "LoadingScene");
+  EXPECT_EQ(run.reply(stay), "FruitsSelectionScene");
   EXPECT_EQ(run.reply(target), "FruitsSelectionScene");
-  EXPECT_EQ(run.logged("Scene \"FruitsSelectionScene\" couldn't be loaded", "error"), 3);
   EXPECT_EQ(run.logged("Loading Counter 1"), 1);
   EXPECT_EQ(run.logged("Loading Counter 2"), 0);
   EXPECT_EQ(run.logged("Loading Counter 3"), 1);
@@ -142,7 +141,8 @@ TEST(MainMenuE2E, PlayLocksTheMenuAndGoesThroughTheLoadingScreenWithItsAdvertRhy
   // The interstitial comes at the half-way point: 2 s after the loading screen's start.
   const long start = run.frameOfLog("Loading Counter 1");
   EXPECT_NEAR(run.frameOfService("ads", "showInterstitial") - start, 120, 1);
-  EXPECT_NEAR(run.frameOfLog("FruitsSelectionScene\" couldn't") - start, 240, 1);
+  // The target comes after the whole bar: 4 s.
+  EXPECT_NEAR(run.frameOfReply(arrive) - start, 240, 2);
 }
 
 TEST(MainMenuE2E, SplashKeepsItsColourHalfASecondFadesForOneAndIsGone) {

@@ -59,6 +59,12 @@ nlohmann::json GameRun::reply(int line) const {
   return nullptr;
 }
 
+long GameRun::frameOfReply(int line) const {
+  for (const auto& j : out_)
+    if ((j.contains("reply") || j.contains("error")) && j.value("line", 0) == line) return j["frame"].get<long>();
+  return -1;
+}
+
 std::string GameRun::error(int line) const {
   for (const auto& j : out_)
     if (j.contains("error") && j.value("line", 0) == line) return j["error"].get<std::string>();
@@ -71,6 +77,13 @@ int GameRun::logged(const std::string& text, const std::string& level) const {
     if (j.contains("log") && j["log"]["text"].get<std::string>().find(text) != std::string::npos &&
         (level.empty() || j["log"]["level"] == level))
       ++n;
+  return n;
+}
+
+int GameRun::loggedExactly(const std::string& text) const {
+  int n = 0;
+  for (const auto& j : out_)
+    if (j.contains("log") && j["log"]["text"] == text) ++n;
   return n;
 }
 

@@ -361,7 +361,11 @@ bool Automation::execute(const std::string& line, int lineNo) {
         q["sprite"] = im->sprite() ? json(im->sprite()->path) : json(nullptr);
         q["fillAmount"] = im->fillAmount();
       }
-      if (auto* b = o.get<Button>()) q["interactable"] = b->interactable();
+      if (auto* b = o.get<Button>()) {
+        q["interactable"] = b->interactable();
+        q["buttonEnabled"] = b->enabled();
+      }
+      if (auto* cam = o.get<Camera>()) q["orthographicSize"] = cam->orthographicSize();
       for (auto& c : o.components())
         if (auto clip = c->currentClip(); !clip.empty()) q["clip"] = clip;
       reply(q);

@@ -1,0 +1,30 @@
+#include "platform/render/BackgroundFit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteAsset.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/ComponentRegistry.h"
+
+namespace eng {
+
+RT_REGISTER_COMPONENT(BackgroundFit)
+
+void BackgroundFit::awake() { baseScale_ = gameObject().localScale(); }
+
+void BackgroundFit::lateUpdate(float) {
+  const auto* sr = gameObject().get<SpriteRenderer>();
+  Camera* cam = engine().mainCamera();
+  if (!sr || !sr->sprite() || !cam) return;
+  const Vec2 screen = engine().screenSize();
+  const float h = 2.0f * cam->orthographicSize();
+  const float w = screen.y > 0 ? h * screen.x / screen.y : h;
+  const Vec2 size = sr->sprite()->size.scaled(baseScale_);
+  const float k = std::max({1.0f, w / std::fabs(size.x), h / std::fabs(size.y)});
+  gameObject().setLocalScale(baseScale_ * k);
+}
+
+}  // namespace eng

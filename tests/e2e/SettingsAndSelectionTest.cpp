@@ -1,0 +1,199 @@
+// The settings popup, the fruit selection and the screen fitting, played
+// through the real game.
+#include <gtest/gtest.h>
+
+#include "support/GameRun.h"
+#include "support/Script.h"
+
+namespace {
+
+using nlohmann::json;
+using test::GameRun;
+using test::Script;
+
+const char* kAfterSplash = R"({"cmd":"wait","seconds":1.6})";
+
+bool shown(const json& q) { return q.is_object() && q["activeInHierarchy"].get<bool>(); }
+
+int prefInt(const GameRun& run, int line) { return run.reply(line)["int"].get<int>(); }
+
+TEST(SettingsE2E, FirstStartWritesTheDefaultsAndSwitchesHoldAcrossScenesAndLaunches) {
+  test::TempDir dir;
+  Script s;
+  s.add(R"({"cmd":"wait","frames":1})");
+  const int first = s.add(R"({"cmd":"pref","get":"IsFirstTime"})");
+  const int music = s.add(R"({"cmd":"pref","get":"Music"})");
+  const int volume = s.add(R"({"cmd":"pref","get":"Volume"})");
+  const int vibration = s.add(R"({"cmd":"pref","get":"Vibration"})");
+  s.add(kAfterSplash);
+  s.add(R"({"cmd":"click","handler":"PrivacyOkay"})");
+  s.add(R"({"cmd":"click","handler":"settingPanelOpen"})");
+  const int scale = s.add(R"({"cmd":"global","name":"timeScale"})");
+  const int forUi = s.add(R"({"cmd":"global","name":"ForUI"})");
+  s.add(R"({"cmd":"screenshot","path":")" + (dir.path() / "popup-on.png").string() + R"("})");
+  s.add(R"({"cmd":"click","handler":"VolumeBtn"})");
+  s.add(R"({"cmd":"click","handler":"MusicBtn"})");
+  s.add(R"({"cmd":"click","handler":"VibrationBtn"})");
+  const int knob = s.add(R"({"cmd":"query","object":"VolumeBtnPosition"})");
+  s.add(R"({"cmd":"screenshot","path":")" + (dir.path() / "popup-off.png").string() + R"("})");
+  s.add(R"({"cmd":"click","handler":"VibrationBtn"})");  // on again: one pulse
+  s.add(R"({"cmd":"click","handler":"settingPanelClose"})");
+  const int closedScale = s.add(R"({"cmd":"global","name":"timeScale"})");
+  s.add(R"({"cmd":"load","scene":"FruitsSelectionScene"})");
+  s.add(R"({"cmd":"wait","frames":2})");
+  const int nextScene = s.add(R"({"cmd":"query","object":"VolumeText"})");
+  const int nextMusic = s.add(R"({"cmd":"query","object":"MusicBtnPosition"})");
+  GameRun run(s.text(), dir.path());
+  ASSERT_EQ(run.status(), 0) << run.dump();
+  for (int line : {first, music, volume, vibration}) EXPECT_EQ(prefInt(run, line), 1) << line;
+  EXPECT_EQ(run.reply(scale), 0.0);
+  EXPECT_EQ(run.reply(forUi), true);
+  EXPECT_EQ(run.reply(knob)["localPosition"], json::array({125.0, -2.390000104904175}));
+  EXPECT_EQ(run.services("device", "vibrate"), 1);
+  EXPECT_EQ(run.reply(closedScale), 1.0);
+  EXPECT_EQ(run.reply(nextScene)["sprite"], "UI/SoundOff");
+  EXPECT_EQ(run.reply(nextMusic)["localPosition"][0], 125.0);
+
+  Script again;
+  again.add(R"({"cmd":"wait","frames":2})");
+  const int laterVolume = again.add(R"({"cmd":"query","object":"VolumeText"})");
+  const int laterVibration = again.add(R"({"cmd":"query","object":"VibrationBtnPosition"})");
+  const int laterMusic = again.add(R"({"cmd":"pref","get":"Music"})");
+  GameRun later(again.text(), dir.path());
+  ASSERT_EQ(later.status(), 0) << later.dump();
+  EXPECT_EQ(later.reply(laterVolume)["sprite"], "UI/SoundOff");
+  EXPECT_EQ(later.reply(laterVibration)["localPosition"][0], 82.0);
+  EXPECT_EQ(prefInt(later, laterMusic), 0);
+}
+
+TEST(SettingsE2E, OpenPopupFreezesTheSceneAndHomeGoesBackThroughTheLoadingScreen) {
+  test::TempDir dir;
+  Script s;
+  s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
+  s.add(R"({"cmd":"load","scene":"FruitsSelectionScene"})");
+  s.add(R"({"cmd":"wait","seconds":0.5})");
+  const int animBefore = s.add(R"({"cmd":"query","object":"SelectionBtnAlert0"})");
+  s.add(R"({"cmd":"click","handler":"settingPanelOpen"})");
+  s.add(R"({"cmd":"click","handler":"settingPanelOpen"})");  // a second press changes nothing
+  const int frozen1 = s.add(R"({"cmd":"query","object":"SelectionBtnAlert0"})");
+  const int lid1 = s.add(R"({"cmd":"query","object":"EyeLid3L"})");
+  s.add(R"({"cmd":"wait","seconds":2})");
+  const int frozen2 = s.add(R"({"cmd":"query","object":"SelectionBtnAlert0"})");
+  const int lid2 = s.add(R"({"cmd":"query","object":"EyeLid3L"})");
+  // Taps on the entries behind the panel reach nothing.
+  s.add(R"({"cmd":"tap","object":"SelectionBtnAlert1"})");
+  const int chosen = s.add(R"({"cmd":"global","name":"SelectFlavourNumber"})");
+  s.add(R"({"cmd":"click","handler":"HomeBtn"})");
+  s.add(R"({"cmd":"wait","seconds":0.25})");
+  const int loading = s.add(R"({"cmd":"scene"})");
+  const int forUi = s.add(R"({"cmd":"global","name":"ForUI"})");
+  const int target = s.add(R"({"cmd":"global","name":"SceneName"})");
+  const int home = s.add(R"({"cmd":"wait_until","scene":"MainMenu","timeout":5})");
+  GameRun run(s.text(), dir.path());
+  ASSERT_EQ(run.status(), 0) << run.dump();
+  EXPECT_EQ(run.reply(animBefore)["clip"], "SelectionBtnAnim");
+  EXPECT_EQ(run.reply(frozen1)["localRotation"], run.reply(frozen2)["localRotation"]);
+  EXPECT_EQ(run.reply(frozen1)["scale"], run.reply(frozen2)["scale"]);
+  EXPECT_EQ(run.reply(lid1)["color"], run.reply(lid2)["color"]);
+  EXPECT_EQ(run.reply(chosen), 0);
+  EXPECT_EQ(run.loggedExactly("1"), 0);
+  EXPECT_EQ(run.reply(loading), "LoadingScene");
+  EXPECT_EQ(run.reply(forUi), false);
+  EXPECT_EQ(run.reply(target), "MainMenu");
+  EXPECT_EQ(run.reply(home), true) << run.dump();
+}
+
+TEST(SelectionE2E, EachEntryLeadsToItsSceneWithItsNumber) {
+  const char* scenes[] = {"StrawbarryMiniGame", "MixingScene",    "PineAppleMiniGame",
+                          "FruitMiniGame",      "GrapesMiniGame", "AppleMiniGame"};
+  test::TempDir dir;
+  Script s;
+  s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
+  int number[6], target[6];
+  for (int k = 0; k < 6; ++k) {
+    s.add(R"({"cmd":"load","scene":"FruitsSelectionScene"})");
+    s.add(R"({"cmd":"wait","seconds":0.3})");
+    s.add(R"({"cmd":"click","handler":"FruitsBtnPress","arg":)" + std::to_string(k) + "}");
+    s.add(R"({"cmd":"wait_until","scene":"LoadingScene","timeout":1})");
+    number[k] = s.add(R"({"cmd":"global","name":"SelectFlavourNumber"})");
+    target[k] = s.add(R"({"cmd":"global","name":"SceneName"})");
+    s.add(R"({"cmd":"wait","seconds":4.1})");
+  }
+  GameRun run(s.text(), dir.path());
+  ASSERT_EQ(run.status(), 0) << run.dump();
+  for (int k = 0; k < 6; ++k) {
+    EXPECT_EQ(run.reply(number[k]), k);
+    EXPECT_EQ(run.reply(target[k]), scenes[k]);
+    // Not built yet: reported, and the loading screen stays.
+    EXPECT_EQ(run.logged(std::string("Scene \"") + scenes[k] + "\" couldn't be loaded", "error"), 1) << scenes[k];
+    EXPECT_EQ(run.loggedExactly(std::to_string(k)), 1) << k;
+  }
+}
+
+TEST(SelectionE2E, TwoQuickPressesTheFirstWinsAndAFreshInstallHintsEntryZero) {
+  test::TempDir dir;
+  Script s;
+  s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
+  s.add(R"({"cmd":"load","scene":"FruitsSelectionScene"})");
+  s.add(R"({"cmd":"wait","frames":5})");
+  const int beforeHint = s.add(R"({"cmd":"query","object":"SelectionBtnAlert0"})");
+  s.add(R"({"cmd":"wait","seconds":0.3})");
+  const int hint = s.add(R"({"cmd":"query","object":"SelectionBtnAlert0"})");
+  const int other = s.add(R"({"cmd":"query","object":"SelectionBtnAlert4"})");
+  const int cover = s.add(R"({"cmd":"query","object":"Shadows0"})");
+  s.add(R"({"cmd":"screenshot","path":")" + (dir.path() / "selection.png").string() + R"("})");
+  s.add(R"({"cmd":"click","handler":"FruitsBtnPress","arg":2})");
+  s.add(R"({"cmd":"click","handler":"FruitsBtnPress","arg":4})");
+  const int locked = s.add(R"({"cmd":"query","object":"SelectionBtnAlert4"})");
+  const int number = s.add(R"({"cmd":"global","name":"SelectFlavourNumber"})");
+  const int target = s.add(R"({"cmd":"global","name":"SceneName"})");
+  GameRun run(s.text(), dir.path());
+  ASSERT_EQ(run.status(), 0) << run.dump();
+  EXPECT_FALSE(run.reply(beforeHint).contains("clip"));
+  EXPECT_EQ(run.reply(hint)["clip"], "SelectionBtnAnim");
+  EXPECT_FALSE(run.reply(other).contains("clip"));
+  EXPECT_FALSE(shown(run.reply(cover)));
+  EXPECT_EQ(run.reply(hint)["buttonEnabled"], true);
+  EXPECT_EQ(run.reply(locked)["interactable"], false);
+  EXPECT_EQ(run.reply(number), 2);
+  EXPECT_EQ(run.reply(target), "PineAppleMiniGame");
+  EXPECT_EQ(run.loggedExactly("2"), 1);
+  EXPECT_EQ(run.loggedExactly("4"), 0);
+}
+
+TEST(CameraFitE2E, TheFittedSizeIsStoredOnceAndReusedWhateverTheWindow) {
+  test::TempDir dir;
+  Script s;
+  s.add(R"({"cmd":"wait","frames":1})");
+  const int cam = s.add(R"({"cmd":"query","object":"mainCam"})");
+  const int stored = s.add(R"({"cmd":"pref","get":"CameraSize"})");
+  const int left = s.add(R"({"cmd":"query","object":"leftSide"})");
+  const int right = s.add(R"({"cmd":"query","object":"rightSide"})");
+  GameRun run(s.text(), dir.path());
+  ASSERT_EQ(run.status(), 0) << run.dump();
+  // 540 x 960 from the scene's 9.6: narrowing to the smallest size still over 10.24 units wide.
+  EXPECT_NEAR(run.reply(cam)["orthographicSize"].get<double>(), 9.11, 1e-3);
+  EXPECT_NEAR(run.reply(stored)["float"].get<double>(), 9.11, 1e-3);
+  EXPECT_EQ(run.logged("Setting Player Pref"), 1);
+  EXPECT_EQ(run.logged("Getting Player Pref"), 0);
+  EXPECT_GE(run.logged("10.", "info"), 40) << "one distance line per narrowing step";
+  // The markers stay at the last step tried (just under the target); the size is one step back over it.
+  const double markers = run.reply(right)["position"][0].get<double>() - run.reply(left)["position"][0].get<double>();
+  EXPECT_NEAR(markers, 2 * 9.10 * 540 / 960, 1e-3);
+  EXPECT_GT(2 * run.reply(cam)["orthographicSize"].get<double>() * 540 / 960, 10.24);
+
+  Script wide;
+  wide.add(R"({"cmd":"wait","frames":1})");
+  const int wideCam = wide.add(R"({"cmd":"query","object":"mainCam"})");
+  const int marker = wide.add(R"({"cmd":"query","object":"leftSide"})");
+  wide.add(R"({"cmd":"wait","seconds":1.6})");
+  wide.add(R"({"cmd":"screenshot","path":")" + (dir.path() / "wide.png").string() + R"("})");
+  GameRun later(wide.text(), dir.path(), {"--size", "1024x768"});
+  ASSERT_EQ(later.status(), 0) << later.dump();
+  EXPECT_NEAR(later.reply(wideCam)["orthographicSize"].get<double>(), 9.11, 1e-3);
+  EXPECT_EQ(later.logged("Getting Player Pref"), 1);
+  EXPECT_EQ(later.logged("Setting Player Pref"), 0);
+  EXPECT_EQ(later.reply(marker)["localPosition"], json::array({0.0, 0.0})) << "markers stay where the scene put them";
+}
+
+}  // namespace
