@@ -1,0 +1,114 @@
+// The screen fitting's search, the blink's timing and the popup's rules for
+// the loop sources, on a test engine.
+#include <gtest/gtest.h>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/render/Graphic.h"
+#include "shell/CameraPropertiesCheck.h"
+#include "shell/GameManager.h"
+#include "shell/SettingPopup.h"
+#include "shell/SettingsKeys.h"
+#include "shell/SoundManager.h"
+#include "support/TestEngine.h"
+
+namespace {
+
+struct FitCase {
+  eng::Vec2 screen;
+  float start;
+  float expected;
+  int distanceLines;
+};
+
+TEST(CameraFit, StepsToTheGridSizeNearestTheTargetWidth) {
+  const FitCase cases[] = {
+      {{540, 960}, 9.6f, 9.11f, 50},   // narrowing: the smallest size still over 10.24 wide
+      {{540, 960}, 9.1f, 9.10f, 0},    // just under: one step out and one back, where it began
+      {{540, 960}, 8.0f, 9.10f, 0},    // widening: the largest size still under
+      {{1080, 2340}, 11.0f, 11.09f, 0},
+      {{768, 1024}, 9.6f, 6.83f, 278},
+  };
+  for (const auto& c : cases) {
+    test::TestEngine e;
+    e->setScreenSize(c.screen);
+    ASSERT_TRUE(e->scenes.loadNow("LoadingScene"));
+    auto* cam = e->world.find("mainCam")->get<eng::Camera>();
+    cam->setOrthographicSize(c.start);
+    e.frames(1);
+    EXPECT_NEAR(cam->orthographicSize(), c.expected, 2e-3) << c.screen.x << "x" << c.screen.y << " from " << c.start;
+    EXPECT_NEAR(e->store.getFloat(game::keys::CameraSize), c.expected, 2e-3);
+    int lines = 0;
+    for (const auto& l : e.lines()) lines += l.rfind("info: 1", 0) == 0 || l.rfind("info: 9", 0) == 0 ? 1 : 0;
+    EXPECT_NEAR(lines, c.distanceLines, 1) << c.start;
+    // A later start takes the stored size, whatever the screen.
+    e->setScreenSize({2000, 1000});
+    ASSERT_TRUE(e->scenes.loadNow("LoadingScene"));
+    e.frames(1);
+    EXPECT_NEAR(e->world.find("mainCam")->get<eng::Camera>()->orthographicSize(), c.expected, 2e-3);
+    EXPECT_TRUE(e.logged("Getting Player Pref"));
+  }
+}
+
+TEST(EyeBlink, EachPhaseLastsBetweenAFifthOfASecondAndASecond) {
+  test::TestEngine e;
+  ASSERT_TRUE(e->scenes.loadNow("MainMenu"));
+  auto* lid = e->world.find("MascotLidL")->get<eng::Graphic>();
+  float last = -1;
+  int changes = 0;
+  int since = 0;
+  for (int f = 0; f < 60 * 20; ++f) {
+    e.frames(1);
+    ++since;
+    const float a = lid->color().a;
+    if (a != last) {
+      if (last >= 0) {
+        ++changes;
+        EXPECT_GE(since, 12);  // 0.2 s
+        EXPECT_LE(since, 61);  // 1.0 s, give or take the frame it lands in
+      }
+      last = a;
+      since = 0;
+    }
+    ASSERT_TRUE(a == 0.0f || a == 1.0f);
+  }
+  EXPECT_GE(changes, 20);
+}
+
+class Popup : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    e->store.setInt(game::keys::IsFirstTime, 1);
+    e->store.setInt(game::keys::Volume, 1);
+    ASSERT_TRUE(e->scenes.loadNow("FruitsSelectionScene"));
+    e.frames(2);
+    popup = e->world.find("SettingPopup")->get<game::SettingPopup>();
+    sm = game::SoundManager::instance;
+  }
+  test::TestEngine e;
+  game::SettingPopup* popup = nullptr;
+  game::SoundManager* sm = nullptr;
+};
+
+TEST_F(Popup, SoundSwitchedOffAndOnWhileOpenBringsTheFirstLoopBackOnlyAtClose) {
+  popup->settingPanelOpen();
+  EXPECT_TRUE(game::GameManager::Instance().ForUI);
+  popup->VolumeBtn();
+  EXPECT_EQ(sm->effectSource->volume(), 0.0f);
+  popup->VolumeBtn();
+  EXPECT_EQ(sm->effectSource->volume(), 1.0f);
+  EXPECT_EQ(sm->loop2Source->volume(), 1.0f);
+  EXPECT_EQ(sm->loopSource->volume(), 0.0f);
+  popup->settingPanelClose();
+  EXPECT_EQ(sm->loopSource->volume(), 1.0f);
+  EXPECT_FALSE(game::GameManager::Instance().ForUI);
+}
+
+TEST_F(Popup, OpenAndCloseLeavesTheSecondLoopSilentForTheRestOfTheScene) {
+  popup->settingPanelOpen();
+  popup->settingPanelClose();
+  EXPECT_EQ(sm->loopSource->volume(), 1.0f);
+  EXPECT_EQ(sm->loop2Source->volume(), 0.0f);
+  EXPECT_EQ(e->time.timeScale, 1.0f);
+}
+
+}  // namespace
