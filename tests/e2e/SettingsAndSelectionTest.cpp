@@ -109,7 +109,7 @@ TEST(SelectionE2E, EachEntryLeadsToItsSceneWithItsNumber) {
   test::TempDir dir;
   Script s;
   s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
-  int number[6], target[6];
+  int number[6], target[6], arrived[6];
   for (int k = 0; k < 6; ++k) {
     s.add(R"({"cmd":"load","scene":"FruitsSelectionScene"})");
     s.add(R"({"cmd":"wait","seconds":0.3})");
@@ -118,14 +118,16 @@ TEST(SelectionE2E, EachEntryLeadsToItsSceneWithItsNumber) {
     number[k] = s.add(R"({"cmd":"global","name":"SelectFlavourNumber"})");
     target[k] = s.add(R"({"cmd":"global","name":"SceneName"})");
     s.add(R"({"cmd":"wait","seconds":4.1})");
+    arrived[k] = s.add(R"({"cmd":"scene"})");
   }
   GameRun run(s.text(), dir.path());
   ASSERT_EQ(run.status(), 0) << run.dump();
   for (int k = 0; k < 6; ++k) {
     EXPECT_EQ(run.reply(number[k]), k);
     EXPECT_EQ(run.reply(target[k]), scenes[k]);
-    // Not built yet: reported, and the loading screen stays.
-    EXPECT_EQ(run.logged(std::string("Scene \"") + scenes[k] + "\" couldn't be loaded", "error"), 1) << scenes[k];
+    // The scene itself, or, for one not built yet, the loading screen with its report.
+    const bool missing = run.logged(std::string("Scene \"") + scenes[k] + "\" couldn't be loaded", "error") == 1;
+    EXPECT_EQ(run.reply(arrived[k]), missing ? "LoadingScene" : scenes[k]) << scenes[k];
     EXPECT_EQ(run.loggedExactly(std::to_string(k)), 1) << k;
   }
 }
