@@ -229,7 +229,26 @@ void Renderer::render(Engine& engine) {
   const float uiPpu = 1.0f / UICanvas::unitsPerPixel(screen);
   const float worldPpu = cam ? cam->pixelsPerUnit() : uiPpu;
   engine.scenes.setPixelsPerUnit(std::max(uiPpu, worldPpu));
-  for (const DrawItem& it : items) {
+  // Everything under an opaque picture that fills the screen (the splash,
+  // a full-screen backdrop) is hidden: start drawing from the top-most one.
+  size_t first = 0;
+  for (size_t i = items.size(); i-- > 0;) {
+    const DrawItem& it = items[i];
+    if (it.kind != DrawItem::Kind::Sprite || it.color.a < 1.0f || it.rotation != 0.0f || it.u0 != 0.0f ||
+        it.v0 != 0.0f || it.u1 != 1.0f || it.v1 != 1.0f)
+      continue;
+    const float ppu = it.ui ? uiPpu : worldPpu;
+    const Vec2 c = it.ui ? UICanvas::uiToScreen(screen, it.center) : (cam ? cam->worldToScreen(it.center) : it.center);
+    const float W = std::fabs(it.size.x) * ppu, H = std::fabs(it.size.y) * ppu;
+    if (c.x - W * 0.5f > 0.0f || c.y - H * 0.5f > 0.0f || c.x + W * 0.5f < screen.x || c.y + H * 0.5f < screen.y) continue;
+    bool opaque = false;
+    if (sprites.texture(it.sprite, W, it.sprite->size.x * ppu, &opaque) && opaque) {
+      first = i;
+      break;
+    }
+  }
+  for (size_t i = first; i < items.size(); ++i) {
+    const DrawItem& it = items[i];
     const float ppu = it.ui ? uiPpu : worldPpu;
     const Vec2 c = it.ui ? UICanvas::uiToScreen(screen, it.center) : (cam ? cam->worldToScreen(it.center) : it.center);
     const SDL_Color col{b(it.color.r), b(it.color.g), b(it.color.b), b(it.color.a)};

@@ -40,10 +40,13 @@ bool svgLength(const std::string& svg, const char* attr, float& out) {
 
 constexpr int kMaxRaster = 4096;
 
+// The rasteriser softens a picture's outermost pixels even where the picture
+// is solid: those are ignored, so full-bleed backgrounds count as opaque.
 bool isOpaque(const SDL_Surface* s) {
-  for (int y = 0; y < s->h; ++y) {
+  if (s->w < 3 || s->h < 3) return false;
+  for (int y = 1; y < s->h - 1; ++y) {
     const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const char*>(s->pixels) + y * s->pitch);
-    for (int x = 0; x < s->w; ++x)
+    for (int x = 1; x < s->w - 1; ++x)
       if ((row[x] >> 24) != 0xFF) return false;
   }
   return true;
