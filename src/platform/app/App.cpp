@@ -169,8 +169,6 @@ int App::run(int argc, char** argv, const GameConfig& game) {
 void App::handleEvent(const void* raw) {
   const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
   Input& in = engine_->input;
-  static SDL_FingerID primary = -1;
-  static bool fingerDown = false;
   // Mouse positions come in window points; the screen is in drawable pixels.
   int winW = 1, winH = 1;
   if (SDL_Window* w = SDL_GetWindowFromID(e.window.windowID)) SDL_GetWindowSize(w, &winW, &winH);
@@ -192,18 +190,18 @@ void App::handleEvent(const void* raw) {
       break;
     case SDL_FINGERDOWN:
       // Multi-touch is off: the first finger is the pointer, the others are ignored.
-      if (!fingerDown) {
-        fingerDown = true;
-        primary = e.tfinger.fingerId;
+      if (!fingerDown_) {
+        fingerDown_ = true;
+        primaryFinger_ = e.tfinger.fingerId;
         in.pointerDown({e.tfinger.x * out.x, e.tfinger.y * out.y});
       }
       break;
     case SDL_FINGERMOTION:
-      if (fingerDown && e.tfinger.fingerId == primary) in.pointerMove({e.tfinger.x * out.x, e.tfinger.y * out.y});
+      if (fingerDown_ && e.tfinger.fingerId == primaryFinger_) in.pointerMove({e.tfinger.x * out.x, e.tfinger.y * out.y});
       break;
     case SDL_FINGERUP:
-      if (fingerDown && e.tfinger.fingerId == primary) {
-        fingerDown = false;
+      if (fingerDown_ && e.tfinger.fingerId == primaryFinger_) {
+        fingerDown_ = false;
         in.pointerUp({e.tfinger.x * out.x, e.tfinger.y * out.y});
       }
       break;

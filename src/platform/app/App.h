@@ -1,6 +1,7 @@
 #pragma once
 // The game's process: command line, SDL set-up, the window or headless
 // screen, the main loop, and the automation driver for headless runs.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +54,8 @@ class App {
   std::unique_ptr<Engine> engine_;
   Stats stats_;
   bool sdlUp_ = false;
+  bool fingerDown_ = false;     // the finger that drives the pointer is down
+  int64_t primaryFinger_ = -1;  // its id
   bool quit_ = false;
 };
 

@@ -4,6 +4,8 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 
+#include "platform/core/Log.h"
+
 namespace eng {
 namespace {
 
@@ -36,7 +38,7 @@ void Device::forceReachability(bool automatic, bool reachable) {
 
 void Device::openUrl(const std::string& url) {
   log_.report("device", "openUrl", {url});
-  if (links_ && SDL_OpenURL(url.c_str()) != 0) log_.report("device", "openUrlFailed", {SDL_GetError()});
+  if (links_ && SDL_OpenURL(url.c_str()) != 0) logWarning("Could not open " + url + ": " + SDL_GetError());
 }
 
 void Device::quit() {
@@ -44,7 +46,10 @@ void Device::quit() {
   quit_ = true;
 }
 
-void Device::setSleepTimeoutNever() { log_.report("device", "sleepTimeout", {"never"}); SDL_DisableScreenSaver(); }
+void Device::setSleepTimeoutNever() {
+  log_.report("device", "sleepTimeout", {"never"});
+  SDL_DisableScreenSaver();
+}
 
 void Device::setCursorVisible(bool visible) {
   log_.report("device", "cursorVisible", {visible ? "true" : "false"});
