@@ -1,0 +1,206 @@
+#include "minigames/CardsMatch.h"
+
+#include <charconv>
+
+#include "platform/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/motion/Animation.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteAsset.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/FieldReader.h"
+#include "shell/Celebration.h"
+#include "shell/GameManager.h"
+#include "shell/SceneSwitch.h"
+#include "shell/SoundManager.h"
+
+namespace game {
+
+RT_REGISTER_COMPONENT(CardsMatch)
+
+namespace {
+constexpr size_t kCards = 12;
+constexpr float kCompareWait = 0.2f;
+constexpr float kSettleWait = 0.1f;
+
+void playEffect(eng::AudioClip SoundManager::*clip) {
+  if (SoundManager* sm = SoundManager::instance) sm->PlayEffect(sm->*clip);
+}
+}  // namespace
+
+CardsMatch::CardsMatch() {
+  handler("OkBtn", [this] { OkBtn(); });
+  handler("NextBtnPress", [this] { NextBtnPress(); });
+  handler("ReplayBtnPress", [this] { ReplayBtnPress(); });
+}
+
+void CardsMatch::readFields(eng::FieldReader& f) {
+  f.read("Target", Target);
+  f.read("FinalPopup", FinalPopup);
+  f.read("AllButons", AllButons);
+}
+
+void CardsMatch::start() {
+  const bool ready = loadCards();
+  engine().ads.hideBanner();
+  if (FinalPopup) FinalPopup->setActive(false);
+  if (ready) deal();
+  GameStart = false;
+  engine().scheduler.after(gameObject(), 0.0f, [this] {
+    if (Target) Target->setActive(true);
+  });
+}
+
+bool CardsMatch::loadCards() {
+  for (const std::string& name : engine().sprites.folder(kCardFolder))
+    if (const eng::SpriteAsset* s = engine().sprites.get(std::string(kCardFolder) + "/" + name)) Puzzles.push_back(s);
+  if (Puzzles.size() < kCards) {
+    eng::logError(std::string("CardsMatch: sprites/") + kCardFolder + " holds " + std::to_string(Puzzles.size()) +
+                  " pictures, twelve are needed; no cards are dealt");
+    return false;
+  }
+  for (size_t i = 0; i < kCards; ++i) {
+    Btns.push_back(Puzzles[i]);
+    eng::GameObject* card = engine().world.find(std::to_string(i));
+    if (!card) eng::logError("CardsMatch: the scene has no card object \"" + std::to_string(i) + "\"");
+    pressB.emplace_back(card);
+  }
+  return true;
+}
+
+void CardsMatch::deal() {
+  const size_t n = Btns.size();
+  size_t a = 0;
+  for (size_t round = 0; round < n; ++round) {
+    if (a == n / 2) a = 0;
+    GamePuzzle.push_back(Puzzles[a]);
+    Shuffle(GamePuzzle, engine());
+    gameGuesses = static_cast<int>(GamePuzzle.size() / 2);
+    ++a;
+  }
+  for (size_t i = 0; i < GamePuzzle.size(); ++i)
+    if (eng::GameObject* card = engine().world.find(std::to_string(i)))
+      if (auto* sr = card->get<eng::SpriteRenderer>()) sr->setSprite(GamePuzzle[i]);
+}
+
+void CardsMatch::Shuffle(std::vector<const eng::SpriteAsset*>& list, eng::Engine& engine) {
+  const int m = static_cast<int>(list.size());
+  for (int index = 0; index < m; ++index) {
+    const eng::SpriteAsset* item = list[static_cast<size_t>(index)];
+    const int j = engine.random.range(index, m);
+    list[static_cast<size_t>(index)] = list[static_cast<size_t>(j)];
+    list[static_cast<size_t>(j)] = item;
+  }
+}
+
+std::string CardsMatch::PictureName(const eng::SpriteAsset* sprite) {
+  if (!sprite) return {};
+  const size_t slash = sprite->path.rfind('/');
+  return slash == std::string::npos ? sprite->path : sprite->path.substr(slash + 1);
+}
+
+void CardsMatch::OkBtn() {
+  playEffect(&SoundManager::NormalBtnSound);
+  if (Target) Target->setActive(false);
+  GameStart = true;
+  for (const auto& card : pressB)
+    if (eng::GameObject* o = card.get()) o->add<eng::BoxCollider2D>();
+}
+
+void CardsMatch::update(float) {
+  if (GameManager::Instance().ForUI || !GameStart || !engine().input.pointerWentDown()) return;
+  const eng::Camera* cam = engine().mainCamera();
+  if (!cam) return;
+  const eng::Vec2 p = cam->screenToWorld(engine().input.pointerPosition());
+  const auto hits = engine().physics.overlapPoint(engine().world, p);
+  if (hits.empty() || hits.front()->gameObject().tag() != "Cards") return;
+  const std::string& name = hits.front()->gameObject().name();
+  int index = -1;
+  std::from_chars(name.data(), name.data() + name.size(), index);
+  if (index < 0 || index >= static_cast<int>(GamePuzzle.size())) return;
+  if (!FirstGuess) {
+    FirstGuess = true;
+    FirstGuessIndex = index;
+    FirstGuessPuzzle = PictureName(GamePuzzle[static_cast<size_t>(index)]);
+    setCollider(index, false);
+    open(index);
+    playEffect(&SoundManager::NormalBtnSound);
+    cover(index, "CardAnim");
+    return;
+  }
+  if (SecondGuess) return;  // a compare is running
+  SecondGuess = true;
+  SecondGuessIndex = index;
+  playEffect(&SoundManager::NormalBtnSound);
+  setCollider(index, false);
+  SecondGuessPuzzle = PictureName(GamePuzzle[static_cast<size_t>(index)]);
+  open(index);
+  cover(index, "CardAnim");
+  ChekIfThePuzzleMatch();
+}
+
+void CardsMatch::open(int index) {
+  if (eng::GameObject* card = engine().world.find(std::to_string(index)))
+    if (auto* sr = card->get<eng::SpriteRenderer>()) sr->setSprite(GamePuzzle[static_cast<size_t>(index)]);
+}
+
+void CardsMatch::cover(int index, const char* state) {
+  eng::GameObject* top = engine().world.find("CardTop" + std::to_string(index));
+  auto* anim = top ? top->get<eng::Animation>() : nullptr;
+  if (!anim) return;
+  anim->setEnabled(true);
+  anim->play(state);
+}
+
+void CardsMatch::setCollider(int index, bool on) {
+  if (eng::GameObject* card = pressB[static_cast<size_t>(index)].get())
+    if (auto* box = card->get<eng::BoxCollider2D>()) box->setEnabled(on);
+}
+
+void CardsMatch::ChekIfThePuzzleMatch() {
+  engine().scheduler.after(gameObject(), kCompareWait, [this] {
+    if (FirstGuessPuzzle != SecondGuessPuzzle) {
+      VibrationPulse(engine());
+      playEffect(&SoundManager::CardWrongMatch);
+      cover(FirstGuessIndex, "CardAnimIdel");
+      cover(SecondGuessIndex, "CardAnimIdel");
+      setCollider(FirstGuessIndex, true);
+      setCollider(SecondGuessIndex, true);
+      engine().scheduler.after(gameObject(), kSettleWait, [this] { endCompare(); });
+      return;
+    }
+    engine().scheduler.after(gameObject(), kSettleWait, [this] {
+      setCollider(FirstGuessIndex, false);
+      setCollider(SecondGuessIndex, false);
+      playEffect(&SoundManager::CardCorrectMatch);
+      ChekIfTheGameIsFinished();
+      engine().scheduler.after(gameObject(), kSettleWait, [this] { endCompare(); });
+    });
+  });
+}
+
+void CardsMatch::endCompare() {
+  SecondGuess = false;
+  FirstGuess = false;
+}
+
+void CardsMatch::ChekIfTheGameIsFinished() {
+  ++CountCorrectGesses;
+  if (CountCorrectGesses != gameGuesses) return;
+  eng::logInfo("Game Complete");
+  TaskCompleteCelebration(engine(), false);
+  engine().rating.logEvent("CardsMatchMiniGame");
+  engine().rating.showIfConditionsMet();
+  if (FinalPopup) FinalPopup->setActive(true);
+}
+
+void CardsMatch::NextBtnPress() {
+  SoundManager* sm = SoundManager::instance;
+  SwitchScene(*this, sm ? sm->LevelsBtnSound : eng::AudioClip{}, AllButons, "CupDecorationScene", 0.62f);
+}
+
+void CardsMatch::ReplayBtnPress() { ReloadScene(*this, AllButons); }
+
+}  // namespace game

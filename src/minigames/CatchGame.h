@@ -1,0 +1,60 @@
+#pragma once
+// The scene controller of a catching game: the hint box, the progress bar,
+// completion and the final popup's Next and Replay. One template, one
+// instance per member of the family.
+#include <string_view>
+#include <vector>
+
+#include "minigames/CatchMember.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UIImage.h"
+
+namespace game {
+
+template <const CatchMember& M>
+class CatchGame : public eng::Component {
+ public:
+  static constexpr std::string_view kType = M.controller;
+  std::string_view type() const override { return kType; }
+
+  /// True from scene start until OK: the basket rests and nothing is spawned.
+  static inline bool hintPopupBack = true;
+  /// True from completion on: the basket rests and nothing is spawned.
+  static inline bool gameComplete = false;
+
+  CatchGame();
+  void readFields(eng::FieldReader& f) override;
+  void start() override;
+  void update(float dt) override;
+
+  /// OK on the hint box: play begins.
+  void OkBtn();
+  /// Next on the final popup: on to the mixing scene.
+  void NextBtnPress();
+  /// Replay on the final popup: this game again.
+  void ReplayBtnPress();
+
+  /// The progress bar's image, or null.
+  eng::UIImage* fillImage() const;
+  /// Forgets a fruit (caught or gone).
+  void forget(const eng::GameObject& fruit);
+  /// The one controller of this member in the scene, or null.
+  static CatchGame* find(eng::Engine& engine);
+
+  eng::Ref<eng::GameObject> bar, FillingBar, HintBox, FinalPopup;
+  bool updateStop = true;
+  std::vector<eng::Ref<eng::GameObject>> allFruits;
+  std::vector<eng::Ref<eng::Button>> AllButons;
+};
+
+using AppleMiniGame = CatchGame<kAppleMember>;
+using FruitMiniGame = CatchGame<kFruitMember>;
+using PineMiniGame = CatchGame<kPineMember>;
+
+extern template class CatchGame<kAppleMember>;
+extern template class CatchGame<kFruitMember>;
+extern template class CatchGame<kPineMember>;
+
+}  // namespace game

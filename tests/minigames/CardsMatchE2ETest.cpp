@@ -1,0 +1,111 @@
+// The card-matching game played through the real game with a fixed seed: the
+// deal, a mismatch, taps that must be ignored, and the full set of pairs.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/GameRun.h"
+#include "support/Script.h"
+
+namespace {
+
+using nlohmann::json;
+using test::GameRun;
+using test::Script;
+
+const std::vector<std::string> kStart = {"--scene", "CardsMatchMiniGame"};
+
+std::string tap(int card) { return R"({"cmd":"tap","object":"Cards/)" + std::to_string(card) + R"("})"; }
+std::string cover(int card) { return R"({"cmd":"query","object":"CardTop)" + std::to_string(card) + R"("})"; }
+
+/// The twelve pictures of the seed-7 deal, read from the cards before OK.
+std::vector<std::string> deal() {
+  test::TempDir dir;
+  Script s;
+  s.add(R"({"cmd":"wait","frames":2})");
+  std::vector<int> lines;
+  for (int i = 0; i < 12; ++i) lines.push_back(s.add(R"({"cmd":"query","object":"Cards/)" + std::to_string(i) + R"("})"));
+  GameRun run(s.text(), dir.path(), kStart);
+  std::vector<std::string> out;
+  for (int line : lines) out.push_back(run.reply(line)["sprite"].get<std::string>());
+  return out;
+}
+
+TEST(CardsMatchE2E, TheDealHoldsTheFirstSixPicturesTwiceEach) {
+  const std::vector<std::string> cards = deal();
+  std::map<std::string, int> count;
+  for (const auto& c : cards) ++count[c];
+  const std::vector<std::string> firstSix = {"Card01Apple", "Card02Strawberry", "Card03Sun",
+                                             "Card04Fish",  "Card05Grapes",     "Card06Carrot"};
+  ASSERT_EQ(count.size(), 6u);
+  for (const auto& name : firstSix) EXPECT_EQ(count["CardsMatchMiniGame/Cards/" + name], 2) << name;
+  std::vector<std::string> sorted = cards;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_NE(cards, sorted) << "the order is shuffled";
+}
+
+TEST(CardsMatchE2E, MismatchTurnsBackWithVibrationAndSixPairsCompleteWithoutIt) {
+  const std::vector<std::string> cards = deal();
+  std::map<std::string, std::vector<int>> pairs;
+  for (int i = 0; i < 12; ++i) pairs[cards[static_cast<size_t>(i)]].push_back(i);
+  // A mismatch: card 0 and the first card with another picture.
+  const int a = 0;
+  int b = 1;
+  while (cards[static_cast<size_t>(b)] == cards[a]) ++b;
+  int third = 1;
+  while (third == a || third == b) ++third;
+
+  test::TempDir dir;
+  Script s;
+  s.add(R"({"cmd":"wait","frames":2})");
+  s.add(tap(a));  // before OK the cards have no colliders
+  const int beforeOk = s.add(cover(a));
+  s.add(R"({"cmd":"click","handler":"OkBtn"})");
+  s.add(R"({"cmd":"click","handler":"settingPanelOpen"})");
+  s.add(R"({"cmd":"tap","world":[0,0]})");  // the middle card, behind the open popup
+  const int underPopup = s.add(cover(4));
+  s.add(R"({"cmd":"click","handler":"settingPanelClose"})");
+  s.add(tap(a));
+  s.add(tap(b));
+  s.add(tap(third));  // during the compare: ignored
+  const int thirdCover = s.add(cover(third));
+  const int opened = s.add(cover(b));
+  s.add(R"({"cmd":"wait","seconds":0.4})");
+  const int closedA = s.add(cover(a));
+  const int closedB = s.add(cover(b));
+  int lastTap = 0;
+  int pairNo = 0;
+  for (const auto& [picture, cardsOf] : pairs) {
+    s.add(tap(cardsOf[0]));
+    if (pairNo == 0) s.add(tap(cardsOf[0]));  // the same card again does nothing
+    lastTap = s.add(tap(cardsOf[1]));
+    if (++pairNo < 6) s.add(R"({"cmd":"wait","seconds":0.45})");
+  }
+  s.add(R"({"cmd":"wait","seconds":0.5})");
+  s.add(R"({"cmd":"screenshot","path":")" + (dir.path() / "final.png").string() + R"("})");
+  const int popup = s.add(R"({"cmd":"query","object":"FinalPopup"})");
+  s.add(R"({"cmd":"click","handler":"NextBtnPress"})");
+  const int target = s.add(R"({"cmd":"global","name":"SceneName"})");
+  const int loading = s.add(R"({"cmd":"wait_until","scene":"LoadingScene","timeout":1})");
+  GameRun run(s.text(), dir.path(), kStart);
+  ASSERT_EQ(run.status(), 0) << run.dump();
+
+  EXPECT_EQ(run.reply(beforeOk).value("clip", ""), "");
+  EXPECT_EQ(run.reply(underPopup).value("clip", ""), "") << "taps wait while the settings popup is open";
+  EXPECT_EQ(run.reply(thirdCover).value("clip", ""), "") << "a third tap during the compare is ignored";
+  EXPECT_EQ(run.reply(opened)["clip"], "CardAnim");
+  EXPECT_EQ(run.reply(closedA)["clip"], "CardAnimIdel");
+  EXPECT_EQ(run.reply(closedB)["clip"], "CardAnimIdel");
+  EXPECT_EQ(run.services("device", "vibrate"), 1) << "only the mismatch vibrates";
+  EXPECT_EQ(run.loggedExactly("Game Complete"), 1);
+  // A tap is answered two frames after its press; completion comes 0.2 s + 0.1 s after the press.
+  EXPECT_EQ(run.frameOfLog("Game Complete") - (run.frameOfReply(lastTap) - 2), 18);
+  EXPECT_TRUE(run.reply(popup)["activeInHierarchy"].get<bool>());
+  EXPECT_EQ(run.services("rating", "logEvent"), 1);
+  EXPECT_EQ(run.reply(target), "CupDecorationScene");
+  EXPECT_EQ(run.reply(loading), true);
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+// The catching games played through the real game: ten catches finish it,
+// the settings popup freezes it, Replay starts it over.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Random.h"
+#include "support/GameRun.h"
+#include "support/Script.h"
+
+namespace {
+
+using nlohmann::json;
+using test::GameRun;
+using test::Script;
+
+std::string point(float x, float y) { return "[" + std::to_string(x) + "," + std::to_string(y) + "]"; }
+
+bool shown(const json& q) { return q.is_object() && q["activeInHierarchy"].get<bool>(); }
+
+struct Member {
+  const char* scene;
+  int templates;  // entries of the spawner's list
+  int good;       // the first `good` entries carry the adding tag
+  const char* tag;
+  float maxWidth;
+};
+
+void PrintTo(const Member& m, std::ostream* os) { *os << m.scene; }
+
+const Member kMembers[] = {
+    {"AppleMiniGame", 1, 1, "Apple", 3.6f},
+    {"FruitMiniGame", 11, 8, "Fruits", 3.6f},
+    {"PineAppleMiniGame", 8, 5, "Fruits", 3.0f},
+};
+
+// The spawns of a run with --seed 7 that starts in the game (the spawner is the
+// only thing drawing random numbers until completion): x, and whether it is good.
+std::vector<std::pair<float, bool>> spawns(const Member& m, int count) {
+  eng::Random r(7);
+  std::vector<std::pair<float, bool>> out;
+  for (int i = 0; i < count; ++i) {
+    const int t = r.range(0, m.templates);
+    out.emplace_back(r.range(-4.11f, 4.11f), t < m.good);
+  }
+  return out;
+}
+
+class CatchGameE2E : public ::testing::TestWithParam<Member> {};
+
+TEST_P(CatchGameE2E, TenGoodCatchesFinishTheGameAndReplayStartsOver) {
+  const Member& m = GetParam();
+  test::TempDir dir;
+  const auto fall = spawns(m, 60);
+  Script s;
+  s.add(R"({"cmd":"wait","seconds":0.3})");
+  const int hintEarly = s.add(R"({"cmd":"query","object":"HintBox"})");
+  s.add(R"({"cmd":"wait","seconds":0.3})");
+  const int hintShown = s.add(R"({"cmd":"query","object":"HintBox"})");
+  s.add(R"({"cmd":"wait","seconds":1.5})");  // the timer ticks, but nothing falls during the hint
+  const int fruitDuringHint = s.add(std::string(R"({"cmd":"find","tag":")") + m.tag + R"("})");
+  s.add(R"({"cmd":"click","handler":"OkBtn"})");
+  const int barShown = s.add(R"({"cmd":"query","object":"bar"})");
+  s.add(R"({"cmd":"wait_until","log":"next","timeout":2})");
+  s.add(R"({"cmd":"wait_until","log":"next","timeout":2})");
+  s.add(R"({"cmd":"press","world":[0,-3.29]})");
+  std::vector<int> fills;
+  for (size_t k = 0; fills.size() < 10; ++k) {
+    // Fruit k+2 has just appeared and fruit k is half-way down: the basket
+    // goes under a good one and well away from a messy one.
+    const auto [x, good] = fall[k];
+    const float to = good ? x : (x > 0 ? -m.maxWidth : m.maxWidth);
+    s.add(R"({"cmd":"wait_until","log":"next","timeout":2})");
+    s.add(R"({"cmd":"move","world":)" + point(to, -3.29f) + "}");
+    s.add(R"({"cmd":"wait","seconds":0.8})");
+    if (good) fills.push_back(s.add(R"({"cmd":"query","object":"FillingBar"})"));
+  }
+  s.add(R"({"cmd":"screenshot","path":")" + (dir.path() / "final.png").string() + R"("})");
+  const int popup = s.add(R"({"cmd":"query","object":"FinalPopup"})");
+  const int barHidden = s.add(R"({"cmd":"query","object":"bar"})");
+  const int left = s.add(std::string(R"({"cmd":"find","tag":")") + m.tag + R"("})");
+  const int mess = s.add(R"({"cmd":"find","tag":"MessyFruits"})");
+  const int basketBefore = s.add(R"({"cmd":"query","object":"Basket"})");
+  s.add(R"({"cmd":"move","world":[-3,-3.29]})");
+  s.add(R"({"cmd":"wait","seconds":2})");  // the timer goes on, but spawns nothing
+  const int basketAfter = s.add(R"({"cmd":"query","object":"Basket"})");
+  const int leftLater = s.add(std::string(R"({"cmd":"find","tag":")") + m.tag + R"("})");
+  s.add(R"({"cmd":"release"})");
+  s.add(R"({"cmd":"click","handler":"ReplayBtnPress"})");
+  const int locked = s.add(R"({"cmd":"query","object":"AllButons1"})");
+  s.add(R"({"cmd":"wait","seconds":0.7})");
+  const int scene = s.add(R"({"cmd":"scene"})");
+  const int replayFill = s.add(R"({"cmd":"query","object":"FillingBar"})");
+  const int replayFruit = s.add(std::string(R"({"cmd":"find","tag":")") + m.tag + R"("})");
+  const int replayPopup = s.add(R"({"cmd":"query","object":"FinalPopup"})");
+  s.add(R"({"cmd":"wait","seconds":0.55})");
+  const int replayHint = s.add(R"({"cmd":"query","object":"HintBox"})");
+  GameRun run(s.text(), dir.path(), {"--scene", m.scene});
+  ASSERT_EQ(run.status(), 0) << run.dump();
+
+  EXPECT_FALSE(shown(run.reply(hintEarly)));
+  EXPECT_TRUE(shown(run.reply(hintShown)));
+  EXPECT_EQ(run.reply(fruitDuringHint), json::array());
+  EXPECT_TRUE(shown(run.reply(barShown)));
+  for (int k = 0; k < 9; ++k)
+    EXPECT_NEAR(run.reply(fills[k])["fillAmount"].get<float>(), 0.1f * (k + 1), 1e-4) << "catch " << k;
+  // 0.1 added ten times in single precision passes 1; the image holds it at 1.
+  EXPECT_EQ(run.reply(fills[9])["fillAmount"], 1.0);
+  EXPECT_EQ(run.loggedExactly("Next Scene"), 1);
+  EXPECT_EQ(run.loggedExactly("Basket"), 10) << "no messy catch";
+  EXPECT_TRUE(shown(run.reply(popup)));
+  EXPECT_FALSE(shown(run.reply(barHidden)));
+  // The fruit still falling is gone; the ten caught ones ride in the basket.
+  const json& paths = run.reply(left);
+  EXPECT_EQ(paths.size(), 10u) << paths;
+  for (const auto& p : paths) EXPECT_EQ(p.get<std::string>().rfind("Basket/", 0), 0u) << p;
+  EXPECT_EQ(run.reply(leftLater), paths);
+  EXPECT_EQ(run.reply(mess), json::array());
+  EXPECT_EQ(run.reply(basketAfter)["position"], run.reply(basketBefore)["position"]);
+  EXPECT_EQ(run.services("device", "vibrate"), 1);
+  EXPECT_EQ(run.services("rating", "logEvent"), 1);
+  EXPECT_EQ(run.services("rating", "showIfConditionsMet"), 1);
+
+  EXPECT_FALSE(run.reply(locked)["interactable"].get<bool>());
+  EXPECT_EQ(run.reply(scene), m.scene);
+  EXPECT_EQ(run.reply(replayFill)["fillAmount"], 0.0);
+  EXPECT_EQ(run.reply(replayFruit), json::array());
+  EXPECT_FALSE(shown(run.reply(replayPopup)));
+  EXPECT_TRUE(shown(run.reply(replayHint)));
+  EXPECT_EQ(run.services("ads", "showInterstitial"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Family, CatchGameE2E, ::testing::ValuesIn(kMembers),
+                         [](const ::testing::TestParamInfo<Member>& p) { return std::string(p.param.scene); });
+
+}  // namespace
+
+namespace {
+
+TEST(CatchGamePopupE2E, TheOpenSettingsPopupFreezesFruitSpawnerAndBasket) {
+  test::TempDir dir;
+  Script s;
+  s.add(R"({"cmd":"wait","seconds":0.6})");
+  s.add(R"({"cmd":"click","handler":"OkBtn"})");
+  s.add(R"({"cmd":"wait_until","log":"next","timeout":2})");
+  s.add(R"({"cmd":"wait","seconds":0.5})");
+  s.add(R"({"cmd":"click","handler":"settingPanelOpen"})");
+  const int before = s.add(R"({"cmd":"query","object":"Apple"})");
+  const int basketBefore = s.add(R"({"cmd":"query","object":"Basket"})");
+  s.add(R"({"cmd":"press","world":[3,-3.29]})");
+  s.add(R"({"cmd":"wait","seconds":2})");
+  const int after = s.add(R"({"cmd":"query","object":"Apple"})");
+  const int basketAfter = s.add(R"({"cmd":"query","object":"Basket"})");
+  const int count = s.add(R"({"cmd":"find","tag":"Apple"})");
+  s.add(R"({"cmd":"release"})");
+  s.add(R"({"cmd":"click","handler":"settingPanelClose"})");
+  s.add(R"({"cmd":"wait","seconds":1.0})");
+  const int resumed = s.add(R"({"cmd":"query","object":"Apple"})");
+  const int countLater = s.add(R"({"cmd":"find","tag":"Apple"})");
+  GameRun run(s.text(), dir.path(), {"--scene", "AppleMiniGame"});
+  ASSERT_EQ(run.status(), 0) << run.dump();
+  EXPECT_EQ(run.reply(after)["position"], run.reply(before)["position"]) << "the fruit stands still in mid-air";
+  EXPECT_EQ(run.reply(basketAfter)["position"], run.reply(basketBefore)["position"]);
+  EXPECT_EQ(run.reply(count).size(), 1u) << "the spawner waits";
+  EXPECT_LT(run.reply(resumed)["position"][1].get<float>(), run.reply(after)["position"][1].get<float>());
+  EXPECT_EQ(run.reply(countLater).size(), 2u);
+}
+
+}  // namespace
