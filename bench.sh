@@ -37,3 +37,18 @@ figures "Warm start (sprites from the disk cache)" "${warm[0]}"
 figures "Main menu, 3 s: engine logic and drawing per frame" "${warm[2]}"
 figures "Menu to loading screen (the switch and the scene load)" "${warm[3]}"
 figures "Loading screen, 3.9 s (peakRssMb: the whole run through menu and loading)" "${warm[4]}"
+
+# A catching game at full play: fruit every second, the basket swept back and forth, then the
+# celebration over the final popup.
+play='{"cmd":"pref","set":"Privacy","int":1}
+{"cmd":"load","scene":"FruitMiniGame"}
+{"cmd":"wait","seconds":1}
+{"cmd":"click","handler":"OkBtn"}
+{"cmd":"stats","reset":true}'
+for i in $(seq 0 59); do
+  x=$(awk -v i="$i" 'BEGIN { printf "%.2f", 3.4 * sin(i / 4.0) }')
+  play+=$'\n''{"cmd":"press","world":['"$x"',-3.29]}'$'\n''{"cmd":"wait","seconds":0.25}'$'\n''{"cmd":"release"}'
+done
+play+=$'\n''{"cmd":"stats"}'
+mapfile -t game < <(printf '%s\n' "$play" | "$game" --headless --draw-every-frame --data-dir "$data" --script - | grep '"reply":{"drawMedianMs')
+figures "Mixed-fruit catching game, 15 s of play" "${game[-1]}"
