@@ -243,19 +243,21 @@ SDL_Texture* SpriteCache::Impl::texture(const SpriteAsset* sprite, float pxW, fl
     rasterSize(sprite, std::max(pxW, basePx), w, h);
     queue(sprite, w, h);
   }
-  // Meanwhile draw the closest picture there is.
+  // Meanwhile draw the closest picture there is, unless it is so much smaller
+  // that it would show as blocks: then wait for the sharp one.
   for (auto& r : e.rasters)
     if ((r.texture || r.surface) && (!best || std::abs(r.w - pxW) < std::abs(best->w - pxW))) best = &r;
-  if (best) return upload(*best);
+  if (best && best->w * 2 >= pxW) return upload(*best);
   // Nothing at all yet: this first appearance was not prefetched; wait for it.
   {
     std::unique_lock lock(mutex);
     idle.wait(lock, [this] { return jobs.empty() && busy == 0; });
   }
   pump();
+  Raster* sharp = nullptr;
   for (auto& r : e.rasters)
-    if (r.surface || r.texture) return upload(r);
-  return nullptr;
+    if ((r.surface || r.texture) && (!sharp || std::abs(r.w - pxW) < std::abs(sharp->w - pxW))) sharp = &r;
+  return sharp ? upload(*sharp) : nullptr;
 }
 
 SpriteCache::SpriteCache() : impl_(std::make_unique<Impl>()) {}

@@ -1,5 +1,7 @@
 #include "platform/scene/SceneManager.h"
 
+#include <algorithm>
+
 #include "platform/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/res/Assets.h"
@@ -47,8 +49,10 @@ GameObject* SceneManager::instantiate(const std::string& prefab, GameObject* par
 }
 
 void SceneManager::prefetch(const std::string& name) {
+  // Never below scale 1: a picture that starts small and grows (a layer, a pop)
+  // must not be drawn from a tiny raster when it arrives.
   for (const auto& [path, scale] : loader_.spritesOf(name))
-    engine_.sprites.prefetch(engine_.sprites.find(path), ppu_ * scale);
+    engine_.sprites.prefetch(engine_.sprites.find(path), ppu_ * std::max(scale, 1.0f));
 }
 
 }  // namespace eng
