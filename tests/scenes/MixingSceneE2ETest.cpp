@@ -1,0 +1,209 @@
+// The mixing scene played through the real game for every fruit: the lid,
+// each tool let go beside the plate once and then dropped, the stirring, the
+// celebrations, the next button, and the popup freezing the chain.
+#include <gtest/gtest.h>
+
+#include "support/GameRun.h"
+#include "support/Script.h"
+
+namespace {
+
+using nlohmann::json;
+using test::GameRun;
+using test::Script;
+
+std::string query(const char* path) { return std::string(R"({"cmd":"query","object":")") + path + R"("})"; }
+
+bool has(const json& q, const char* component) {
+  for (const auto& c : q["components"])
+    if (c == component) return true;
+  return false;
+}
+
+void expectNear(const json& v, float x, float y, int line) {
+  EXPECT_NEAR(v[0].get<float>(), x, 1e-3f) << "line " << line;
+  EXPECT_NEAR(v[1].get<float>(), y, 1e-3f) << "line " << line;
+}
+
+const char* const kFlavourBottle[6] = {"StrawbaryFlavorBottle", "MangoFlavorBottle", "PineappleFlavorBottle",
+                                        "MixFruitFlavorBottle",  "GrapesFlavorBottle", "AppleFlavorBottle"};
+
+// Lets a tool go beside the plate, then reads where it went and the hint shown.
+struct Release {
+  int tool = 0;
+  int hint = 0;
+};
+Release releaseOutside(Script& s, const std::string& tool, const char* hintObject = "HandPointingObj") {
+  s.add(R"({"cmd":"drag","object":")" + tool + R"(","to":[4.5,-4.0],"seconds":0.5})");
+  return {s.add(query(tool.c_str())), s.add(query(hintObject))};
+}
+
+void stir(Script& s, int frames) {
+  for (int i = 0; i < frames; ++i) s.add(i % 2 ? R"({"cmd":"move","world":[0.8,-1.8]})" : R"({"cmd":"move","world":[-1.5,-1.2]})");
+}
+
+TEST(MixingSceneE2E, EveryFruitPlaysFromTheLidThroughStirringToTheNextScene) {
+  for (int fruit = 0; fruit < 6; ++fruit) {
+    SCOPED_TRACE("fruit " + std::to_string(fruit));
+    const std::string fruits = "Fruits" + std::to_string(fruit);
+    const std::string flavour = kFlavourBottle[fruit];
+    test::TempDir dir;
+    Script s;
+    s.add(R"({"cmd":"global","name":"SelectFlavourNumber","int":)" + std::to_string(fruit) + "}");
+    s.add(R"({"cmd":"load","scene":"MixingScene"})");
+    s.add(R"({"cmd":"wait","frames":2})");
+    const int nextAtStart = s.add(query("NextBtn"));
+    s.add(R"({"cmd":"wait","seconds":1.8})");
+    const int lidWaiting = s.add(query("MilkBottleLid"));
+    const int lidHint = s.add(query("HandPointingObj"));
+    s.add(R"({"cmd":"tap","object":"MilkBottleLid"})");
+    s.add(R"({"cmd":"tap","object":"MilkBottleLid"})");  // gone: a second tap changes nothing
+    s.add(R"({"cmd":"wait","seconds":0.6})");
+    const int milkWaiting = s.add(query("MilkBottle"));
+    const Release milk = releaseOutside(s, "MilkBottle");
+    s.add(R"({"cmd":"drag","object":"MilkBottle","to":[-1.0,-1.4],"seconds":1})");
+    const int milkDropped = s.add(query("MilkBottle"));
+    s.add(R"({"cmd":"wait","seconds":3.5})");
+    const int milkLayer = s.add(query("MilkLayer"));
+    s.add(R"({"cmd":"wait","seconds":3.0})");
+    const int sugarWaiting = s.add(query("SugarBowl"));
+    const Release sugar = releaseOutside(s, "SugarBowl");
+    const int heapHome = s.add(query("SugarHeap"));
+    s.add(R"({"cmd":"drag","object":"SugarBowl","to":[-0.4,-1.4],"seconds":1})");
+    const int heapDropped = s.add(query("SugarHeap"));
+    const int frontDropped = s.add(query("SugarBowlFront"));
+    s.add(R"({"cmd":"wait","seconds":5.0})");
+    const int heap = s.add(query("SugarHeap"));
+    const int sugarLayer = s.add(query("SugarLayer"));
+    const Release bowl = releaseOutside(s, fruits);
+    s.add(R"({"cmd":"drag","object":")" + fruits + R"(","to":[0.4,-1.4],"seconds":1})");
+    s.add(R"({"cmd":"wait","seconds":4.0})");
+    const int tray = s.add(query("TrayItems"));
+    const Release bottle = releaseOutside(s, flavour);
+    s.add(R"({"cmd":"drag","object":")" + flavour + R"(","to":[-0.5,-1.3],"seconds":1})");
+    s.add(R"({"cmd":"wait","seconds":7.0})");
+    const int flavourLayer = s.add(query("FlavourLayer"));
+    const int bottleHome = s.add(query(flavour.c_str()));
+    const int shelf = s.add(query("SideShelf"));
+    const int scraperWaiting = s.add(query("Scraper"));
+    s.add(R"({"cmd":"drag","object":"Scraper","to":[3.5,-3.0],"seconds":0.5})");
+    const int scraperHome = s.add(query("Scraper"));
+    s.add(R"({"cmd":"press","world":[4.19,-1.13]})");
+    const int scraperHeld = s.add(query("Scraper"));
+    const int scraperHint = s.add(query("HandPointingObj"));
+    stir(s, 40);
+    const int bladeBefore = s.add(query("ScraperLayer"));
+    for (int i = 0; i < 30; ++i) s.add(R"({"cmd":"move","world":[0.8,-1.8]})");  // held still
+    const int bladeStill = s.add(query("ScraperLayer"));
+    stir(s, 460);
+    s.add(R"({"cmd":"release"})");
+    const int finalLayer = s.add(query("FinalLayer"));
+    s.add(R"({"cmd":"wait","seconds":1.0})");
+    const int scraperGone = s.add(query("Scraper"));
+    const int nextShown = s.add(query("NextBtn"));
+    s.add(R"({"cmd":"click","handler":"NextBtnPress"})");
+    const int locked = s.add(query("NextBtn"));
+    const int switched = s.add(R"({"cmd":"wait_until","scene":"LoadingScene","timeout":2})");
+    const int target = s.add(R"({"cmd":"global","name":"SceneName"})");
+    GameRun run(s.text(), dir.path());
+    ASSERT_EQ(run.status(), 0) << run.dump();
+
+    EXPECT_FALSE(run.reply(nextAtStart)["activeInHierarchy"].get<bool>());
+    EXPECT_TRUE(has(run.reply(lidWaiting), "MilkBottleLid"));
+    EXPECT_EQ(run.reply(lidHint)["clip"], "HandPointingAnim");
+    EXPECT_TRUE(has(run.reply(milkWaiting), "MixingSceneDrag"));
+    expectNear(run.reply(milk.tool)["localPosition"], -0.93f, 1.47f, milk.tool);
+    EXPECT_EQ(run.reply(milk.tool)["sortingOrder"], 12);
+    EXPECT_EQ(run.reply(milk.hint)["clip"], "HandPointingForMilk");
+    EXPECT_FALSE(has(run.reply(milkDropped), "MixingSceneDrag"));
+    EXPECT_FALSE(has(run.reply(milkDropped), "BoxCollider2D"));
+    expectNear(run.reply(milkLayer)["scale"], 1.0f, 1.0f, milkLayer);
+
+    EXPECT_TRUE(has(run.reply(sugarWaiting), "MixingSceneDrag"));
+    expectNear(run.reply(sugar.tool)["localPosition"], -0.87f, 0.91f, sugar.tool);
+    EXPECT_EQ(run.reply(sugar.hint)["clip"], "HandPointingForSugar");
+    EXPECT_EQ(run.reply(heapHome)["sortingOrder"], 13);
+    EXPECT_EQ(run.reply(heapDropped)["sortingOrder"], 17);
+    EXPECT_EQ(run.reply(frontDropped)["sortingOrder"], 19);
+    EXPECT_NEAR(run.reply(heap)["scale"][1].get<float>(), 0.0f, 1e-4f);
+    expectNear(run.reply(sugarLayer)["scale"], 1.0f, 1.0f, sugarLayer);
+
+    expectNear(run.reply(bowl.tool)["localPosition"], -0.87f, 0.91f, bowl.tool);
+    EXPECT_EQ(run.reply(bowl.hint)["clip"], "HandPointingForFruits");
+    // Every piece ends on the tray, after the three layers; the grape bowl holds one more.
+    const size_t pieces = fruit == 4 ? 6 : 5;
+    EXPECT_EQ(run.reply(tray)["children"].size(), 3 + pieces);
+    EXPECT_EQ(run.loggedExactly("Child Count is " + std::to_string(pieces + 1)), 1);
+
+    expectNear(run.reply(bottle.tool)["localPosition"], -0.87f, 1.33f, bottle.tool);
+    EXPECT_EQ(run.reply(bottle.hint)["clip"], "HandPointingForFlavour");
+    expectNear(run.reply(flavourLayer)["scale"], 1.0f, 1.0f, flavourLayer);
+    EXPECT_EQ(run.reply(flavourLayer)["sprite"], "MixingScene/" + flavour.substr(0, flavour.size() - 12) + "FlavourLayer");
+    expectNear(run.reply(bottleHome)["localPosition"], -0.87f, 1.33f, bottleHome);
+    expectNear(run.reply(shelf)["position"], 8.53f, 1.81f, shelf);
+
+    EXPECT_TRUE(has(run.reply(scraperWaiting), "MixingSceneDrag"));
+    EXPECT_EQ(run.reply(scraperWaiting)["clip"], "ScraperAnimation");
+    expectNear(run.reply(scraperHome)["position"], 4.19f, -1.13f, scraperHome);
+    EXPECT_EQ(run.reply(scraperHome)["clip"], "ScraperAnimation");
+    EXPECT_EQ(run.reply(scraperHeld)["clip"], "ScraperAnimationIdel");
+    EXPECT_EQ(run.reply(scraperHint)["clip"], "HandPointingForScraper");
+    const float before = run.reply(bladeBefore)["color"][3].get<float>();
+    EXPECT_GT(before, 0.1f);
+    EXPECT_LE(run.reply(bladeStill)["color"][3].get<float>(), before + 0.0081f);
+    EXPECT_GE(run.reply(finalLayer)["scale"][0].get<float>(), 1.0f);
+    EXPECT_FALSE(has(run.reply(scraperGone), "MixingSceneDrag"));
+    expectNear(run.reply(scraperGone)["position"], 8.75f, -0.61f, scraperGone);
+    EXPECT_TRUE(run.reply(nextShown)["activeInHierarchy"].get<bool>());
+    EXPECT_EQ(run.reply(locked)["interactable"], false);
+    EXPECT_EQ(run.error(switched), "");
+    EXPECT_EQ(run.reply(target), "RollMakingScene");
+
+    // Vibration is on after the first start: milk, sugar, flavour and the scraper's two; never the fruit's.
+    EXPECT_EQ(run.services("device", "vibrate"), 5);
+    EXPECT_EQ(run.loggedExactly("Next Scene"), 1);
+    EXPECT_EQ(run.services("rating", "logEvent"), 1);
+    EXPECT_EQ(run.services("ads", "hideBanner"), 1);
+  }
+}
+
+TEST(MixingSceneE2E, OpenPopupFreezesTheChainAndTheLidAndBottleIgnoreThePointer) {
+  test::TempDir dir;
+  Script s;
+  s.add(R"({"cmd":"load","scene":"MixingScene"})");
+  s.add(R"({"cmd":"wait","seconds":1.0})");
+  s.add(R"({"cmd":"click","handler":"settingPanelOpen"})");
+  const int shelfFrozen = s.add(query("SideShelf"));
+  s.add(R"({"cmd":"wait","seconds":2})");
+  const int shelfStill = s.add(query("SideShelf"));
+  s.add(R"({"cmd":"click","handler":"settingPanelClose"})");
+  s.add(R"({"cmd":"wait","seconds":1.0})");
+  s.add(R"({"cmd":"click","handler":"settingPanelOpen"})");
+  s.add(R"({"cmd":"tap","object":"MilkBottleLid"})");
+  const int lidIgnored = s.add(query("MilkBottleLid"));
+  s.add(R"({"cmd":"click","handler":"settingPanelClose"})");
+  s.add(R"({"cmd":"tap","object":"MilkBottleLid"})");
+  s.add(R"({"cmd":"wait","seconds":0.6})");
+  s.add(R"({"cmd":"click","handler":"settingPanelOpen"})");
+  s.add(R"({"cmd":"drag","object":"MilkBottle","to":[-1.0,-1.4],"seconds":1})");
+  const int frozen = s.add(query("MilkBottle"));
+  s.add(R"({"cmd":"click","handler":"settingPanelClose"})");
+  s.add(R"({"cmd":"drag","object":"MilkBottle","to":[-1.0,-1.4],"seconds":1})");
+  s.add(R"({"cmd":"click","handler":"settingPanelOpen"})");
+  const int pouring = s.add(query("MilkBottle"));
+  s.add(R"({"cmd":"wait","seconds":5})");
+  const int still = s.add(query("MilkBottle"));
+  GameRun run(s.text(), dir.path());
+  ASSERT_EQ(run.status(), 0) << run.dump();
+  EXPECT_GT(run.reply(shelfFrozen)["position"][0].get<float>(), 2.6f);  // still on its way in
+  EXPECT_EQ(run.reply(shelfStill)["position"], run.reply(shelfFrozen)["position"]);
+  EXPECT_TRUE(has(run.reply(lidIgnored), "MilkBottleLid"));
+  expectNear(run.reply(lidIgnored)["localPosition"], 0.181f, 1.27f, lidIgnored);
+  expectNear(run.reply(frozen)["localPosition"], -0.93f, 1.47f, frozen);
+  EXPECT_TRUE(has(run.reply(frozen), "MixingSceneDrag"));
+  EXPECT_FALSE(has(run.reply(pouring), "MixingSceneDrag"));
+  EXPECT_EQ(run.reply(still)["localRotation"], run.reply(pouring)["localRotation"]);
+  expectNear(run.reply(still)["localPosition"], -5.56f, -1.42f, still);
+}
+
+}  // namespace
