@@ -12,7 +12,9 @@ cmake --build build/bench -j"$(nproc)" > build/bench-build.log || { cat build/be
 game=./build/bench/rolled-treats
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
-script='{"cmd":"stats"}
+script='{"cmd":"stats","reset":true}
+{"cmd":"wait","seconds":1.6}
+{"cmd":"stats","reset":true}
 {"cmd":"click","handler":"PrivacyOkay"}
 {"cmd":"stats","reset":true}
 {"cmd":"wait","seconds":3}
@@ -32,11 +34,12 @@ mapfile -t cold < <(run)
 mapfile -t warm < <(run)
 echo
 echo "== Headless runs at 540x960, software renderer (times in ms, memory in MB) =="
-figures "Cold start (empty sprite cache): startup, then the first menu frames" "${cold[0]}"
-figures "Warm start (sprites from the disk cache)" "${warm[0]}"
-figures "Main menu, 3 s: engine logic and drawing per frame" "${warm[2]}"
-figures "Menu to loading screen (the switch and the scene load)" "${warm[3]}"
-figures "Loading screen, 3.9 s (peakRssMb: the whole run through menu and loading)" "${warm[4]}"
+figures "Cold start (empty sprite cache): startup" "${cold[0]}"
+figures "Warm start (sprites from the disk cache): startup" "${warm[0]}"
+figures "Main menu under the opening splash and the privacy notice, 1.6 s" "${warm[1]}"
+figures "Main menu, 3 s: engine logic and drawing per frame" "${warm[3]}"
+figures "Menu to loading screen (the switch and the scene load)" "${warm[4]}"
+figures "Loading screen, 3.9 s (peakRssMb: the whole run through menu and loading)" "${warm[5]}"
 
 # A catching game at full play: fruit every second, the basket swept back and forth, then the
 # celebration over the final popup.
