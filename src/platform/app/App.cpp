@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <map>
 
 #include "platform/Engine.h"
 #include "platform/app/Automation.h"
@@ -15,6 +16,28 @@
 
 namespace eng {
 namespace {
+
+// SDL's finger ids are arbitrary numbers; the game sees small ones, the lowest free id first.
+std::map<SDL_FingerID, int>& fingerIds() {
+  static std::map<SDL_FingerID, int> ids;
+  return ids;
+}
+
+int smallFingerId(SDL_FingerID id, bool allocate) {
+  auto& ids = fingerIds();
+  if (auto it = ids.find(id); it != ids.end()) return it->second;
+  if (!allocate) return -1;
+  int next = 0;
+  for (bool taken = true; taken; ++next) {
+    taken = false;
+    for (const auto& [sdl, small] : ids) taken = taken || small == next;
+    if (!taken) break;
+  }
+  ids[id] = next;
+  return next;
+}
+
+void releaseFingerId(SDL_FingerID id) { fingerIds().erase(id); }
 
 // Android delivers these only through an event filter, and the app may be
 // killed right after: save and fall silent at once.
@@ -189,7 +212,8 @@ void App::handleEvent(const void* raw) {
       if (e.motion.which != SDL_TOUCH_MOUSEID) in.pointerMove({e.motion.x * sx, e.motion.y * sy});
       break;
     case SDL_FINGERDOWN:
-      // Multi-touch is off: the first finger is the pointer, the others are ignored.
+      in.fingerDown(smallFingerId(e.tfinger.fingerId, true), {e.tfinger.x * out.x, e.tfinger.y * out.y});
+      // Multi-touch is off for the pointer: the first finger is the pointer, the others only touches.
       if (!fingerDown_) {
         fingerDown_ = true;
         primaryFinger_ = e.tfinger.fingerId;
@@ -197,9 +221,12 @@ void App::handleEvent(const void* raw) {
       }
       break;
     case SDL_FINGERMOTION:
+      in.fingerMove(smallFingerId(e.tfinger.fingerId, false), {e.tfinger.x * out.x, e.tfinger.y * out.y});
       if (fingerDown_ && e.tfinger.fingerId == primaryFinger_) in.pointerMove({e.tfinger.x * out.x, e.tfinger.y * out.y});
       break;
     case SDL_FINGERUP:
+      in.fingerUp(smallFingerId(e.tfinger.fingerId, false), {e.tfinger.x * out.x, e.tfinger.y * out.y});
+      releaseFingerId(e.tfinger.fingerId);
       if (fingerDown_ && e.tfinger.fingerId == primaryFinger_) {
         fingerDown_ = false;
         in.pointerUp({e.tfinger.x * out.x, e.tfinger.y * out.y});

@@ -258,6 +258,28 @@ bool Automation::execute(const std::string& line, int lineNo) {
       if (name == "press") e.input.pointerDown(px);
       frames(1);
       reply(true);
+    } else if (name == "touch") {
+      Camera* cam = e.mainCamera();
+      if (!cam) throw CommandError{"the scene has no camera"};
+      const int finger = static_cast<int>(num(cmd, "finger"));
+      if (finger < 0 || finger > 63) throw CommandError{"finger must be 0..63"};
+      const std::string phase = str(cmd, "phase");
+      const Vec2 px = cam->worldToScreen(point(cmd, "world"));
+      // Finger 0 also drives the primary pointer, as the first finger does on a device.
+      if (phase == "began") {
+        e.input.fingerDown(finger, px);
+        if (finger == 0) e.input.pointerMove(px), e.input.pointerDown(px);
+      } else if (phase == "moved") {
+        e.input.fingerMove(finger, px);
+        if (finger == 0) e.input.pointerMove(px);
+      } else if (phase == "ended") {
+        e.input.fingerUp(finger, px);
+        if (finger == 0) e.input.pointerUp(px);
+      } else {
+        throw CommandError{"phase must be began, moved or ended"};
+      }
+      frames(1);
+      reply(true);
     } else if (name == "release") {
       e.input.pointerUp(e.input.pointerPosition());
       frames(1);

@@ -19,6 +19,42 @@ void Input::pointerUp(Vec2 screen) {
 
 void Input::backKey(bool down) { queuedBack_.push_back(down); }
 
+void Input::fingerDown(int id, Vec2 screen) { queuedFingers_.push_back({id, PointerAction::Kind::Down, screen}); }
+void Input::fingerMove(int id, Vec2 screen) { queuedFingers_.push_back({id, PointerAction::Kind::Move, screen}); }
+void Input::fingerUp(int id, Vec2 screen) { queuedFingers_.push_back({id, PointerAction::Kind::Up, screen}); }
+
+void Input::applyFingers() {
+  if (queuedFingers_.empty() && fingersDown_.empty()) return;
+  std::map<int, Touch> seen;
+  for (const auto& [id, pos] : fingersDown_)
+    seen[id] = {id, lifting_.count(id) ? TouchPhase::Ended : TouchPhase::Stationary, pos};
+  for (int id : lifting_) fingersDown_.erase(id);
+  lifting_.clear();
+  for (const FingerEvent& f : queuedFingers_) {
+    const bool down = fingersDown_.count(f.id) != 0;
+    if (f.kind == PointerAction::Kind::Down) {
+      if (!down) seen[f.id] = {f.id, TouchPhase::Began, f.screen};
+      fingersDown_[f.id] = f.screen;
+      continue;
+    }
+    if (!down) continue;
+    Touch& t = seen[f.id];
+    t.position = f.screen;
+    fingersDown_[f.id] = f.screen;
+    if (f.kind == PointerAction::Kind::Move) {
+      if (t.phase == TouchPhase::Stationary) t.phase = TouchPhase::Moved;
+    } else if (t.phase == TouchPhase::Began) {
+      lifting_.insert(f.id);  // a tap inside one frame: began now, ended next frame
+    } else {
+      t.phase = TouchPhase::Ended;
+      fingersDown_.erase(f.id);
+    }
+  }
+  queuedFingers_.clear();
+  touches_.clear();
+  for (auto& [id, t] : seen) touches_.push_back(t);
+}
+
 void Input::beginFrame() {
   frameActions_ = std::move(queued_);
   queued_.clear();
@@ -43,6 +79,7 @@ void Input::beginFrame() {
                                  : TouchPhase::Stationary;
     touches_.push_back({0, phase, position_});
   }
+  applyFingers();
   backWentDown_ = false;
   // A press and release inside one frame still shows the key down for that frame.
   bool sawDown = false;

@@ -2,6 +2,8 @@
 // Input as the game reads it: one primary pointer (mouse, or the first
 // finger), the touches, and the back key. The app and the automation driver
 // feed raw events; the frame applies them in order.
+#include <map>
+#include <set>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -30,6 +32,12 @@ class Input {
   void pointerMove(Vec2 screen);
   void pointerUp(Vec2 screen);
   void backKey(bool down);
+  /// A finger touched the screen (small ids, 0 for the first finger down).
+  void fingerDown(int id, Vec2 screen);
+  /// A finger that is down moved.
+  void fingerMove(int id, Vec2 screen);
+  /// A finger was lifted.
+  void fingerUp(int id, Vec2 screen);
 
   /// Starts a frame: the queued events become this frame's actions.
   void beginFrame();
@@ -43,13 +51,14 @@ class Input {
   /// The back key is down in this frame (held).
   bool backHeld() const { return backHeld_; }
   bool backWentDown() const { return backWentDown_; }
-  /// The touches of this frame (the primary pointer counts as finger 0).
+  /// The touches of this frame, by finger id; without finger events the primary pointer is finger 0.
   const std::vector<Touch>& touches() const { return touches_; }
 
   bool multiTouch() const { return multiTouch_; }
   void setMultiTouch(bool on) { multiTouch_ = on; }
 
  private:
+  void applyFingers();
   std::vector<PointerAction> queued_;
   std::vector<PointerAction> frameActions_;
   std::vector<bool> queuedBack_;
@@ -58,6 +67,14 @@ class Input {
   bool queuedHeld_ = false;
   Vec2 position_;
   std::vector<Touch> touches_;
+  struct FingerEvent {
+    int id;
+    PointerAction::Kind kind;
+    Vec2 screen;
+  };
+  std::vector<FingerEvent> queuedFingers_;
+  std::map<int, Vec2> fingersDown_;
+  std::set<int> lifting_;
   bool multiTouch_ = true;
 };
 

@@ -11,9 +11,10 @@ namespace eng {
 
 struct SpriteAsset;
 class Label;
+class PixelTexture;
 
 struct DrawItem {
-  enum class Kind { Sprite, Text, Rect };
+  enum class Kind { Sprite, Text, Rect, Texture, Line };
   Kind kind = Kind::Sprite;
   bool ui = false;
   int order = 0;
@@ -27,6 +28,11 @@ struct DrawItem {
   // Visible part of the picture, 0..1 from the left and from the bottom.
   float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;
   bool flipX = false;
+  // Texture: the CPU-side texture drawn over the rectangle (row 0 at the bottom).
+  const PixelTexture* texture = nullptr;
+  // Line: from center to end; size holds the start and end widths, color and endColor the ends' colours.
+  Vec2 end;
+  Color endColor;
 };
 
 class DrawList {

@@ -12,6 +12,7 @@
 #include "platform/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GeometryDraw.h"
 #include "platform/render/Graphic.h"
 #include "platform/render/SpriteCacheImpl.h"
 #include "platform/res/Assets.h"
@@ -40,6 +41,7 @@ struct Renderer::Impl {
   ~Impl() {
     for (auto& [k, t] : texts) SDL_DestroyTexture(t.texture);
     for (auto& [px, f] : fonts) TTF_CloseFont(f);
+    releaseGpuTextures();
     if (renderer) SDL_DestroyRenderer(renderer);
     if (target) SDL_FreeSurface(target);
     if (window) SDL_DestroyWindow(window);
@@ -198,6 +200,7 @@ std::string Renderer::driverName() const {
 void Renderer::detach(Engine& engine) {
   engine.sprites.impl().releaseTextures();
   engine.sprites.impl().renderer = nullptr;
+  releaseGpuTextures();
 }
 
 void Renderer::render(Engine& engine) {
@@ -266,6 +269,11 @@ void Renderer::render(Engine& engine) {
       SDL_RenderCopyExF(m.renderer, t->texture, nullptr, &dst, -it.rotation, nullptr, SDL_FLIP_NONE);
       continue;
     }
+    if (it.kind == DrawItem::Kind::Line) {
+      const Vec2 e = it.ui ? UICanvas::uiToScreen(screen, it.end) : (cam ? cam->worldToScreen(it.end) : it.end);
+      drawLineItem(m.renderer, it, c, e, it.size.x * ppu, it.size.y * ppu);
+      continue;
+    }
     const float W = std::fabs(it.size.x) * ppu, H = std::fabs(it.size.y) * ppu;
     if (W < 0.5f || H < 0.5f) continue;
     // The visible part, in the unrotated frame of the full rectangle.
@@ -278,6 +286,10 @@ void Renderer::render(Engine& engine) {
       const SDL_FRect screenRect{0, 0, screen.x, screen.y};
       SDL_FRect visible;
       if (SDL_IntersectFRect(&dst, &screenRect, &visible)) SDL_RenderFillRectF(m.renderer, &visible);
+      continue;
+    }
+    if (it.kind == DrawItem::Kind::Texture) {
+      drawTextureItem(m.renderer, it, c, W, H);
       continue;
     }
     const float basePx = it.sprite->size.x * ppu;

@@ -1,0 +1,38 @@
+#include "canvas/MaskingHandler.h"
+
+#include "canvas/Masking.h"
+#include "platform/core/Log.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Globals.h"
+#include "platform/scene/FieldReader.h"
+#include "platform/scene/GameObject.h"
+
+namespace game {
+
+RT_REGISTER_COMPONENT(MaskingHandler)
+
+namespace {
+constexpr int kOnValueChange = 1;
+
+// The handler enabled last, so tools can read the scene's coverage value by name.
+MaskingHandler* current = nullptr;
+float unused = 0.0f;
+const bool registered = eng::Globals::addFloat("MaskingHandler.value", []() -> float& { return current ? current->value : unused; });
+}  // namespace
+
+void MaskingHandler::readFields(eng::FieldReader& f) { f.read("value", value); }
+
+void MaskingHandler::onEnable() {
+  eng::logInfo("Enable");
+  current = this;
+  if (auto* m = gameObject().get<Masking>())
+    m->OnPrecentageAlphaChange.add(this, kOnValueChange, [this](float v) { OnValueChange(v); });
+}
+
+void MaskingHandler::onDisable() {
+  eng::logInfo("disable");
+  if (current == this) current = nullptr;
+  if (auto* m = gameObject().get<Masking>()) m->OnPrecentageAlphaChange.remove(this, kOnValueChange);
+}
+
+}  // namespace game

@@ -1,0 +1,88 @@
+#include "platform/render/GeometryDraw.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "platform/render/DrawList.h"
+#include "platform/render/PixelTexture.h"
+
+namespace eng {
+
+namespace {
+
+// Live GPU copies and their textures, so they can all go before the renderer does.
+std::unordered_map<void*, PixelTexture*>& gpuCopies() {
+  static std::unordered_map<void*, PixelTexture*> copies;
+  return copies;
+}
+
+void releaseCopy(void* handle) {
+  gpuCopies().erase(handle);
+  SDL_DestroyTexture(static_cast<SDL_Texture*>(handle));
+}
+
+SDL_Texture* gpuTexture(SDL_Renderer* r, PixelTexture& t) {
+  auto* tex = static_cast<SDL_Texture*>(t.gpu());
+  if (!tex) {
+    tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, t.width(), t.height());
+    if (!tex) return nullptr;
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    gpuCopies()[tex] = &t;
+    t.setGpu(tex, releaseCopy);
+    (void)t.takePending();
+    SDL_UpdateTexture(tex, nullptr, t.pixels().data(), t.width() * 4);
+  }
+  SDL_SetTextureScaleMode(tex, t.pointFilter ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  const PixelTexture::Rect p = t.takePending();
+  if (p.x1 > p.x0 && p.y1 > p.y0) {
+    const SDL_Rect rect{p.x0, p.y0, p.x1 - p.x0, p.y1 - p.y0};
+    SDL_UpdateTexture(tex, &rect, &t.pixels()[(static_cast<std::size_t>(p.y0) * t.width() + p.x0) * 4], t.width() * 4);
+  }
+  return tex;
+}
+
+SDL_Color toSdl(Color c) {
+  auto b = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+
+}  // namespace
+
+void drawTextureItem(SDL_Renderer* r, const DrawItem& it, Vec2 c, float W, float H) {
+  auto* t = const_cast<PixelTexture*>(it.texture);
+  SDL_Texture* tex = t ? gpuTexture(r, *t) : nullptr;
+  if (!tex) return;
+  const SDL_Color col = toSdl(it.color);
+  SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+  SDL_SetTextureAlphaMod(tex, col.a);
+  const SDL_FRect dst{c.x - W * 0.5f, c.y - H * 0.5f, W, H};
+  // Row 0 is the bottom edge (v = 0), so the picture is drawn flipped on screen.
+  SDL_RenderCopyExF(r, tex, nullptr, &dst, -it.rotation, nullptr, SDL_FLIP_VERTICAL);
+}
+
+void drawLineItem(SDL_Renderer* r, const DrawItem& it, Vec2 a, Vec2 b, float widthA, float widthB) {
+  const Vec2 d = b - a;
+  const float len = d.length();
+  if (len <= 0.0f) return;
+  const Vec2 n{-d.y / len, d.x / len};
+  const SDL_Color ca = toSdl(it.color), cb = toSdl(it.endColor);
+  const Vec2 pa = n * (widthA * 0.5f), pb = n * (widthB * 0.5f);
+  const SDL_Vertex v[4] = {{{a.x + pa.x, a.y + pa.y}, ca, {0, 0}},
+                           {{a.x - pa.x, a.y - pa.y}, ca, {0, 0}},
+                           {{b.x - pb.x, b.y - pb.y}, cb, {0, 0}},
+                           {{b.x + pb.x, b.y + pb.y}, cb, {0, 0}}};
+  const int idx[6] = {0, 1, 2, 0, 2, 3};
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(r, nullptr, v, 4, idx, 6);
+}
+
+void releaseGpuTextures() {
+  // Each texture lets go of its copy through releaseCopy, which also forgets it here.
+  const auto copies = gpuCopies();
+  for (const auto& [handle, tex] : copies) tex->setGpu(nullptr, nullptr);
+}
+
+}  // namespace eng

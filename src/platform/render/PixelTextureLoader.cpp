@@ -1,0 +1,33 @@
+#include "platform/render/PixelTextureLoader.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/res/Assets.h"
+
+namespace eng {
+
+std::shared_ptr<PixelTexture> loadPixelTexture(const std::string& assetPath) {
+  std::string bytes;
+  if (!Assets::read(assetPath, bytes)) return nullptr;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_Surface* raw = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  if (!raw) return nullptr;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(raw);
+  if (!s) return nullptr;
+  auto tex = std::make_shared<PixelTexture>(s->w, s->h);
+  std::vector<std::uint8_t> flipped(static_cast<std::size_t>(s->w) * s->h * 4);
+  const auto* src = static_cast<const std::uint8_t*>(s->pixels);
+  for (int y = 0; y < s->h; ++y)
+    std::memcpy(&flipped[static_cast<std::size_t>(s->h - 1 - y) * s->w * 4], src + static_cast<std::size_t>(y) * s->pitch,
+                static_cast<std::size_t>(s->w) * 4);
+  SDL_FreeSurface(s);
+  tex->loadRawData(flipped.data(), flipped.size());
+  return tex;
+}
+
+}  // namespace eng
