@@ -180,13 +180,18 @@ int App::run(int argc, char** argv, const GameConfig& game) {
   stats_.logicMs.clear();
   stats_.drawMs.clear();
   if (!options_.headless) return runWindowed();
-  if (options_.script == "-") return automation->run(std::cin);
-  std::ifstream in(options_.script);
-  if (!in) {
-    logError("Cannot read the script " + options_.script);
-    return 1;
+  std::ifstream file;
+  if (options_.script != "-") {
+    file.open(options_.script);
+    if (!file) {
+      logError("Cannot read the script " + options_.script);
+      return 1;
+    }
   }
-  return automation->run(in);
+  const int status = automation->run(options_.script == "-" ? std::cin : file);
+  // The scene goes while the driver still prints its console lines.
+  engine_->world.clearAll();
+  return status;
 }
 
 void App::handleEvent(const void* raw) {
