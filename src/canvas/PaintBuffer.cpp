@@ -87,16 +87,11 @@ bool PaintBuffer::circleFastPathFits() const {
   return b > 0 && b <= kMaxFastBrush && brushSizeX1 == 2 * b && brushSizeX4 == 4 * b * b;
 }
 
-void PaintBuffer::drawCircle(int x, int y) {
-  if (!circleFastPathFits()) {
-    literal::stampCircle(*this, x, y);
-    checkAlphaPrecentage();
-    return;
-  }
+template <class Span>
+void PaintBuffer::forEachFootprintSpan(int x, int y, Span&& span) {
   const int b = brushSize;
   if (footprint_.size() != b || footprint_.radiusSq() != brushSizeXbrushSize) footprint_.build(b, brushSizeXbrushSize);
   ensureCount();
-  const bool restore = paintColor.a == 255 && hasClearingImage();
   const std::int64_t py0 = std::max<std::int64_t>(static_cast<std::int64_t>(y) - b, 0);
   const std::int64_t py1 = std::min<std::int64_t>(static_cast<std::int64_t>(y) + b, height_);
   std::int64_t changed = 0;
@@ -106,14 +101,24 @@ void PaintBuffer::drawCircle(int x, int y) {
     const std::int64_t lo = std::max<std::int64_t>(static_cast<std::int64_t>(x) + footprint_.left(row), 0);
     const std::int64_t hi = std::min<std::int64_t>(static_cast<std::int64_t>(x) + footprint_.right(row), width_ - 1);
     if (lo > hi) continue;
-    const std::size_t k = static_cast<std::size_t>(lo + py * width_) * 4;
-    const int n = static_cast<int>(hi - lo + 1);
-    changed += restore ? spanCopyAlpha(&pixels_[k], &clearPixels[k], n) : spanSetAlpha(&pixels_[k], n, paintColor.a);
+    changed += span(static_cast<std::size_t>(lo + py * width_) * 4, static_cast<int>(hi - lo + 1));
     minX = std::min(minX, lo);
     maxX = std::max(maxX, hi);
   }
   transparent_ += changed;
   if (maxX >= minX) markDirty(static_cast<int>(minX), static_cast<int>(py0), static_cast<int>(maxX + 1), static_cast<int>(py1));
+}
+
+void PaintBuffer::drawCircle(int x, int y) {
+  if (!circleFastPathFits()) {
+    literal::stampCircle(*this, x, y);
+    checkAlphaPrecentage();
+    return;
+  }
+  const bool restore = paintColor.a == 255 && hasClearingImage();
+  forEachFootprintSpan(x, y, [&](std::size_t k, int n) {
+    return restore ? spanCopyAlpha(&pixels_[k], &clearPixels[k], n) : spanSetAlpha(&pixels_[k], n, paintColor.a);
+  });
   checkAlphaPrecentage();
 }
 
@@ -123,25 +128,7 @@ void PaintBuffer::eraseWithImage(int x, int y) {
     literal::stampErase(*this, x, y);
     return;
   }
-  const int b = brushSize;
-  if (footprint_.size() != b || footprint_.radiusSq() != brushSizeXbrushSize) footprint_.build(b, brushSizeXbrushSize);
-  ensureCount();
-  const std::int64_t py0 = std::max<std::int64_t>(static_cast<std::int64_t>(y) - b, 0);
-  const std::int64_t py1 = std::min<std::int64_t>(static_cast<std::int64_t>(y) + b, height_);
-  std::int64_t changed = 0;
-  std::int64_t minX = width_, maxX = -1;
-  for (std::int64_t py = py0; py < py1; ++py) {
-    const int row = static_cast<int>(py - y + b);
-    const std::int64_t lo = std::max<std::int64_t>(static_cast<std::int64_t>(x) + footprint_.left(row), 0);
-    const std::int64_t hi = std::min<std::int64_t>(static_cast<std::int64_t>(x) + footprint_.right(row), width_ - 1);
-    if (lo > hi) continue;
-    const std::size_t k = static_cast<std::size_t>(lo + py * width_) * 4;
-    changed += spanCopyPixels(&pixels_[k], &clearPixels[k], static_cast<int>(hi - lo + 1));
-    minX = std::min(minX, lo);
-    maxX = std::max(maxX, hi);
-  }
-  transparent_ += changed;
-  if (maxX >= minX) markDirty(static_cast<int>(minX), static_cast<int>(py0), static_cast<int>(maxX + 1), static_cast<int>(py1));
+  forEachFootprintSpan(x, y, [&](std::size_t k, int n) { return spanCopyPixels(&pixels_[k], &clearPixels[k], n); });
 }
 
 void PaintBuffer::drawCustomBrush(int px, int py) {

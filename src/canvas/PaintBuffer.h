@@ -107,6 +107,10 @@ class PaintBuffer {
   std::uint8_t targetAlpha(std::size_t k) const;
   void ensureCount();
   void markDirty(int x0, int y0, int x1, int y1);
+  /// Walks the circle footprint's clipped rows around (x, y); `span(byteOffset, pixels)`
+  /// changes one row and returns how many pixels became transparent. Counts and marks dirty.
+  template <class Span>
+  void forEachFootprintSpan(int x, int y, Span&& span);
   bool circleFastPathFits() const;
   template <class Stamp>
   void walk(int startX, int startY, int endX, int endY, Stamp stamp);
