@@ -234,6 +234,28 @@ std::shared_ptr<eng::PixelTexture> Masking::GetCanvasAsTexture() const {
   return t;
 }
 
+std::shared_ptr<eng::PixelTexture> Masking::GetScreenshot() const {
+  eng::Engine& e = engine();
+  const auto* quad = gameObject().get<eng::MeshQuad>();
+  eng::Camera* cam = e.mainCamera();
+  if (!quad || !cam || !e.captureScreen) return nullptr;
+  // Corners top-left, bottom-right and top-right, on screen (y down).
+  const auto v = quad->vertices();
+  const eng::Vec2 s0 = cam->worldToScreen(v[0]), s2 = cam->worldToScreen(v[2]), s3 = cam->worldToScreen(v[3]);
+  const int w = truncToInt(s2.x - s0.x), h = truncToInt(s2.y - s3.y);
+  if (w <= 0 || h <= 0) return nullptr;
+  std::vector<std::uint8_t> rows;
+  if (!e.captureScreen(truncToInt(s0.x), truncToInt(s3.y), w, h, rows)) return nullptr;
+  // The screen reads top row first; a texture's row 0 is its bottom.
+  std::vector<std::uint8_t> flipped(rows.size());
+  const std::size_t stride = static_cast<std::size_t>(w) * 4;
+  for (int y = 0; y < h; ++y)
+    std::copy_n(&rows[static_cast<std::size_t>(h - 1 - y) * stride], stride, &flipped[static_cast<std::size_t>(y) * stride]);
+  auto t = std::make_shared<eng::PixelTexture>(w, h);
+  t->loadRawData(flipped.data(), flipped.size());
+  return t;
+}
+
 void Masking::ReadCurrentCustomBrush() {
   if (selectedBrush < 0 || selectedBrush >= static_cast<int>(customBrushes.size())) {
     eng::logWarning("Masking (" + gameObject().path() + "): selectedBrush " + std::to_string(selectedBrush) +

@@ -109,6 +109,8 @@ class Masking : public eng::Component {
   void SetCanvasImage(std::shared_ptr<eng::PixelTexture> newTexture);
   /// A new texture holding the picture (the caller's to keep).
   std::shared_ptr<eng::PixelTexture> GetCanvasAsTexture() const;
+  /// A new texture holding the screen pixels under the canvas (the caller's to keep); null without a screen.
+  std::shared_ptr<eng::PixelTexture> GetScreenshot() const;
   /// Loads customBrushes[selectedBrush] as the brush image.
   void ReadCurrentCustomBrush();
 

@@ -1,7 +1,10 @@
 #pragma once
 // The engine context: every subsystem of the running game, owned in one place.
 // Components reach it through their object (Component::engine()).
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Random.h"
@@ -49,6 +52,9 @@ class Engine {
   Vec2 screenSize() const { return screen_; }
   void setScreenSize(Vec2 px) { screen_ = px; }
   uint64_t frame() const { return world.frame(); }
+  /// Draws the current frame and reads a screen rectangle (pixels, origin top-left) as
+  /// RGBA rows, top row first; false when there is no screen. Set by the app.
+  std::function<bool(int x, int y, int w, int h, std::vector<uint8_t>& rgba)> captureScreen;
 
   Time time;
   Random random;

@@ -121,6 +121,10 @@ bool App::setUp(const GameConfig& game) {
                                     : renderer_->openWindow(game.title, options_.width, options_.height, options_.software);
   if (!ok) return false;
   engine_->sprites.setRasterising(true);
+  engine_->captureScreen = [this](int x, int y, int w, int h, std::vector<uint8_t>& rgba) {
+    renderer_->render(*engine_);
+    return renderer_->readPixels(x, y, w, h, rgba);
+  };
   syncScreenSize();
   engine_->scenes.setPixelsPerUnit(engine_->screenSize().x / 10.24f);
   const std::string first = options_.scene.empty() ? game.firstScene : options_.scene;

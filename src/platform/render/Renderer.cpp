@@ -331,6 +331,13 @@ void Renderer::render(Engine& engine) {
   lastMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
+bool Renderer::readPixels(int x, int y, int w, int h, std::vector<uint8_t>& rgba) {
+  if (!impl_->renderer || w <= 0 || h <= 0) return false;
+  rgba.assign(static_cast<size_t>(w) * h * 4, 0);
+  const SDL_Rect r{x, y, w, h};
+  return SDL_RenderReadPixels(impl_->renderer, &r, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) == 0;
+}
+
 bool Renderer::screenshot(const std::filesystem::path& file) {
   if (!impl_->renderer) return false;
   const Vec2 size = outputSize();

@@ -2,9 +2,11 @@
 // Draws the world and the UI layer: into a window (accelerated renderer
 // where there is one) or, headless, into an offscreen surface with SDL's
 // software renderer. Owns the window, the text textures and the font.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Math.h"
 
@@ -27,6 +29,8 @@ class Renderer {
   Vec2 outputSize() const;
   /// Draws one frame of the engine's world and presents it.
   void render(Engine& engine);
+  /// Reads a rectangle of what the last frame drew as RGBA rows, top row first.
+  bool readPixels(int x, int y, int w, int h, std::vector<uint8_t>& rgba);
   /// Saves what the last frame drew as a PNG.
   bool screenshot(const std::filesystem::path& file);
   /// Milliseconds the last render call took (drawing only).
