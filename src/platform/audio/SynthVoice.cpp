@@ -179,7 +179,7 @@ class Svf {
     ic2_ = 2.0 * v2 - ic2_;
     if constexpr (T == FilterType::Lowpass) return static_cast<float>(v2);
     if constexpr (T == FilterType::Highpass) return static_cast<float>(x - k_ * v1 - v2);
-    return static_cast<float>(k_ * v1);  // bandpass, unity gain at the centre
+    return static_cast<float>(k_ * v1);  // bandpass, a gain of 1 at the centre
   }
 
   double k_ = 1.0, a1_ = 0.0, a2_ = 0.0, a3_ = 0.0, ic1_ = 0.0, ic2_ = 0.0;
