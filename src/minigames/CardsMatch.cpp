@@ -11,6 +11,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
+#include "shell/Adverts.h"
 #include "shell/Celebration.h"
 #include "shell/GameManager.h"
 #include "shell/SceneSwitch.h"
@@ -44,7 +45,7 @@ void CardsMatch::readFields(eng::FieldReader& f) {
 
 void CardsMatch::start() {
   const bool ready = loadCards();
-  engine().ads.hideBanner();
+  Adverts::HideBanner(engine());
   if (FinalPopup) FinalPopup->setActive(false);
   if (ready) deal();
   GameStart = false;

@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
+#include "shell/Adverts.h"
 #include "shell/Celebration.h"
 #include "shell/SceneSwitch.h"
 #include "shell/SoundManager.h"
@@ -30,7 +31,7 @@ void CatchGame<M>::readFields(eng::FieldReader& f) {
 
 template <const CatchMember& M>
 void CatchGame<M>::start() {
-  engine().ads.hideBanner();
+  Adverts::HideBanner(engine());
   if (FinalPopup) FinalPopup->setActive(false);
   gameComplete = false;
   hintPopupBack = true;

@@ -12,6 +12,7 @@
 #include "scenes/FruitsPositionSet.h"
 #include "scenes/MilkBottleLid.h"
 #include "scenes/MixingSceneDrag.h"
+#include "shell/Adverts.h"
 #include "shell/Celebration.h"
 #include "shell/FruitsSelectionScene.h"
 #include "shell/SceneSwitch.h"
@@ -102,7 +103,7 @@ void MixingScene::nextTool(eng::GameObject* tool, const char* hintClip) {
 }
 
 void MixingScene::start() {
-  engine().ads.hideBanner();
+  Adverts::HideBanner(engine());
   FruitCounter = FruitsSelectionScene::SelectFlavourNumber;
   if (eng::GameObject* next = NextBtn.get()) next->setActive(false);
   const size_t n = std::min({FlavorLayerSprite.size(), FinalLayerSprite.size(), ScraperLayers.size()});

@@ -5,6 +5,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/Globals.h"
+#include "shell/Adverts.h"
 #include "shell/LoadingScene.h"
 #include "shell/SceneSwitch.h"
 #include "shell/SoundManager.h"
@@ -26,7 +27,7 @@ FruitsSelectionScene::FruitsSelectionScene() { handler("FruitsBtnPress", [this](
 
 void FruitsSelectionScene::readFields(eng::FieldReader& f) { f.read("AllButons", AllButons); }
 
-void FruitsSelectionScene::start() { engine().ads.showBanner(); }
+void FruitsSelectionScene::start() { Adverts::ShowBanner(engine()); }
 
 void FruitsSelectionScene::FruitsBtnPress(int Num) {
   if (SoundManager* sm = SoundManager::instance) sm->PlayEffect(sm->LevelsBtnSound);

@@ -5,6 +5,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/Globals.h"
+#include "shell/Adverts.h"
 #include "shell/GameManager.h"
 
 namespace game {
@@ -28,18 +29,21 @@ void LoadingScene::readFields(eng::FieldReader& f) {
 }
 
 void LoadingScene::showByReachability() {
-  const bool online = engine().device.reachability() != eng::Reachability::NotReachable;
-  show(loading, !online);
-  show(loadingAd, online);
+  const bool advert =
+      Adverts::Allowed(engine()) && engine().device.reachability() != eng::Reachability::NotReachable;
+  show(loading, !advert);
+  show(loadingAd, advert);
 }
 
 void LoadingScene::start() {
   eng::Engine& e = engine();
-  e.ads.showBanner();
+  GameManager& gm = GameManager::Instance();
+  // No popup here, and none left open by the scene before.
+  gm.ForUI = false;
+  Adverts::ShowBanner(e);
   show(loading, false);
   show(loadingAd, false);
   showByReachability();
-  GameManager& gm = GameManager::Instance();
   gm.addcount += 1;
   const bool advertVisit = gm.addcount % 2 == 1;
   if (advertVisit) {
@@ -55,15 +59,30 @@ void LoadingScene::start() {
   eng::GameObject* bar = fillingBar.get();
   if (!bar) {
     eng::logError("LoadingScene: fillingBar is not set; loading " + SceneName + " at once");
-    e.scenes.load(SceneName);
+    loadTarget();
     return;
   }
   e.tweens.fill(*bar, 0.5f, 2.0f).ease(eng::Ease::Linear).onComplete([this, advertVisit] {
     eng::Engine& en = engine();
-    if (advertVisit) en.ads.showInterstitial();
+    if (advertVisit) Adverts::ShowInterstitial(en);
     if (eng::GameObject* b = fillingBar.get())
-      en.tweens.fill(*b, 1.0f, 2.0f).ease(eng::Ease::Linear).onComplete([&en] { en.scenes.load(SceneName); });
+      en.tweens.fill(*b, 1.0f, 2.0f).ease(eng::Ease::Linear).onComplete([this] { loadTarget(); });
   });
+}
+
+void LoadingScene::loadTarget() {
+  engine().scenes.load(SceneName);
+  targetAsked_ = true;
+  askedFrame_ = engine().frame();
+}
+
+void LoadingScene::update(float) {
+  // A load replaces this scene at the end of the frame that asked for it;
+  // still here a frame later, the target could not be loaded.
+  if (!targetAsked_ || engine().frame() <= askedFrame_) return;
+  targetAsked_ = false;
+  eng::logError("LoadingScene: \"" + SceneName + "\" couldn't be loaded; back to the main menu");
+  engine().scenes.load("MainMenu");
 }
 
 }  // namespace game

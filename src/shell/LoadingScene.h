@@ -1,7 +1,9 @@
 #pragma once
 // The loading screen between scenes: a bar that fills in two halves over
 // 4 s, an advert on every second visit, then the target scene. While it
-// shows, the target's pictures are prepared in the background.
+// shows, the target's pictures are prepared in the background. A target
+// that cannot be loaded sends the player back to the main menu.
+#include <cstdint>
 #include <string>
 
 #include "platform/scene/Component.h"
@@ -17,12 +19,18 @@ class LoadingScene : public eng::Component {
 
   void readFields(eng::FieldReader& f) override;
   void start() override;
+  void update(float dt) override;
 
   eng::Ref<eng::GameObject> fillingBar, loadingAd, loading;
 
  private:
-  /// Shows the advert display when online, the plain one otherwise.
+  /// Shows the advert display when online and adverts are allowed, the plain one otherwise.
   void showByReachability();
+  /// Asks for the target; update() notices when this scene outlives the request.
+  void loadTarget();
+
+  bool targetAsked_ = false;
+  uint64_t askedFrame_ = 0;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "platform/Engine.h"
 #include "shell/LoadingScene.h"
+#include "shell/SettingPopup.h"
 #include "shell/SoundManager.h"
 
 namespace game {
@@ -11,19 +12,33 @@ void ButtonLock(const std::vector<eng::Ref<eng::Button>>& buttons) {
     if (eng::Button* button = b.get()) button->setInteractable(false);
 }
 
+namespace {
+
+/// The button lock and the settings gear with it: a popup opened during the
+/// wait would be left open when the scene goes.
+void LockForLeaving(eng::Engine& engine, const std::vector<eng::Ref<eng::Button>>& buttons) {
+  ButtonLock(buttons);
+  engine.world.forEach([](eng::GameObject& o) {
+    if (auto* popup = o.get<SettingPopup>())
+      if (eng::Button* gear = popup->SettingOpenButton.get()) gear->setInteractable(false);
+  });
+}
+
+}  // namespace
+
 void SwitchScene(eng::Component& controller, const eng::AudioClip& sound,
                  const std::vector<eng::Ref<eng::Button>>& buttons, const std::string& target, float wait) {
   if (SoundManager::instance) SoundManager::instance->PlayEffect(sound);
-  ButtonLock(buttons);
-  LoadingScene::SceneName = target;
   eng::Engine& engine = controller.engine();
+  LockForLeaving(engine, buttons);
+  LoadingScene::SceneName = target;
   engine.scheduler.after(controller.gameObject(), wait, [&engine] { engine.scenes.load("LoadingScene"); });
 }
 
 void ReloadScene(eng::Component& controller, const std::vector<eng::Ref<eng::Button>>& buttons) {
   if (SoundManager::instance) SoundManager::instance->PlayEffect(SoundManager::instance->LevelsBtnSound);
-  ButtonLock(buttons);
   eng::Engine& engine = controller.engine();
+  LockForLeaving(engine, buttons);
   engine.scheduler.after(controller.gameObject(), 0.62f,
                          [&engine] { engine.scenes.load(engine.scenes.activeScene()); });
 }

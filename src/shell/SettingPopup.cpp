@@ -20,6 +20,13 @@ void setVolume(const eng::Ref<eng::AudioSource>& source, float v) {
   if (auto* s = source.get()) s->setVolume(v);
 }
 
+/// Both loop sources: quiet while the panel is open, the stored switch otherwise.
+void setLoops(SoundManager* sm, float v) {
+  if (!sm) return;
+  setVolume(sm->loopSource, v);
+  setVolume(sm->loop2Source, v);
+}
+
 }  // namespace
 
 SettingPopup::SettingPopup() {
@@ -71,6 +78,8 @@ void SettingPopup::showSwitch(bool on, const eng::Ref<eng::UIImage>& picture, co
 
 void SettingPopup::start() {
   eng::Engine& e = engine();
+  // Closed at every start, whatever the scene before left behind.
+  GameManager::Instance().ForUI = false;
   if (auto* p = SettingPanelPopup.get()) p->setActive(false);
   if (auto* b = SettingCloseButton.get()) b->setInteractable(false);
   eng::GameObject* self = &gameObject();
@@ -88,19 +97,14 @@ void SettingPopup::start() {
     e.store.setInt(keys::Music, 1);
     e.store.setInt(keys::Volume, 1);
     e.store.setInt(keys::Vibration, 1);
-    if (sm) {
-      setVolume(sm->effectSource, 1);
-      setVolume(sm->loopSource, 1);
-      setVolume(sm->loop2Source, 1);
-    }
+    if (sm) setVolume(sm->effectSource, 1);
+    setLoops(sm, 1);
     if (auto* m = music()) m->setVolume(1);
     return;
   }
   const bool volumeOn = e.store.getInt(keys::Volume) == 1;
-  if (sm) {
-    setVolume(sm->effectSource, volumeOn ? 1.0f : 0.0f);
-    setVolume(sm->loopSource, volumeOn ? 1.0f : 0.0f);
-  }
+  if (sm) setVolume(sm->effectSource, volumeOn ? 1.0f : 0.0f);
+  setLoops(sm, volumeOn ? 1.0f : 0.0f);
   showSwitch(volumeOn, VolumeText, VolumeOn, VolumeOff, VolumeBtnPosition);
   const bool musicOn = e.store.getInt(keys::Music) == 1;
   if (auto* m = music()) m->setVolume(musicOn ? 1.0f : 0.0f);
@@ -114,10 +118,7 @@ void SettingPopup::settingPanelOpen() {
   if (auto* p = SettingPanelPopup.get()) p->setActive(true);
   if (auto* b = SettingCloseButton.get()) b->setInteractable(true);
   playClick();
-  if (SoundManager* sm = SoundManager::instance) {
-    setVolume(sm->loopSource, 0);
-    setVolume(sm->loop2Source, 0);
-  }
+  setLoops(SoundManager::instance, 0);
   gm.ForUI = true;
   engine().time.timeScale = 0.0f;
 }
@@ -125,8 +126,7 @@ void SettingPopup::settingPanelOpen() {
 void SettingPopup::settingPanelClose() {
   engine().time.timeScale = 1.0f;
   playClick();
-  if (engine().store.getInt(keys::Volume) == 1)
-    if (SoundManager* sm = SoundManager::instance) setVolume(sm->loopSource, 1);
+  setLoops(SoundManager::instance, engine().store.getInt(keys::Volume) == 1 ? 1.0f : 0.0f);
   GameManager::Instance().ForUI = false;
   if (auto* b = SettingCloseButton.get()) b->setInteractable(false);
   if (auto* p = SettingPanelPopup.get()) p->setActive(false);
@@ -138,19 +138,13 @@ void SettingPopup::VolumeBtn() {
   SoundManager* sm = SoundManager::instance;
   if (e.store.getInt(keys::Volume) == 1) {
     e.store.setInt(keys::Volume, 0);
-    if (sm) {
-      setVolume(sm->effectSource, 0);
-      setVolume(sm->loopSource, 0);
-      setVolume(sm->loop2Source, 0);
-    }
+    if (sm) setVolume(sm->effectSource, 0);
+    setLoops(sm, 0);
     showSwitch(false, VolumeText, VolumeOn, VolumeOff, VolumeBtnPosition);
   } else {
     e.store.setInt(keys::Volume, 1);
-    // The first loop source follows at Close: it stays quiet while the panel is open.
-    if (sm) {
-      setVolume(sm->effectSource, 1);
-      setVolume(sm->loop2Source, 1);
-    }
+    // The loop sources follow at Close: they stay quiet while the panel is open.
+    if (sm) setVolume(sm->effectSource, 1);
     showSwitch(true, VolumeText, VolumeOn, VolumeOff, VolumeBtnPosition);
   }
 }

@@ -85,6 +85,85 @@ TEST(MainMenuE2E, LaterLaunchSkipsTheNoticeAndTheBackKeyOpensTheExitPrompt) {
   EXPECT_TRUE(run.reply(after).is_null()) << "the game went on after Yes";
 }
 
+TEST(MainMenuE2E, TheExitPromptCoversTheGearLikeTheRestOfTheMenu) {
+  test::TempDir dir;
+  Script s;
+  s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
+  s.add(R"({"cmd":"load","scene":"MainMenu"})");
+  s.add(R"({"cmd":"wait","seconds":1.6})");
+  s.add(R"({"cmd":"key","key":"back"})");
+  s.add(R"({"cmd":"screenshot","path":")" + (dir.path() / "exit-over-gear.png").string() + R"("})");
+  s.add(R"({"cmd":"click","handler":"settingPanelOpen"})");
+  const int forUi = s.add(R"({"cmd":"global","name":"ForUI"})");
+  const int panel = s.add(R"({"cmd":"query","object":"SettingPanelPopup"})");
+  s.add(R"({"cmd":"click","handler":"NoButton"})");
+  s.add(R"({"cmd":"click","handler":"settingPanelOpen"})");
+  const int opened = s.add(R"({"cmd":"global","name":"ForUI"})");
+  GameRun run(s.text(), dir.path());
+  ASSERT_EQ(run.status(), 0) << run.dump();
+  EXPECT_EQ(run.logged("Exit Button Pressed"), 1);
+  EXPECT_EQ(run.reply(forUi), false) << "the gear took a tap through the exit prompt";
+  EXPECT_FALSE(activeInHierarchy(run.reply(panel)));
+  EXPECT_EQ(run.reply(opened), true) << "with the prompt gone the gear works";
+}
+
+TEST(MainMenuE2E, BeforeTheNoticeIsAcceptedNothingAsksForAdvertsAndTheLoadingScreenIsPlain) {
+  test::TempDir dir;
+  Script s;
+  s.add(R"({"cmd":"wait","seconds":1.6})");
+  // The gear's Home while the notice is up: a loading screen on its advert visit, online.
+  s.add(R"({"cmd":"click","handler":"settingPanelOpen"})");
+  s.add(R"({"cmd":"click","handler":"HomeBtn"})");
+  s.add(R"({"cmd":"wait_until","scene":"LoadingScene","timeout":1})");
+  s.add(R"({"cmd":"wait","seconds":2.5})");
+  const int plain = s.add(R"({"cmd":"query","object":"loading"})");
+  const int advert = s.add(R"({"cmd":"query","object":"loadingAd"})");
+  s.add(R"({"cmd":"screenshot","path":")" + (dir.path() / "loading-before-consent.png").string() + R"("})");
+  const int back = s.add(R"({"cmd":"wait_until","scene":"MainMenu","timeout":3})");
+  s.add(R"({"cmd":"wait","seconds":1.6})");
+  const int notice = s.add(R"({"cmd":"query","object":"PrivacyBox"})");
+  const int beforeOk = s.add(R"({"cmd":"stats"})");
+  s.add(R"({"cmd":"click","handler":"PrivacyOkay"})");
+  s.add(R"({"cmd":"click","handler":"PlayBtn"})");
+  s.add(R"({"cmd":"wait_until","scene":"LoadingScene","timeout":1})");
+  s.add(R"({"cmd":"wait","frames":2})");
+  GameRun run(s.text(), dir.path());
+  ASSERT_EQ(run.status(), 0) << run.dump();
+  EXPECT_EQ(run.logged("Loading Counter 1"), 1);
+  EXPECT_TRUE(activeInHierarchy(run.reply(plain)));
+  EXPECT_FALSE(activeInHierarchy(run.reply(advert)));
+  EXPECT_EQ(run.reply(back), true);
+  EXPECT_TRUE(activeInHierarchy(run.reply(notice)));
+  const long accepted = run.frameOfReply(beforeOk);
+  for (const auto& o : run.out()) {
+    if (o.contains("service") && o["service"]["service"] == "ads") {
+      EXPECT_GT(o["frame"].get<long>(), accepted) << "an advertising call before consent: " << o.dump();
+    }
+  }
+  EXPECT_GE(run.services("ads", "showBanner"), 1) << "after consent the loading screen asks for its banner";
+}
+
+TEST(MainMenuE2E, ATargetThatCannotBeLoadedLeadsBackToTheMainMenu) {
+  for (const char* target : {"NoSuchScene", ""}) {
+    test::TempDir dir;
+    Script s;
+    s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
+    s.add(std::string(R"({"cmd":"global","name":"SceneName","string":")") + target + R"("})");
+    s.add(R"({"cmd":"load","scene":"LoadingScene"})");
+    const int menu = s.add(R"({"cmd":"wait_until","scene":"MainMenu","timeout":5})");
+    s.add(R"({"cmd":"wait","seconds":1.6})");
+    const int gear = s.add(R"({"cmd":"query","object":"SettingOpenButton"})");
+    s.add(R"({"cmd":"key","key":"back"})");
+    GameRun run(s.text(), dir.path(), {"--scene", "FruitsSelectionScene"});
+    ASSERT_EQ(run.status(), 0) << run.dump();
+    EXPECT_EQ(run.reply(menu), true) << "\"" << target << "\"\n" << run.dump();
+    EXPECT_EQ(run.logged(std::string("Scene \"") + target + "\" couldn't be loaded", "error"), 1) << target;
+    EXPECT_EQ(run.logged("back to the main menu", "error"), 1) << target;
+    EXPECT_TRUE(activeInHierarchy(run.reply(gear))) << target;
+    EXPECT_EQ(run.logged("Exit Button Pressed"), 1) << "the back key works again";
+  }
+}
+
 TEST(MainMenuE2E, PlayLocksTheMenuAndGoesThroughTheLoadingScreenWithItsAdvertRhythm) {
   test::TempDir dir;
   Script s;

@@ -103,6 +103,63 @@ TEST(SettingsE2E, OpenPopupFreezesTheSceneAndHomeGoesBackThroughTheLoadingScreen
   EXPECT_EQ(run.reply(home), true) << run.dump();
 }
 
+TEST(SettingsE2E, TheGearIsLockedDuringPlaysSwitchSoHomeCannotLeaveThePopupOpenInTheNextScene) {
+  test::TempDir dir;
+  Script s;
+  s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
+  s.add(R"({"cmd":"load","scene":"MainMenu"})");
+  s.add(R"({"cmd":"wait","seconds":1.6})");
+  s.add(R"({"cmd":"click","handler":"PlayBtn"})");
+  s.add(R"({"cmd":"wait","frames":20})");  // the last fifth of a second of the switch's wait
+  const int gear = s.add(R"({"cmd":"query","object":"SettingOpenButton"})");
+  s.add(R"({"cmd":"click","handler":"settingPanelOpen"})");
+  s.add(R"({"cmd":"click","handler":"HomeBtn"})");
+  const int arrived = s.add(R"({"cmd":"wait_until","scene":"FruitsSelectionScene","timeout":6})");
+  s.add(R"({"cmd":"wait","frames":2})");
+  const int forUi = s.add(R"({"cmd":"global","name":"ForUI"})");
+  const int scale = s.add(R"({"cmd":"global","name":"timeScale"})");
+  const int panel = s.add(R"({"cmd":"query","object":"SettingPanelPopup"})");
+  // The gear and the entries answer again.
+  s.add(R"({"cmd":"click","handler":"settingPanelOpen"})");
+  const int opened = s.add(R"({"cmd":"global","name":"ForUI"})");
+  s.add(R"({"cmd":"click","handler":"settingPanelClose"})");
+  s.add(R"({"cmd":"click","handler":"FruitsBtnPress","arg":5})");
+  const int target = s.add(R"({"cmd":"global","name":"SceneName"})");
+  GameRun run(s.text(), dir.path());
+  ASSERT_EQ(run.status(), 0) << run.dump();
+  EXPECT_EQ(run.reply(gear)["interactable"], false);
+  EXPECT_EQ(run.reply(arrived), true) << run.dump();
+  EXPECT_EQ(run.reply(forUi), false);
+  EXPECT_EQ(run.reply(scale), 1.0);
+  EXPECT_FALSE(shown(run.reply(panel)));
+  EXPECT_EQ(run.reply(opened), true);
+  EXPECT_EQ(run.reply(target), "AppleMiniGame");
+}
+
+TEST(SettingsE2E, EverySceneStartsWithThePopupClosedAndTheClockRunning) {
+  const char* scenes[] = {"MainMenu", "LoadingScene", "FruitsSelectionScene", "AppleMiniGame",
+                          "MixingScene", "CardsMatchMiniGame"};
+  test::TempDir dir;
+  Script s;
+  s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
+  int forUi[6], scale[6];
+  for (int k = 0; k < 6; ++k) {
+    // What a popup left open at the moment its scene went would leave behind.
+    s.add(R"({"cmd":"global","name":"ForUI","bool":true})");
+    s.add(R"({"cmd":"global","name":"timeScale","float":0})");
+    s.add(std::string(R"({"cmd":"load","scene":")") + scenes[k] + R"("})");
+    s.add(R"({"cmd":"wait","frames":2})");
+    forUi[k] = s.add(R"({"cmd":"global","name":"ForUI"})");
+    scale[k] = s.add(R"({"cmd":"global","name":"timeScale"})");
+  }
+  GameRun run(s.text(), dir.path());
+  ASSERT_EQ(run.status(), 0) << run.dump();
+  for (int k = 0; k < 6; ++k) {
+    EXPECT_EQ(run.reply(forUi[k]), false) << scenes[k];
+    EXPECT_EQ(run.reply(scale[k]), 1.0) << scenes[k];
+  }
+}
+
 TEST(SelectionE2E, EachEntryLeadsToItsSceneWithItsNumber) {
   const char* scenes[] = {"StrawbarryMiniGame", "MixingScene",    "PineAppleMiniGame",
                           "FruitMiniGame",      "GrapesMiniGame", "AppleMiniGame"};
@@ -125,9 +182,9 @@ TEST(SelectionE2E, EachEntryLeadsToItsSceneWithItsNumber) {
   for (int k = 0; k < 6; ++k) {
     EXPECT_EQ(run.reply(number[k]), k);
     EXPECT_EQ(run.reply(target[k]), scenes[k]);
-    // The scene itself, or, for one not built yet, the loading screen with its report.
+    // The scene itself, or, for one not built yet, its report and the way back to the main menu.
     const bool missing = run.logged(std::string("Scene \"") + scenes[k] + "\" couldn't be loaded", "error") == 1;
-    EXPECT_EQ(run.reply(arrived[k]), missing ? "LoadingScene" : scenes[k]) << scenes[k];
+    EXPECT_EQ(run.reply(arrived[k]), missing ? "MainMenu" : scenes[k]) << scenes[k];
     EXPECT_EQ(run.loggedExactly(std::to_string(k)), 1) << k;
   }
 }

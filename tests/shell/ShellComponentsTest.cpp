@@ -89,26 +89,43 @@ class Popup : public ::testing::Test {
   game::SoundManager* sm = nullptr;
 };
 
-TEST_F(Popup, SoundSwitchedOffAndOnWhileOpenBringsTheFirstLoopBackOnlyAtClose) {
+TEST_F(Popup, SoundSwitchedOffAndOnWhileOpenBringsTheLoopsBackOnlyAtClose) {
   popup->settingPanelOpen();
   EXPECT_TRUE(game::GameManager::Instance().ForUI);
   popup->VolumeBtn();
   EXPECT_EQ(sm->effectSource->volume(), 0.0f);
   popup->VolumeBtn();
   EXPECT_EQ(sm->effectSource->volume(), 1.0f);
-  EXPECT_EQ(sm->loop2Source->volume(), 1.0f);
+  EXPECT_EQ(sm->loop2Source->volume(), 0.0f);
   EXPECT_EQ(sm->loopSource->volume(), 0.0f);
   popup->settingPanelClose();
   EXPECT_EQ(sm->loopSource->volume(), 1.0f);
+  EXPECT_EQ(sm->loop2Source->volume(), 1.0f);
   EXPECT_FALSE(game::GameManager::Instance().ForUI);
 }
 
-TEST_F(Popup, OpenAndCloseLeavesTheSecondLoopSilentForTheRestOfTheScene) {
-  popup->settingPanelOpen();
-  popup->settingPanelClose();
-  EXPECT_EQ(sm->loopSource->volume(), 1.0f);
-  EXPECT_EQ(sm->loop2Source->volume(), 0.0f);
-  EXPECT_EQ(e->time.timeScale, 1.0f);
+TEST(PopupLoops, BothLoopSourcesFollowTheStoredSwitchAtSceneStartAndAtEveryClose) {
+  for (const int stored : {1, 0}) {
+    test::TestEngine e;
+    e->store.setInt(game::keys::IsFirstTime, 1);
+    e->store.setInt(game::keys::Volume, stored);
+    ASSERT_TRUE(e->scenes.loadNow("MixingScene"));
+    e.frames(2);
+    auto* popup = e->world.find("SettingPopup")->get<game::SettingPopup>();
+    game::SoundManager* sm = game::SoundManager::instance;
+    const float v = static_cast<float>(stored);
+    EXPECT_EQ(sm->loopSource->volume(), v) << stored;
+    EXPECT_EQ(sm->loop2Source->volume(), v) << "the scraper's source at scene start, sound " << stored;
+    for (int round = 0; round < 2; ++round) {
+      popup->settingPanelOpen();
+      EXPECT_EQ(sm->loopSource->volume(), 0.0f);
+      EXPECT_EQ(sm->loop2Source->volume(), 0.0f);
+      popup->settingPanelClose();
+      EXPECT_EQ(sm->loopSource->volume(), v) << stored << " round " << round;
+      EXPECT_EQ(sm->loop2Source->volume(), v) << "the scraper's source after Close, sound " << stored;
+      EXPECT_EQ(e->time.timeScale, 1.0f);
+    }
+  }
 }
 
 }  // namespace

@@ -33,6 +33,8 @@ bool SceneManager::loadNow(const std::string& name) {
   prefetch(name);
   if (!loader_.loadScene(name, [this, &name] {
         engine_.world.clearScene();
+        // A stopped clock must not follow the player into the next scene.
+        engine_.time.timeScale = 1.0f;
         active_ = name;
         ++loads_;
       }))
