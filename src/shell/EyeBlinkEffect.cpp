@@ -8,11 +8,27 @@ namespace game {
 
 RT_REGISTER_COMPONENT(EyeBlinkEffect)
 
-void EyeBlinkEffect::start() { phase(true); }
+void EyeBlinkEffect::start() {
+  eng::GameObject& self = gameObject();
+  // Each eye on its own timer would wink; the face's first lid leads.
+  if (eng::GameObject* face = self.parent()) {
+    for (eng::GameObject* sibling : face->children()) {
+      auto* blink = sibling->get<EyeBlinkEffect>();
+      if (!blink || !sibling->activeInHierarchy()) continue;
+      if (lids_.empty() && blink != this) return;
+      lids_.emplace_back(sibling);
+    }
+  } else {
+    lids_.emplace_back(self);
+  }
+  phase(true);
+}
 
 void EyeBlinkEffect::phase(bool shown) {
   eng::Engine& e = engine();
-  if (auto* g = gameObject().get<eng::Graphic>()) g->setColor(eng::Color{1, 1, 1, shown ? 1.0f : 0.0f});
+  for (const auto& lid : lids_)
+    if (eng::GameObject* o = lid.get())
+      if (auto* g = o->get<eng::Graphic>()) g->setColor(eng::Color{1, 1, 1, shown ? 1.0f : 0.0f});
   // The timer belongs to this object: it ends with the scene.
   e.scheduler.after(gameObject(), e.random.range(kMinWait, kMaxWait), [this, shown] {
     if (!removed()) phase(!shown);

@@ -1,7 +1,12 @@
 #pragma once
 // Blinks a character's eyes: shows and hides its eyelid picture at random
-// intervals of 0.2 to 1 s, on game time, for as long as the scene runs.
+// intervals of 0.2 to 1 s, on game time, for as long as the scene runs. The
+// lids of one face are siblings and blink together: the first of them keeps
+// the time for all.
+#include <vector>
+
 #include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 namespace game {
 
@@ -14,8 +19,10 @@ class EyeBlinkEffect : public eng::Component {
   void start() override;
 
  private:
-  /// Sets the lid's alpha, then waits a random time before the other phase.
+  /// Sets the lids' alpha, then waits a random time before the other phase.
   void phase(bool shown);
+
+  std::vector<eng::Ref<eng::GameObject>> lids_;
 };
 
 }  // namespace game

@@ -74,6 +74,31 @@ TEST(EyeBlink, EachPhaseLastsBetweenAFifthOfASecondAndASecond) {
   EXPECT_GE(changes, 20);
 }
 
+TEST(EyeBlink, TheTwoEyesOfOneFaceBlinkTogether) {
+  struct Face {
+    const char* scene;
+    const char* left;
+    const char* right;
+  };
+  const Face faces[] = {{"MainMenu", "MascotLidL", "MascotLidR"},
+                        {"FruitsSelectionScene", "EyeLid0L", "EyeLid0R"},
+                        {"FruitsSelectionScene", "EyeLid4L", "EyeLid4R"}};
+  for (const auto& face : faces) {
+    test::TestEngine e;
+    ASSERT_TRUE(e->scenes.loadNow(face.scene));
+    auto* left = e->world.find(face.left)->get<eng::Graphic>();
+    auto* right = e->world.find(face.right)->get<eng::Graphic>();
+    int blinks = 0;
+    for (int f = 0; f < 60 * 10; ++f) {
+      const float before = left->color().a;
+      e.frames(1);
+      ASSERT_EQ(left->color().a, right->color().a) << face.left << " winks at frame " << f;
+      blinks += left->color().a != before ? 1 : 0;
+    }
+    EXPECT_GE(blinks, 10) << face.left;
+  }
+}
+
 class Popup : public ::testing::Test {
  protected:
   void SetUp() override {
