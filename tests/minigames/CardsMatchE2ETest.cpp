@@ -2,6 +2,7 @@
 // deal, a mismatch, taps that must be ignored, and the full set of pairs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -106,6 +107,47 @@ TEST(CardsMatchE2E, MismatchTurnsBackWithVibrationAndSixPairsCompleteWithoutIt) 
   EXPECT_EQ(run.services("rating", "logEvent"), 1);
   EXPECT_EQ(run.reply(target), "CupDecorationScene");
   EXPECT_EQ(run.reply(loading), true);
+}
+
+TEST(CardsMatchE2E, OnAMismatchTheSecondFaceStaysInSightHalfASecondBeforeBothTurnBack) {
+  const std::vector<std::string> cards = deal();
+  const int a = 0;
+  int b = 1;
+  while (cards[static_cast<size_t>(b)] == cards[a]) ++b;
+  test::TempDir dir;
+  Script s;
+  s.add(R"({"cmd":"wait","frames":2})");
+  s.add(R"({"cmd":"click","handler":"OkBtn"})");
+  s.add(tap(a));
+  s.add(R"({"cmd":"wait","seconds":0.3})");
+  const int second = s.add(tap(b));
+  // One sample of both covers a frame, from the frame after the second press.
+  std::vector<std::pair<int, int>> samples;
+  for (int f = 0; f < 70; ++f) {
+    if (f == 24) s.add(R"({"cmd":"screenshot","path":")" + (dir.path() / "mismatch.png").string() + R"("})");
+    samples.emplace_back(s.add(cover(a)), s.add(cover(b)));
+    s.add(R"({"cmd":"wait","frames":1})");
+  }
+  const int after = s.add(R"({"cmd":"wait","seconds":0.3})");
+  GameRun run(s.text(), dir.path(), kStart);
+  ASSERT_EQ(run.status(), 0) << run.dump();
+  const long pressed = run.frameOfReply(second) - 2;
+  // The comparison keeps its rhythm: the verdict 0.2 s after the tap.
+  EXPECT_EQ(run.frameOfService("device", "vibrate") - pressed, 12);
+  int open = 0, longestOpen = 0;
+  for (const auto& [ca, cb] : samples) {
+    const double xa = run.reply(ca)["scale"][0].get<double>(), xb = run.reply(cb)["scale"][0].get<double>();
+    if (longestOpen > 0) {
+      EXPECT_EQ(xa, xb) << "once the second is open the two covers move together";
+    }
+    open = xb == 0.0 ? open + 1 : 0;
+    longestOpen = std::max(longestOpen, open);
+  }
+  EXPECT_GE(longestOpen, 30) << "the second face must be fully in sight for half a second";
+  const json last = run.reply(samples.back().second);
+  EXPECT_EQ(last["scale"][0], 1.0) << "both cards are covered again";
+  EXPECT_EQ(last["clip"], "CardAnimIdel");
+  EXPECT_EQ(run.reply(after), true);
 }
 
 }  // namespace
