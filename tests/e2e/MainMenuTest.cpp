@@ -122,6 +122,12 @@ TEST(MainMenuE2E, BeforeTheNoticeIsAcceptedNothingAsksForAdvertsAndTheLoadingScr
   const int back = s.add(R"({"cmd":"wait_until","scene":"MainMenu","timeout":3})");
   s.add(R"({"cmd":"wait","seconds":1.6})");
   const int notice = s.add(R"({"cmd":"query","object":"PrivacyBox"})");
+  // Nor do the scenes that show or hide the banner, however they are reached.
+  for (const char* scene : {"FruitsSelectionScene", "AppleMiniGame", "MixingScene", "CardsMatchMiniGame", "MainMenu"}) {
+    s.add(std::string(R"({"cmd":"load","scene":")") + scene + R"("})");
+    s.add(R"({"cmd":"wait","frames":2})");
+  }
+  s.add(R"({"cmd":"wait","seconds":1.6})");
   const int beforeOk = s.add(R"({"cmd":"stats"})");
   s.add(R"({"cmd":"click","handler":"PrivacyOkay"})");
   s.add(R"({"cmd":"click","handler":"PlayBtn"})");

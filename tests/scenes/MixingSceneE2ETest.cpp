@@ -49,6 +49,8 @@ TEST(MixingSceneE2E, EveryFruitPlaysFromTheLidThroughStirringToTheNextScene) {
     const std::string flavour = kFlavourBottle[fruit];
     test::TempDir dir;
     Script s;
+    // A player who reaches the mixing scene has accepted the privacy notice: adverts are allowed.
+    s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
     s.add(R"({"cmd":"global","name":"SelectFlavourNumber","int":)" + std::to_string(fruit) + "}");
     s.add(R"({"cmd":"load","scene":"MixingScene"})");
     s.add(R"({"cmd":"wait","frames":2})");
