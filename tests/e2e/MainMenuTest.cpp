@@ -87,10 +87,7 @@ TEST(MainMenuE2E, LaterLaunchSkipsTheNoticeAndTheBackKeyOpensTheExitPrompt) {
 
 TEST(MainMenuE2E, TheExitPromptCoversTheGearLikeTheRestOfTheMenu) {
   test::TempDir dir;
-  Script s;
-  s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
-  s.add(R"({"cmd":"load","scene":"MainMenu"})");
-  s.add(R"({"cmd":"wait","seconds":1.6})");
+  Script s = test::AcceptedMenu();
   s.add(R"({"cmd":"key","key":"back"})");
   s.add(R"({"cmd":"screenshot","path":")" + (dir.path() / "exit-over-gear.png").string() + R"("})");
   s.add(R"({"cmd":"click","handler":"settingPanelOpen"})");
@@ -172,10 +169,7 @@ TEST(MainMenuE2E, ATargetThatCannotBeLoadedLeadsBackToTheMainMenu) {
 
 TEST(MainMenuE2E, PlayLocksTheMenuAndGoesThroughTheLoadingScreenWithItsAdvertRhythm) {
   test::TempDir dir;
-  Script s;
-  s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
-  s.add(R"({"cmd":"load","scene":"MainMenu"})");
-  s.add(R"({"cmd":"wait","seconds":1.6})");
+  Script s = test::AcceptedMenu();
   s.add(R"({"cmd":"click","handler":"PlayBtn"})");
   const int locked0 = s.add(R"({"cmd":"query","object":"AllButtons0"})");
   const int locked2 = s.add(R"({"cmd":"query","object":"AllButtons2"})");

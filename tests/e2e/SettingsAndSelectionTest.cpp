@@ -105,10 +105,7 @@ TEST(SettingsE2E, OpenPopupFreezesTheSceneAndHomeGoesBackThroughTheLoadingScreen
 
 TEST(SettingsE2E, TheGearIsLockedDuringPlaysSwitchSoHomeCannotLeaveThePopupOpenInTheNextScene) {
   test::TempDir dir;
-  Script s;
-  s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
-  s.add(R"({"cmd":"load","scene":"MainMenu"})");
-  s.add(R"({"cmd":"wait","seconds":1.6})");
+  Script s = test::AcceptedMenu();
   s.add(R"({"cmd":"click","handler":"PlayBtn"})");
   s.add(R"({"cmd":"wait","frames":20})");  // the last fifth of a second of the switch's wait
   const int gear = s.add(R"({"cmd":"query","object":"SettingOpenButton"})");

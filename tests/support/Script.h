@@ -18,4 +18,13 @@ class Script {
   int lines_ = 0;
 };
 
+/// A script on the main menu of an installation whose privacy notice is accepted, past the splash.
+inline Script AcceptedMenu() {
+  Script s;
+  s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
+  s.add(R"({"cmd":"load","scene":"MainMenu"})");
+  s.add(R"({"cmd":"wait","seconds":1.6})");
+  return s;
+}
+
 }  // namespace test
