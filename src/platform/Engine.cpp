@@ -27,6 +27,7 @@ void Engine::tick(float realSeconds) {
   world.update(time.deltaTime);
   scheduler.update(time.deltaTime, time.unscaledDeltaTime);
   tweens.update(time.deltaTime, time.unscaledDeltaTime);
+  sequences.update();
   world.lateUpdate(time.deltaTime);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/PointerRouter.h"
 #include "platform/motion/Scheduler.h"
+#include "platform/motion/Sequencer.h"
 #include "platform/motion/Time.h"
 #include "platform/motion/Tweener.h"
 #include "platform/physics/Physics.h"
@@ -41,8 +42,8 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  /// One frame of `realSeconds`: input, fixed steps, updates, tweens and
-  /// timers, late updates. Drawing and end-of-frame work are separate calls.
+  /// One frame of `realSeconds`: input, fixed steps, updates, timers, tweens
+  /// and sequences, late updates. Drawing and end-of-frame work are separate calls.
   void tick(float realSeconds);
   /// Destroys, removals and a pending scene load.
   void endFrame();
@@ -67,6 +68,7 @@ class Engine {
   AudioSystem audio;
   Scheduler scheduler;
   Tweener tweens;
+  Sequencer sequences{scheduler, tweens};
   Input input;
   Physics physics;
   World world{this};

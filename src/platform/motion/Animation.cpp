@@ -188,10 +188,12 @@ bool Animation::fireEvents(const AnimationClip& clip, float from, float to, bool
   for (const AnimationClip::Event& e : clip.events) {
     if (e.time > to) break;
     if (fromIncluded ? e.time < from : e.time <= from) continue;
+    ++fired_[e.handler];
     // Copies: a handler may add or remove components.
     std::vector<Component*> targets;
     for (const auto& c : gameObject().components()) targets.push_back(c.get());
-    bool handled = false;
+    auto awaited = awaited_.find(e.handler);
+    bool handled = awaited != awaited_.end() && awaited->second > 0;
     for (Component* c : targets) {
       if (!stillPlaying(generation)) return false;
       if (!c->removed() && c->callHandler(e.handler, e.arg)) handled = true;
@@ -205,5 +207,12 @@ bool Animation::fireEvents(const AnimationClip& clip, float from, float to, bool
   }
   return true;
 }
+
+uint32_t Animation::eventCount(std::string_view handler) const {
+  auto it = fired_.find(handler);
+  return it == fired_.end() ? 0 : it->second;
+}
+
+void Animation::awaitEvent(const std::string& handler, bool waiting) { awaited_[handler] += waiting ? 1 : -1; }
 
 }  // namespace eng

@@ -3,7 +3,9 @@
 // descendants each frame on game time, and fires the clip's events as
 // handler calls on the object's components.
 #include <cstdint>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/motion/AnimationClip.h"
@@ -36,6 +38,10 @@ class Animation : public Component {
   void setClips(std::vector<std::string> names) { clips_ = std::move(names); }
   void setDefaultClip(std::string name) { defaultClip_ = std::move(name); }
   void setPlayAutomatically(bool on) { playAutomatically_ = on; }
+  /// How many times a clip event calling `handler` has fired here.
+  uint32_t eventCount(std::string_view handler) const;
+  /// Someone (a sequence) waits for the event, so it counts as handled; each true pairs with a false.
+  void awaitEvent(const std::string& handler, bool waiting);
 
  private:
   // Where one track of the current clip lands.
@@ -64,6 +70,8 @@ class Animation : public Component {
   uint32_t generation_ = 0;  // bumped by play and stop, so a handler's switch is noticed
   std::vector<Binding> bindings_;
   std::vector<const AnimationClip::Event*> unhandled_;  // warned about once
+  std::map<std::string, uint32_t, std::less<>> fired_;
+  std::map<std::string, int, std::less<>> awaited_;
 };
 
 }  // namespace eng

@@ -12,26 +12,33 @@ TimerId Scheduler::add(Entry e) {
   return entries_.back().id;
 }
 
-TimerId Scheduler::after(const GameObject& owner, float seconds, std::function<void()> fn, bool unscaled) {
-  const double now = unscaled ? unscaledNow_ : scaledNow_;
-  return add({0, owner.id(), now + seconds, 0.0f, unscaled, std::move(fn), nullptr, {}});
+Guard* Scheduler::guardOf(TimerId id) {
+  auto it = std::find_if(entries_.begin(), entries_.end(), [id](const Entry& e) { return e.id == id; });
+  return it == entries_.end() ? nullptr : &it->guard;
 }
 
-TimerId Scheduler::every(const GameObject& owner, float delay, float interval, std::function<void()> fn) {
-  return add({0, owner.id(), scaledNow_ + delay, std::max(interval, 1e-4f), false, std::move(fn), nullptr, {}});
+Scheduler::Timer Scheduler::after(const GameObject& owner, float seconds, std::function<void()> fn, bool unscaled) {
+  const double now = unscaled ? unscaledNow_ : scaledNow_;
+  return {this, add({0, owner.id(), now + seconds, 0.0f, unscaled, std::move(fn), 0, {}, {}})};
+}
+
+Scheduler::Timer Scheduler::every(const GameObject& owner, float delay, float interval, std::function<void()> fn) {
+  return {this, add({0, owner.id(), scaledNow_ + delay, std::max(interval, 1e-4f), false, std::move(fn), 0, {}, {}})};
 }
 
 TimerId Scheduler::invoke(Component& target, std::string name, float seconds) {
-  Component* t = &target;
-  Entry e{0, target.gameObject().id(), scaledNow_ + seconds, 0.0f, false, [t, name] { t->callHandler(name, 0); }, t, name};
-  return add(std::move(e));
+  return add(callByName(target, std::move(name), seconds, 0.0f));
 }
 
 TimerId Scheduler::invokeRepeating(Component& target, std::string name, float delay, float interval) {
+  return add(callByName(target, std::move(name), delay, std::max(interval, 1e-4f)));
+}
+
+Scheduler::Entry Scheduler::callByName(Component& target, std::string name, float delay, float interval) const {
+  // The guard checks the target before each call, so the pointer is never followed once it is removed.
   Component* t = &target;
-  Entry e{0, target.gameObject().id(), scaledNow_ + delay, std::max(interval, 1e-4f), false,
-          [t, name] { t->callHandler(name, 0); }, t, name};
-  return add(std::move(e));
+  return {0, target.gameObject().id(), scaledNow_ + delay, interval, false, [t, name] { t->callHandler(name, 0); },
+          target.serial(), name, Guard(target)};
 }
 
 void Scheduler::cancel(TimerId id) {
@@ -47,13 +54,13 @@ void Scheduler::cancelAll(const GameObject& owner) {
 
 void Scheduler::cancelInvoke(Component& target, const std::string& name) {
   entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                [&](const Entry& e) { return e.target == &target && e.name == name; }),
+                                [&](const Entry& e) { return e.target == target.serial() && e.name == name; }),
                  entries_.end());
 }
 
 bool Scheduler::isInvoking(Component& target, const std::string& name) const {
   return std::any_of(entries_.begin(), entries_.end(),
-                     [&](const Entry& e) { return e.target == &target && e.name == name; });
+                     [&](const Entry& e) { return e.target == target.serial() && e.name == name; });
 }
 
 void Scheduler::update(float scaledDt, float unscaledDt) {
@@ -69,8 +76,7 @@ void Scheduler::update(float scaledDt, float unscaledDt) {
       if (best == entries_.end() || it->due < best->due || (it->due == best->due && it->id < best->id)) best = it;
     }
     if (best == entries_.end()) return;
-    GameObject* owner = resolveObject(best->owner);
-    if (!owner || (best->target && best->target->removed())) {
+    if (!resolveObject(best->owner) || !best->guard.alive()) {
       entries_.erase(best);
       continue;
     }

@@ -181,7 +181,7 @@ void Tweener::kill(GameObject& o, bool complete) {
   for (auto& t : tweens_) {
     if (t->owner_ != o.id() || t->dead_) continue;
     t->dead_ = true;
-    if (complete) {
+    if (complete && t->guard_.alive()) {
       if (!t->started_) t->capture_(o);
       t->apply_(o, t->yoyo_ && t->loops_ > 0 && t->loops_ % 2 == 0 ? 0.0f : 1.0f);
       if (t->complete_) done.push_back(t->complete_);
@@ -199,6 +199,10 @@ bool Tweener::isTweening(const GameObject& o) const {
   return std::any_of(tweens_.begin(), tweens_.end(), [&](auto& t) { return !t->dead_ && t->owner_ == o.id(); });
 }
 
+bool Tweener::running(TweenId id) const {
+  return std::any_of(tweens_.begin(), tweens_.end(), [&](auto& t) { return !t->dead_ && t->id_ == id; });
+}
+
 void Tweener::update(float scaledDt, float unscaledDt) {
   // Tweens added by completion actions join the list but begin next update.
   const size_t n = tweens_.size();
@@ -206,7 +210,7 @@ void Tweener::update(float scaledDt, float unscaledDt) {
     Tween* t = tweens_[i].get();
     if (t->dead_) continue;
     GameObject* o = resolveObject(t->owner_);
-    if (!o) {
+    if (!o || !t->guard_.alive()) {
       t->dead_ = true;
       continue;
     }

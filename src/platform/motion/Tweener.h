@@ -1,7 +1,7 @@
 #pragma once
 // Tweens of object properties on game time. A tween belongs to the object it
-// animates and dies with it; its completion action never fires into a
-// destroyed object.
+// animates and dies with it; one whose completion touches other objects names
+// them with dependsOn, so it never fires into a destroyed object.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -9,6 +9,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/motion/Easing.h"
+#include "platform/scene/Guard.h"
 
 namespace eng {
 
@@ -29,6 +30,13 @@ class Tween {
   Tween& loops(int count, bool yoyo);
   /// Runs on real time, through a stopped game clock.
   Tween& unscaled();
+  /// Objects, components or references its completion touches: once any is gone the tween
+  /// stops where it is, without completing.
+  template <class... D>
+  Tween& dependsOn(const D&... deps) {
+    (guard_.add(deps), ...);
+    return *this;
+  }
   TweenId id() const { return id_; }
 
  private:
@@ -47,6 +55,7 @@ class Tween {
   bool started_ = false;
   bool unscaled_ = false;
   bool dead_ = false;
+  Guard guard_;
   std::function<void(GameObject&)> capture_;
   std::function<void(GameObject&, float)> apply_;
   std::function<void()> complete_;
@@ -78,6 +87,8 @@ class Tweener {
   void kill(GameObject& o, bool complete = false);
   void kill(TweenId id);
   bool isTweening(const GameObject& o) const;
+  /// Whether the tween is still to run or running (false once completed, killed or dropped).
+  bool running(TweenId id) const;
   size_t count() const { return tweens_.size(); }
   void update(float scaledDt, float unscaledDt);
   void clear() { tweens_.clear(); }

@@ -5,6 +5,12 @@
 
 namespace eng {
 
+namespace {
+uint64_t gNextSerial = 1;
+}  // namespace
+
+Component::Component() : serial_(gNextSerial++) {}
+
 Engine& Component::engine() const { return object_->world().engine(); }
 
 bool Component::isActiveAndEnabled() const {

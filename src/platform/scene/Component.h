@@ -34,7 +34,7 @@ struct PointerEvent {
 class Component {
  public:
   virtual ~Component() = default;
-  Component() = default;
+  Component();
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
 
@@ -49,6 +49,8 @@ class Component {
   /// Enabled and its object active in the hierarchy.
   bool isActiveAndEnabled() const;
   bool removed() const { return removed_; }
+  /// A number no other component ever gets, so a reference to a component can be checked without a pointer.
+  uint64_t serial() const { return serial_; }
 
   // Lifecycle, called by the world in this order.
   virtual void awake() {}
@@ -95,6 +97,7 @@ class Component {
   friend class GameObject;
   friend class World;
   GameObject* object_ = nullptr;
+  uint64_t serial_;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -37,6 +37,15 @@ class World {
   GameObject* find(std::string_view nameOrPath) const;
   std::vector<GameObject*> findAllByName(std::string_view name) const;
   std::vector<GameObject*> findAllByTag(std::string_view tag) const;
+  /// The first component of type T in hierarchy order, as a reference to keep; reads null when there is none.
+  template <class T>
+  Ref<T> findComponent() const {
+    Ref<T> found;
+    forEach([&found](GameObject& o) {
+      if (!found.id() && o.get<T>()) found = Ref<T>(o);
+    });
+    return found;
+  }
   const std::vector<GameObject*>& roots() const { return roots_; }
   /// Calls fn for every live object in hierarchy order (parents before children).
   void forEach(const std::function<void(GameObject&)>& fn) const;

@@ -1,0 +1,60 @@
+#include "platform/motion/Sequence.h"
+
+#include "platform/core/Log.h"
+
+namespace eng {
+
+Sequence::Sequence(const GameObject& owner) : ownerObject_(owner.id()), owner_(owner) {}
+
+Sequence::Sequence(const Component& owner) : ownerObject_(owner.gameObject().id()), owner_(owner) {}
+
+Sequence::Step& Sequence::add(Kind kind) {
+  steps_.push_back({});
+  steps_.back().kind = kind;
+  return steps_.back();
+}
+
+Sequence& Sequence::tween(Ref<GameObject> target, MakeTween make) {
+  add(Kind::Tweens).tracks.push_back({target, std::move(make), true});
+  return *this;
+}
+
+Sequence& Sequence::with(Ref<GameObject> target, MakeTween make) {
+  if (steps_.empty() || steps_.back().kind != Kind::Tweens) {
+    logError("Sequence: with() follows a tween step; it runs as a step of its own");
+    return tween(target, std::move(make));
+  }
+  steps_.back().tracks.push_back({target, std::move(make), true});
+  return *this;
+}
+
+Sequence& Sequence::launch(Ref<GameObject> target, MakeTween make) {
+  add(Kind::Tweens).tracks.push_back({target, std::move(make), false});
+  return *this;
+}
+
+Sequence& Sequence::wait(float seconds) {
+  add(Kind::Wait).seconds = seconds;
+  return *this;
+}
+
+Sequence& Sequence::call(std::function<void()> fn) {
+  add(Kind::Call).fn = std::move(fn);
+  return *this;
+}
+
+Sequence& Sequence::play(Ref<Animation> animation, std::string clip) {
+  Step& s = add(Kind::Clip);
+  s.animation = animation;
+  s.name = std::move(clip);
+  return *this;
+}
+
+Sequence& Sequence::waitEvent(Ref<Animation> animation, std::string handler) {
+  Step& s = add(Kind::Event);
+  s.animation = animation;
+  s.name = std::move(handler);
+  return *this;
+}
+
+}  // namespace eng

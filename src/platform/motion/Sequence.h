@@ -1,0 +1,79 @@
+#pragma once
+// Choreography written top to bottom: steps (tweens, waits, calls, clips,
+// animation events) that run one after another once the sequence is handed
+// to the engine's Sequencer. A sequence belongs to an object or a component
+// and stops with it. Whatever else it touches it names (dependsOn, and each
+// step's target); once any of that is gone it skips the rest of its steps.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/scene/Guard.h"
+#include "platform/scene/Ref.h"
+
+namespace eng {
+
+class Animation;
+class Tween;
+class Tweener;
+
+class Sequence {
+ public:
+  /// Builds a step's tween on the step's target, when the step begins (so it starts from where
+  /// the steps before left the object). The sequence takes the tween's completion action.
+  using MakeTween = std::function<Tween&(Tweener&, GameObject&)>;
+
+  /// Belongs to the object: stops once it is destroyed.
+  explicit Sequence(const GameObject& owner);
+  /// Belongs to the component: stops once it is removed or its object destroyed, so calls may use it freely.
+  explicit Sequence(const Component& owner);
+
+  /// Objects, components or references the steps touch; the sequence stops once any is gone.
+  template <class... D>
+  Sequence& dependsOn(const D&... deps) {
+    (deps_.add(deps), ...);
+    return *this;
+  }
+  /// A tween on `target`; the next step begins when it completes.
+  Sequence& tween(Ref<GameObject> target, MakeTween make);
+  /// One more tween, at the same time as those of the step before; that step waits for all of them.
+  Sequence& with(Ref<GameObject> target, MakeTween make);
+  /// A tween started without waiting for it: the next step begins at once.
+  Sequence& launch(Ref<GameObject> target, MakeTween make);
+  /// A wait of `seconds` of game time.
+  Sequence& wait(float seconds);
+  /// Calls fn and goes on at once.
+  Sequence& call(std::function<void()> fn);
+  /// Plays `clip` on the animation and waits until it has ended or another clip replaced it.
+  /// A looping clip never ends: start one in a call.
+  Sequence& play(Ref<Animation> animation, std::string clip);
+  /// Waits until a clip of the animation fires the event `handler`.
+  Sequence& waitEvent(Ref<Animation> animation, std::string handler);
+  /// The number of steps.
+  size_t size() const { return steps_.size(); }
+
+ private:
+  friend class Sequencer;
+  struct Track {
+    Ref<GameObject> target;
+    MakeTween make;
+    bool awaited;
+  };
+  enum class Kind { Tweens, Wait, Call, Clip, Event };
+  struct Step {
+    Kind kind = Kind::Call;
+    std::vector<Track> tracks;  // Tweens
+    float seconds = 0.0f;       // Wait
+    std::function<void()> fn;   // Call
+    Ref<Animation> animation;   // Clip, Event
+    std::string name;           // the clip or the event's handler
+  };
+  Step& add(Kind kind);
+
+  uint64_t ownerObject_;
+  Guard owner_;
+  Guard deps_;
+  std::vector<Step> steps_;
+};
+
+}  // namespace eng

@@ -1,0 +1,170 @@
+#include "platform/motion/Sequencer.h"
+
+#include <algorithm>
+
+#include "platform/motion/Animation.h"
+
+namespace eng {
+
+SequenceId Sequencer::run(Sequence sequence) {
+  runs_.push_back(std::make_unique<Run>(nextId_++, std::move(sequence)));
+  Run& r = *runs_.back();
+  advance(r);
+  return r.id;
+}
+
+Sequencer::Run* Sequencer::find(SequenceId id) {
+  for (auto& r : runs_)
+    if (r->id == id && !r->done) return r.get();
+  return nullptr;
+}
+
+void Sequencer::advance(Run& r) {
+  using Kind = Sequence::Kind;
+  const SequenceId id = r.id;
+  // Runs stay where they are (a call may start other sequences), and only
+  // update() frees them, so `r` outlives every step begun here.
+  while (!r.done) {
+    if (r.next >= r.sequence.steps_.size()) {
+      r.done = true;
+      return;
+    }
+    if (!r.sequence.owner_.alive() || !r.sequence.deps_.alive()) {
+      stop(r);
+      return;
+    }
+    const size_t index = r.next++;
+    const Sequence::Step& step = r.sequence.steps_[index];
+    switch (step.kind) {
+      case Kind::Call: step.fn(); break;
+      case Kind::Wait:
+        r.waiting = true;
+        r.timer = scheduler_.after(*resolveObject(r.sequence.ownerObject_), step.seconds,
+                                   [this, id, index] { stepPartDone(id, index, 0); });
+        return;
+      case Kind::Tweens:
+        r.waiting = true;
+        r.tweens.clear();
+        for (const Sequence::Track& track : step.tracks) {
+          GameObject* target = track.target.get();
+          if (!target) {
+            stop(r);
+            return;
+          }
+          Tween& t = track.make(tweens_, *target);
+          if (!track.awaited) continue;
+          const TweenId tid = t.id();
+          r.tweens.push_back(tid);
+          t.onComplete([this, id, index, tid] { stepPartDone(id, index, tid); });
+        }
+        if (!r.tweens.empty()) return;
+        r.waiting = false;
+        break;
+      case Kind::Clip:
+      case Kind::Event:
+        if (Animation* a = step.animation.get()) {
+          r.waiting = true;
+          if (step.kind == Kind::Clip) {
+            a->play(step.name);
+          } else {
+            r.eventsSeen = a->eventCount(step.name);
+            a->awaitEvent(step.name, true);
+          }
+          return;
+        }
+        stop(r);
+        return;
+    }
+  }
+}
+
+void Sequencer::stepPartDone(SequenceId id, size_t step, TweenId tween) {
+  Run* r = find(id);
+  if (!r || !r->waiting || r->next != step + 1) return;
+  if (tween != 0) {
+    std::erase(r->tweens, tween);
+    if (!r->tweens.empty()) return;
+  }
+  r->waiting = false;
+  advance(*r);
+}
+
+void Sequencer::stop(Run& r) {
+  if (r.done) return;
+  r.done = true;
+  if (!r.waiting) return;
+  r.waiting = false;
+  const Sequence::Step& step = current(r);
+  switch (step.kind) {
+    case Sequence::Kind::Wait: scheduler_.cancel(r.timer); break;
+    case Sequence::Kind::Tweens:
+      for (TweenId t : r.tweens) tweens_.kill(t);
+      break;
+    case Sequence::Kind::Event:
+      if (Animation* a = step.animation.get()) a->awaitEvent(step.name, false);
+      break;
+    case Sequence::Kind::Clip:
+    case Sequence::Kind::Call: break;
+  }
+}
+
+void Sequencer::cancel(SequenceId id) {
+  if (Run* r = find(id)) stop(*r);
+}
+
+void Sequencer::cancelAll(const GameObject& owner) {
+  for (auto& r : runs_)
+    if (r->sequence.ownerObject_ == owner.id()) stop(*r);
+}
+
+bool Sequencer::running(SequenceId id) const {
+  return std::any_of(runs_.begin(), runs_.end(), [id](auto& r) { return r->id == id && !r->done; });
+}
+
+size_t Sequencer::count() const {
+  return static_cast<size_t>(std::count_if(runs_.begin(), runs_.end(), [](auto& r) { return !r->done; }));
+}
+
+bool Sequencer::currentStepAlive(const Run& r) const {
+  if (!r.waiting) return true;
+  const Sequence::Step& step = current(r);
+  switch (step.kind) {
+    // A tween that ended without completing (its target gone, killed) would leave the step waiting forever.
+    case Sequence::Kind::Tweens:
+      return std::all_of(r.tweens.begin(), r.tweens.end(), [&](TweenId t) { return tweens_.running(t); });
+    case Sequence::Kind::Clip:
+    case Sequence::Kind::Event: return step.animation.get() != nullptr;
+    case Sequence::Kind::Wait:
+    case Sequence::Kind::Call: break;
+  }
+  return true;
+}
+
+void Sequencer::update() {
+  const size_t n = runs_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Run& r = *runs_[i];
+    if (r.done) continue;
+    if (!r.sequence.owner_.alive() || !r.sequence.deps_.alive() || !currentStepAlive(r)) {
+      stop(r);
+      continue;
+    }
+    if (!r.waiting) continue;
+    const Sequence::Step& step = current(r);
+    if (step.kind == Sequence::Kind::Clip) {
+      const Animation* a = step.animation.get();
+      if (a->isPlaying() && a->currentClip() == step.name) continue;
+    } else if (step.kind == Sequence::Kind::Event) {
+      Animation* a = step.animation.get();
+      if (a->eventCount(step.name) == r.eventsSeen) continue;
+      a->awaitEvent(step.name, false);
+    } else {
+      continue;
+    }
+    r.waiting = false;
+    advance(r);
+  }
+  runs_.erase(std::remove_if(runs_.begin(), runs_.end(), [](auto& r) { return r->done; }), runs_.end());
+}
+
+}  // namespace eng
