@@ -27,7 +27,7 @@ constexpr float kCompareWait = 0.2f;
 constexpr float kSettleWait = 0.1f;
 
 void playEffect(eng::AudioClip SoundManager::*clip) {
-  if (SoundManager* sm = SoundManager::instance) sm->PlayEffect(sm->*clip);
+  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->*clip);
 }
 }  // namespace
 
@@ -198,7 +198,7 @@ void CardsMatch::ChekIfTheGameIsFinished() {
 }
 
 void CardsMatch::NextBtnPress() {
-  SoundManager* sm = SoundManager::instance;
+  SoundManager* sm = SoundManager::instance.get();
   SwitchScene(*this, sm ? sm->LevelsBtnSound : eng::AudioClip{}, AllButons, "CupDecorationScene", 0.62f);
 }
 

@@ -45,7 +45,7 @@ void CatchGame<M>::start() {
 
 template <const CatchMember& M>
 void CatchGame<M>::OkBtn() {
-  if (SoundManager* sm = SoundManager::instance) sm->PlayEffect(sm->NormalBtnSound);
+  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->NormalBtnSound);
   if (HintBox) HintBox->setActive(false);
   hintPopupBack = false;
   if (bar) bar->setActive(true);
@@ -70,7 +70,7 @@ void CatchGame<M>::update(float) {
 
 template <const CatchMember& M>
 void CatchGame<M>::NextBtnPress() {
-  SoundManager* sm = SoundManager::instance;
+  SoundManager* sm = SoundManager::instance.get();
   SwitchScene(*this, sm ? sm->LevelsBtnSound : eng::AudioClip{}, AllButons, "MixingScene", 0.62f);
 }
 

@@ -18,7 +18,7 @@ void DragIdiom::onPointerDown(const eng::PointerEvent& e) {
   if (popupOpen()) return;
   offset_ = gameObject().position() - e.world;
   if (row_.tapSound)
-    if (SoundManager* sm = SoundManager::instance; sm && !sm->DownTapSound.empty()) {
+    if (SoundManager* sm = SoundManager::instance.get(); sm && !sm->DownTapSound.empty()) {
       const int i = engine().random.range(0, static_cast<int>(sm->DownTapSound.size()));
       sm->PlayEffect(sm->DownTapSound[static_cast<size_t>(i)]);
     }

@@ -11,16 +11,16 @@ namespace game {
 RT_REGISTER_COMPONENT(FruitsPositionSet)
 
 void FruitsPositionSet::start() {
-  mixingScene_ = MixingScene::find(engine());
+  mixingScene_ = engine().world.findComponent<MixingScene>();
   eng::GameObject& piece = gameObject();
   piece.setParent(nullptr, true);
   eng::Random& rnd = engine().random;
   const float x = rnd.range(-2.36f, 1.67f);
   const float y = rnd.range(-2.24f, -1.06f);
   const float delay = rnd.range(0.1f, 0.5f);
-  engine().tweens.localJump(piece, {x, y}, 5.0f, 1, 0.5f).delay(delay).ease(eng::Ease::Linear).onComplete([this] {
+  engine().tweens.localJump(piece, {x, y}, 5.0f, 1, 0.5f).delay(delay).ease(eng::Ease::Linear).dependsOn(*this).onComplete([this] {
     eng::GameObject& o = gameObject();
-    if (mixingScene_) o.setParent(mixingScene_->TrayItems.get(), true);
+    if (MixingScene* scene = mixingScene_.get()) o.setParent(scene->TrayItems.get(), true);
     o.removeComponent(this);
   });
   FruitSort();
@@ -30,7 +30,7 @@ void FruitsPositionSet::FruitSort() {
   // Always over before the hop ends (0.6 s at the soonest), so every piece gets its order.
   engine().scheduler.after(gameObject(), 0.5f, [this] {
     if (auto* sr = gameObject().get<eng::SpriteRenderer>()) sr->setSortingOrder(engine().random.range(5, 14));
-  });
+  }).dependsOn(*this);
 }
 
 }  // namespace game

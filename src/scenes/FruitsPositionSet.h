@@ -3,6 +3,7 @@
 // leaves the bowl, hops to a random spot on the plate and settles among the
 // other things lying there.
 #include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 namespace game {
 
@@ -17,7 +18,7 @@ class FruitsPositionSet : public eng::Component {
   /// The wait after which the piece takes a random sorting order ("FruitSort").
   void FruitSort();
 
-  MixingScene* mixingScene_ = nullptr;
+  eng::Ref<MixingScene> mixingScene_;
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
+#include "scenes/LinearTweens.h"
 #include "scenes/MixingScene.h"
 #include "shell/GameManager.h"
 
@@ -11,20 +12,30 @@ namespace game {
 
 RT_REGISTER_COMPONENT(MilkBottleLid)
 
-void MilkBottleLid::start() { mixingScene_ = MixingScene::find(engine()); }
+namespace {
+constexpr eng::Vec2 kLidOff{0.417f, 1.63f};
+constexpr float kLidSeconds = 0.5f;
+constexpr float kFadeSeconds = 0.25f;
+constexpr float kFadeDelay = 0.25f;
+}  // namespace
+
+void MilkBottleLid::start() { mixingScene_ = engine().world.findComponent<MixingScene>(); }
 
 void MilkBottleLid::onPointerClick(const eng::PointerEvent&) {
   if (GameManager::Instance().ForUI) return;
   eng::GameObject& lid = gameObject();
-  MixingScene* scene = mixingScene_;
+  const eng::Ref<MixingScene> scene = mixingScene_;
   lid.removeComponent(this);
   if (auto* collider = lid.get<eng::Collider2D>()) lid.removeComponent(collider);
   if (!scene) return;
   scene->hint("HandPointingIdelAnim");
-  engine().tweens.localMove(lid, {0.417f, 1.63f}, 0.5f).ease(eng::Ease::Linear);
-  engine().tweens.fade(lid, 0.0f, 0.25f).delay(0.25f).ease(eng::Ease::Linear).onComplete([scene] {
-    scene->MilkBottleDrag();
-  });
+  // This component is gone already: the lid object carries the sequence.
+  eng::Sequence s(lid);
+  s.dependsOn(scene)
+      .launch(lid, slideTo(kLidOff, kLidSeconds))
+      .tween(lid, fadeTo(0.0f, kFadeSeconds, kFadeDelay))
+      .call([scene] { scene->MilkBottleDrag(); });
+  engine().sequences.run(std::move(s));
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 // The milk bottle's lid, clickable once the shelf has arrived: a click takes
 // it off and, when it has faded, makes the bottle the current tool.
 #include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 namespace game {
 
@@ -14,7 +15,7 @@ class MilkBottleLid : public eng::Component {
   void onPointerClick(const eng::PointerEvent& e) override;
 
  private:
-  MixingScene* mixingScene_ = nullptr;
+  eng::Ref<MixingScene> mixingScene_;
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
 #include "scenes/FruitsPositionSet.h"
+#include "scenes/LinearTweens.h"
 #include "scenes/MilkBottleLid.h"
 #include "scenes/MixingSceneDrag.h"
 #include "shell/Adverts.h"
@@ -23,15 +24,71 @@ namespace game {
 RT_REGISTER_COMPONENT(MixingScene)
 
 namespace {
-constexpr eng::Vec2 kShelfIn{2.47f, 1.81f};
-constexpr eng::Vec2 kShelfOut{8.53f, 1.81f};
+using eng::GameObject;
+using eng::Ref;
+using eng::Vec2;
 
-void playEffect(eng::GameObject* o, bool on) {
-  if (!o) return;
-  if (auto* ps = o->get<eng::ParticleSystem>()) {
+// The shelf.
+constexpr Vec2 kShelfIn{2.47f, 1.81f};
+constexpr Vec2 kShelfOut{8.53f, 1.81f};
+constexpr float kShelfInSeconds = 1.0f;
+constexpr float kShelfInDelay = 0.5f;
+constexpr float kShelfBounce = 0.5f;  // amplitude and period
+constexpr float kShelfOutSeconds = 0.5f;
+
+// Pouring: a tool tips, its layer on the plate grows, it rights itself and hops home.
+constexpr float kTipSeconds = 0.5f;
+constexpr float kPourSeconds = 2.0f;
+constexpr float kPourDelay = 0.2f;
+constexpr Vec2 kFullLayer{1.0f, 1.0f};
+constexpr float kHopPower = 2.0f;
+constexpr float kHopSeconds = 0.5f;
+
+constexpr float kMilkTilt = -80.0f;
+constexpr Vec2 kMilkBottleHome{-0.9300003f, 1.47f};
+constexpr Vec2 kLidOn{0.1810002f, 1.27f};
+constexpr float kLidSeconds = 0.5f;
+constexpr float kFadeSeconds = 0.25f;
+
+constexpr float kSugarTilt = 90.0f;
+constexpr Vec2 kEmptyHeap{1.190405f, 0.0f};
+constexpr float kSugarRightingDelay = 0.25f;
+constexpr Vec2 kBowlHome{-0.87f, 0.91f};
+
+constexpr float kFruitBowlHopDelay = 1.0f;
+
+constexpr float kCapLift = 1.0f;
+constexpr float kCapSeconds = 0.5f;
+constexpr float kCapFadeDelay = 0.25f;
+constexpr float kFlavourTilt = 120.0f;
+constexpr float kFlavourTiltDelay = 0.25f;
+constexpr float kFlavourHomeDelay = 0.5f;
+
+constexpr Vec2 kScraperAtPlate{4.19f, -1.13f};
+constexpr float kScraperInSeconds = 0.5f;
+constexpr Vec2 kScraperAway{8.75f, -0.61f};
+constexpr float kScraperAwaySeconds = 0.5f;
+constexpr float kScraperElastic = 0.25f;  // amplitude and period
+
+void playEffect(const Ref<GameObject>& o, bool on) {
+  GameObject* g = o.get();
+  if (!g) return;
+  if (auto* ps = g->get<eng::ParticleSystem>()) {
     if (on) ps->play();
     else ps->stop();
   }
+}
+
+// A pouring sound on the loop source; none stops it.
+void pourSound(eng::AudioClip SoundManager::*clip) {
+  SoundManager* sm = SoundManager::instance.get();
+  if (!sm) return;
+  if (clip) sm->PlayLoop(sm->*clip);
+  else sm->StopLoop();
+}
+
+void show(const Ref<GameObject>& o, bool on) {
+  if (GameObject* g = o.get()) g->setActive(on);
 }
 }  // namespace
 
@@ -57,14 +114,6 @@ void MixingScene::readFields(eng::FieldReader& f) {
   f.read("AllButons", AllButons);
 }
 
-MixingScene* MixingScene::find(eng::Engine& engine) {
-  MixingScene* found = nullptr;
-  engine.world.forEach([&found](eng::GameObject& o) {
-    if (!found) found = o.get<MixingScene>();
-  });
-  return found;
-}
-
 void MixingScene::hint(const char* clip) {
   if (eng::GameObject* hand = HandPointingObj.get())
     if (auto* anim = hand->get<eng::Animation>()) anim->play(clip);
@@ -75,28 +124,27 @@ void MixingScene::scraperClip(const char* clip) {
     if (auto* anim = scraper->get<eng::Animation>()) anim->play(clip);
 }
 
-void MixingScene::shelfIn(std::function<void()> then) {
-  if (eng::GameObject* shelf = SideShelf.get())
-    engine().tweens.move(*shelf, kShelfIn, 1.0f).delay(0.5f).ease(eng::Ease::OutBounce, 0.5f, 0.5f).onComplete(std::move(then));
+void MixingScene::shelfIn(eng::Sequence& s) const {
+  s.tween(SideShelf, [](eng::Tweener& tw, GameObject& shelf) -> eng::Tween& {
+    return tw.move(shelf, kShelfIn, kShelfInSeconds).delay(kShelfInDelay).ease(eng::Ease::OutBounce, kShelfBounce, kShelfBounce);
+  });
 }
 
-void MixingScene::shelfOut(std::function<void()> then) {
-  if (eng::GameObject* shelf = SideShelf.get())
-    engine().tweens.move(*shelf, kShelfOut, 0.5f).ease(eng::Ease::Linear).onComplete(std::move(then));
-}
+void MixingScene::shelfOut(eng::Sequence& s) const { s.tween(SideShelf, moveTo(kShelfOut, kShelfOutSeconds)); }
 
-eng::GameObject* MixingScene::fruitEntry(const std::vector<eng::Ref<eng::GameObject>>& entries) const {
+Ref<GameObject> MixingScene::fruitEntry(const std::vector<Ref<GameObject>>& entries) const {
   if (FruitCounter < 0 || FruitCounter >= static_cast<int>(entries.size())) return nullptr;
-  return entries[static_cast<size_t>(FruitCounter)].get();
+  return entries[static_cast<size_t>(FruitCounter)];
 }
 
-void MixingScene::nextTool(eng::GameObject* tool, const char* hintClip) {
-  if (!tool) {
-    eng::logError("MixingScene: the next tool is missing from the scene");
-    return;
-  }
-  tool->setActive(true);
-  shelfIn([this, tool, hintClip] {
+void MixingScene::nextTool(eng::Sequence& s, Ref<GameObject> used, Ref<GameObject> tool, const char* hintClip) {
+  s.call([used, tool] {
+     show(used, false);
+     if (!tool) eng::logError("MixingScene: the next tool is missing from the scene");
+     show(tool, true);
+   }).dependsOn(tool);
+  shelfIn(s);
+  s.call([this, tool, hintClip] {
     tool->add<MixingSceneDrag>();
     hint(hintClip);
   });
@@ -105,7 +153,7 @@ void MixingScene::nextTool(eng::GameObject* tool, const char* hintClip) {
 void MixingScene::start() {
   Adverts::HideBanner(engine());
   FruitCounter = FruitsSelectionScene::SelectFlavourNumber;
-  if (eng::GameObject* next = NextBtn.get()) next->setActive(false);
+  if (GameObject* next = NextBtn.get()) next->setActive(false);
   const size_t n = std::min({FlavorLayerSprite.size(), FinalLayerSprite.size(), ScraperLayers.size()});
   if (FruitCounter < 0 || FruitCounter >= static_cast<int>(n)) {
     eng::logError("MixingScene: fruit number " + std::to_string(FruitCounter) + " has no sprites; using 0");
@@ -115,153 +163,155 @@ void MixingScene::start() {
     const auto i = static_cast<size_t>(FruitCounter);
     if (eng::SpriteRenderer* layer = FlavourLayer.get()) layer->setSprite(FlavorLayerSprite[i]);
     if (eng::SpriteRenderer* layer = FinalLayer.get()) layer->setSprite(FinalLayerSprite[i]);
-    eng::GameObject* scraper = Scraper.get();
+    GameObject* scraper = Scraper.get();
     if (auto* blade = scraper && scraper->child(0) ? scraper->child(0)->get<eng::SpriteRenderer>() : nullptr)
       blade->setSprite(ScraperLayers[i]);
   }
   FlavoursBottlesPositions.clear();
   for (const auto& bottle : Flavours)
-    FlavoursBottlesPositions.push_back(bottle.get() ? bottle.get()->localPosition() : eng::Vec2{});
-  shelfIn([this] {
-    if (eng::GameObject* bottle = milkBottle.get())
-      if (eng::GameObject* lid = bottle->child(0)) lid->add<MilkBottleLid>();
+    FlavoursBottlesPositions.push_back(bottle.get() ? bottle.get()->localPosition() : Vec2{});
+  eng::Sequence s(*this);
+  shelfIn(s);
+  s.call([this] {
+    if (GameObject* bottle = milkBottle.get())
+      if (GameObject* lid = bottle->child(0)) lid->add<MilkBottleLid>();
     hint("HandPointingAnim");
   });
+  engine().sequences.run(std::move(s));
 }
 
 void MixingScene::MilkBottleDrag() {
-  if (eng::GameObject* bottle = milkBottle.get()) bottle->add<MixingSceneDrag>();
+  if (GameObject* bottle = milkBottle.get()) bottle->add<MixingSceneDrag>();
   hint("HandPointingForMilk");
 }
 
 void MixingScene::MilkBottleWorking() {
-  eng::GameObject* bottle = milkBottle.get();
-  eng::GameObject* layer = MilkLayer.get();
-  if (!bottle || !layer) return;
-  eng::Tweener& tw = engine().tweens;
-  tw.localRotate(*bottle, -80.0f, 0.5f).ease(eng::Ease::Linear).onComplete([this, bottle, layer, &tw] {
-    playEffect(bottle->child(1), true);
-    if (SoundManager* sm = SoundManager::instance) sm->PlayLoop(sm->MilkSound);
-    tw.scale(*layer, {1.0f, 1.0f}, 2.0f).delay(0.2f).ease(eng::Ease::Linear).onComplete([this, bottle, &tw] {
-      playEffect(bottle->child(1), false);
-      if (SoundManager* sm = SoundManager::instance) sm->StopLoop();
-      tw.localRotate(*bottle, 0.0f, 0.5f).ease(eng::Ease::Linear).onComplete([this, bottle, &tw] {
-        tw.localJump(*bottle, {-0.9300003f, 1.47f}, 2.0f, 1, 0.5f).ease(eng::Ease::Linear).onComplete([this, bottle, &tw] {
-          TaskCompleteCelebration(engine());
-          eng::GameObject* lid = bottle->child(0);
-          if (!lid) return;
-          tw.localMove(*lid, {0.1810002f, 1.27f}, 0.5f).ease(eng::Ease::Linear);
-          tw.fade(*lid, 1.0f, 0.25f).ease(eng::Ease::Linear).onComplete([this, bottle] {
-            shelfOut([this, bottle] {
-              bottle->setActive(false);
-              nextTool(SugarBowl.get(), "HandPointingForSugar");
-            });
-          });
-        });
-      });
-    });
-  });
+  GameObject* bottle = milkBottle.get();
+  if (!bottle) return;
+  const Ref<GameObject> lid = bottle->child(0), stream = bottle->child(1);
+  eng::Sequence s(*this);
+  s.dependsOn(milkBottle, MilkLayer)
+      .tween(milkBottle, rotateTo(kMilkTilt, kTipSeconds))
+      .call([stream] {
+        playEffect(stream, true);
+        pourSound(&SoundManager::MilkSound);
+      })
+      .tween(MilkLayer, scaleTo(kFullLayer, kPourSeconds, kPourDelay))
+      .call([stream] {
+        playEffect(stream, false);
+        pourSound(nullptr);
+      })
+      .tween(milkBottle, rotateTo(0.0f, kTipSeconds))
+      .tween(milkBottle, jumpTo(kMilkBottleHome, kHopPower, kHopSeconds))
+      .call([this] { TaskCompleteCelebration(engine()); })
+      // The lid goes back on and shows again; the shelf leaves once it shows, while it still slides.
+      .launch(lid, slideTo(kLidOn, kLidSeconds))
+      .tween(lid, fadeTo(1.0f, kFadeSeconds));
+  shelfOut(s);
+  nextTool(s, milkBottle, SugarBowl, "HandPointingForSugar");
+  engine().sequences.run(std::move(s));
 }
 
 void MixingScene::SugarBowlWorking() {
-  eng::GameObject* bowl = SugarBowl.get();
-  eng::GameObject* layer = SugarLayer.get();
-  if (!bowl || !layer) return;
-  eng::Tweener& tw = engine().tweens;
-  tw.localRotate(*bowl, 90.0f, 0.5f).ease(eng::Ease::Linear).onComplete([this, bowl, layer, &tw] {
-    playEffect(bowl->child(2), true);
-    if (SoundManager* sm = SoundManager::instance) sm->PlayLoop(sm->SugarSound);
-    // The heap flattens while the layer on the plate grows.
-    if (eng::GameObject* heap = bowl->child(0)) tw.scale(*heap, {1.190405f, 0.0f}, 2.0f).ease(eng::Ease::Linear);
-    tw.scale(*layer, {1.0f, 1.0f}, 2.0f).ease(eng::Ease::Linear).onComplete([this, bowl, &tw] {
-      playEffect(bowl->child(2), false);
-      if (SoundManager* sm = SoundManager::instance) sm->StopLoop();
-      tw.localRotate(*bowl, 0.0f, 0.5f).delay(0.25f).ease(eng::Ease::Linear).onComplete([this, bowl, &tw] {
-        tw.localJump(*bowl, {-0.87f, 0.91f}, 2.0f, 1, 0.5f).ease(eng::Ease::Linear).onComplete([this, bowl] {
-          TaskCompleteCelebration(engine());
-          shelfOut([this, bowl] {
-            bowl->setActive(false);
-            nextTool(fruitEntry(Fruits), "HandPointingForFruits");
-          });
-        });
+  GameObject* bowl = SugarBowl.get();
+  if (!bowl) return;
+  const Ref<GameObject> heap = bowl->child(0), stream = bowl->child(2);
+  eng::Sequence s(*this);
+  s.dependsOn(SugarBowl, SugarLayer)
+      .tween(SugarBowl, rotateTo(kSugarTilt, kTipSeconds))
+      .call([stream] {
+        playEffect(stream, true);
+        pourSound(&SoundManager::SugarSound);
       });
-    });
-  });
+  // The heap flattens while the layer on the plate grows.
+  if (heap) s.launch(heap, scaleTo(kEmptyHeap, kPourSeconds));
+  s.tween(SugarLayer, scaleTo(kFullLayer, kPourSeconds))
+      .call([stream] {
+        playEffect(stream, false);
+        pourSound(nullptr);
+      })
+      .tween(SugarBowl, rotateTo(0.0f, kTipSeconds, kSugarRightingDelay))
+      .tween(SugarBowl, jumpTo(kBowlHome, kHopPower, kHopSeconds))
+      .call([this] { TaskCompleteCelebration(engine()); });
+  shelfOut(s);
+  nextTool(s, SugarBowl, fruitEntry(Fruits), "HandPointingForFruits");
+  engine().sequences.run(std::move(s));
 }
 
 void MixingScene::FruitsBowlWorking() {
-  eng::GameObject* bowl = fruitEntry(Fruits);
-  if (!bowl) return;
-  const size_t n = bowl->childCount();
+  const Ref<GameObject> bowl = fruitEntry(Fruits);
+  GameObject* b = bowl.get();
+  if (!b) return;
+  const size_t n = b->childCount();
   eng::logInfo("Child Count is " + std::to_string(n));
   for (size_t i = 1; i < n; ++i) {
-    eng::GameObject* piece = bowl->child(i);
+    GameObject* piece = b->child(i);
     eng::logInfo(std::to_string(i));
     eng::logInfo(piece->path());
     piece->add<FruitsPositionSet>();
   }
-  engine().tweens.localJump(*bowl, {-0.87f, 0.91f}, 2.0f, 1, 0.5f).delay(1.0f).ease(eng::Ease::Linear).onComplete([this, bowl] {
-    // The only celebration of the scene without a vibration.
-    TaskCompleteCelebration(engine(), false);
-    shelfOut([this, bowl] {
-      bowl->setActive(false);
-      nextTool(fruitEntry(Flavours), "HandPointingForFlavour");
-    });
-  });
+  eng::Sequence s(*this);
+  s.dependsOn(bowl)
+      .tween(bowl, jumpTo(kBowlHome, kHopPower, kHopSeconds, kFruitBowlHopDelay))
+      // The only celebration of the scene without a vibration.
+      .call([this] { TaskCompleteCelebration(engine(), false); });
+  shelfOut(s);
+  nextTool(s, bowl, fruitEntry(Flavours), "HandPointingForFlavour");
+  engine().sequences.run(std::move(s));
 }
 
 void MixingScene::FlavourBottleWorking() {
-  eng::GameObject* bottle = fruitEntry(Flavours);
-  eng::GameObject* cap = bottle ? bottle->child(0) : nullptr;
-  eng::SpriteRenderer* layer = FlavourLayer.get();
-  if (!cap || !layer) return;
-  eng::Tweener& tw = engine().tweens;
-  const eng::Vec2 home = FlavoursBottlesPositions[static_cast<size_t>(FruitCounter)];
-  tw.localMoveY(*cap, cap->localPosition().y + 1.0f, 0.5f).ease(eng::Ease::Linear);
-  tw.fade(*cap, 0.0f, 0.25f).delay(0.25f).ease(eng::Ease::Linear).onComplete([this, bottle, cap, layer, home, &tw] {
-    tw.localRotate(*bottle, 120.0f, 0.5f).delay(0.25f).ease(eng::Ease::Linear).onComplete([this, bottle, cap, layer, home, &tw] {
-      playEffect(bottle->child(1), true);
-      tw.scale(layer->gameObject(), {1.0f, 1.0f}, 2.0f).delay(0.2f).ease(eng::Ease::Linear).onComplete([this, bottle, cap, home, &tw] {
-        playEffect(bottle->child(1), false);
-        tw.localRotate(*bottle, 0.0f, 0.5f).ease(eng::Ease::Linear).onComplete([this, bottle, cap, home, &tw] {
-          tw.localMoveY(*cap, cap->localPosition().y - 1.0f, 0.5f).ease(eng::Ease::Linear);
-          tw.fade(*cap, 1.0f, 0.25f).delay(0.25f).ease(eng::Ease::Linear).onComplete([this, bottle, home, &tw] {
-            tw.localJump(*bottle, home, 2.0f, 1, 0.5f).delay(0.5f).ease(eng::Ease::Linear).onComplete([this] {
-              TaskCompleteCelebration(engine());
-              // The shelf stays out from here on.
-              shelfOut([this] { ScraperMove(); });
-            });
-          });
-        });
-      });
-    });
-  });
+  const Ref<GameObject> bottle = fruitEntry(Flavours);
+  const Ref<GameObject> cap = bottle ? bottle->child(0) : nullptr;
+  if (!cap || !FlavourLayer) return;
+  const Ref<GameObject> stream = bottle->child(1);
+  const Vec2 home = FlavoursBottlesPositions[static_cast<size_t>(FruitCounter)];
+  eng::Sequence s(*this);
+  s.dependsOn(bottle, cap, FlavourLayer)
+      .launch(cap, liftBy(kCapLift, kCapSeconds))
+      .tween(cap, fadeTo(0.0f, kFadeSeconds, kCapFadeDelay))
+      .tween(bottle, rotateTo(kFlavourTilt, kTipSeconds, kFlavourTiltDelay))
+      .call([stream] { playEffect(stream, true); })
+      .tween(FlavourLayer->gameObject(), scaleTo(kFullLayer, kPourSeconds, kPourDelay))
+      .call([stream] { playEffect(stream, false); })
+      .tween(bottle, rotateTo(0.0f, kTipSeconds))
+      .launch(cap, liftBy(-kCapLift, kCapSeconds))
+      .tween(cap, fadeTo(1.0f, kFadeSeconds, kCapFadeDelay))
+      .tween(bottle, jumpTo(home, kHopPower, kHopSeconds, kFlavourHomeDelay))
+      .call([this] { TaskCompleteCelebration(engine()); });
+  // The shelf stays out from here on.
+  shelfOut(s);
+  ScraperMove(s);
+  engine().sequences.run(std::move(s));
 }
 
-void MixingScene::ScraperMove() {
-  eng::GameObject* scraper = Scraper.get();
-  if (!scraper) return;
-  engine().tweens.move(*scraper, {4.19f, -1.13f}, 0.5f).ease(eng::Ease::Linear).onComplete([this, scraper] {
-    scraper->add<MixingSceneDrag>();
+void MixingScene::ScraperMove(eng::Sequence& s) {
+  s.dependsOn(Scraper).tween(Scraper, moveTo(kScraperAtPlate, kScraperInSeconds)).call([this] {
+    Scraper->add<MixingSceneDrag>();
     scraperClip("ScraperAnimation");
   });
 }
 
 void MixingScene::ScraperBackMove() {
-  eng::GameObject* scraper = Scraper.get();
-  if (!scraper) return;
+  if (!Scraper) return;
   TaskCompleteCelebration(engine());
-  engine().tweens.move(*scraper, {8.75f, -0.61f}, 0.5f).ease(eng::Ease::InElastic, 0.25f, 0.25f).onComplete([this] {
-    TaskCompleteCelebration(engine());
-    eng::logInfo("Next Scene");
-    engine().rating.logEvent("MixingScene");
-    engine().rating.showIfConditionsMet();
-    if (eng::GameObject* next = NextBtn.get()) next->setActive(true);
-  });
+  eng::Sequence s(*this);
+  s.tween(Scraper,
+          [](eng::Tweener& tw, GameObject& scraper) -> eng::Tween& {
+            return tw.move(scraper, kScraperAway, kScraperAwaySeconds).ease(eng::Ease::InElastic, kScraperElastic, kScraperElastic);
+          })
+      .call([this] {
+        TaskCompleteCelebration(engine());
+        eng::logInfo("Next Scene");
+        engine().rating.logEvent("MixingScene");
+        engine().rating.showIfConditionsMet();
+        show(NextBtn, true);
+      });
+  engine().sequences.run(std::move(s));
 }
 
 void MixingScene::NextBtnPress() {
-  const SoundManager* sm = SoundManager::instance;
+  const SoundManager* sm = SoundManager::instance.get();
   SwitchScene(*this, sm ? sm->LevelsBtnSound : eng::AudioClip{}, AllButons, "RollMakingScene", 0.62f);
 }
 

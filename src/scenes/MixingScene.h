@@ -1,18 +1,14 @@
 #pragma once
 // The mixing scene's controller: brings each ingredient in on the side shelf,
-// hands it to the player, and runs its task as a chain of tweens once it is
-// dropped onto the plate.
-#include <functional>
+// hands it to the player, and runs its task as a sequence once it is dropped
+// onto the plate.
 #include <vector>
 
+#include "platform/motion/Sequence.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/ui/Button.h"
-
-namespace eng {
-class Engine;
-}
 
 namespace game {
 
@@ -22,9 +18,6 @@ class MixingScene : public eng::Component {
   MixingScene();
   void readFields(eng::FieldReader& f) override;
   void start() override;
-
-  /// The scene's controller, or null when there is none.
-  static MixingScene* find(eng::Engine& engine);
 
   /// The lid is off: the milk bottle becomes the current tool.
   void MilkBottleDrag();
@@ -64,16 +57,16 @@ class MixingScene : public eng::Component {
   int FruitCounter = 0;
 
  private:
-  /// Slides the shelf in, then calls `then`.
-  void shelfIn(std::function<void()> then);
-  /// Slides the shelf out, then calls `then`.
-  void shelfOut(std::function<void()> then);
-  /// This visit's entry of a per-fruit array, or null.
-  eng::GameObject* fruitEntry(const std::vector<eng::Ref<eng::GameObject>>& entries) const;
-  /// The last step of the flavour task: the scraper comes in on its own.
-  void ScraperMove();
-  /// Brings the next ingredient in on the shelf and hands it to the player with its hint.
-  void nextTool(eng::GameObject* tool, const char* hintClip);
+  /// The steps that slide the shelf in.
+  void shelfIn(eng::Sequence& s) const;
+  /// The steps that slide the shelf out.
+  void shelfOut(eng::Sequence& s) const;
+  /// This visit's entry of a per-fruit array; reads null when there is none.
+  eng::Ref<eng::GameObject> fruitEntry(const std::vector<eng::Ref<eng::GameObject>>& entries) const;
+  /// The last steps of the flavour task: the scraper comes in on its own.
+  void ScraperMove(eng::Sequence& s);
+  /// The steps that put the used tool away and bring the next one in on the shelf with its hint.
+  void nextTool(eng::Sequence& s, eng::Ref<eng::GameObject> used, eng::Ref<eng::GameObject> tool, const char* hintClip);
 };
 
 }  // namespace game

@@ -51,7 +51,7 @@ MixingSceneDrag::Tool MixingSceneDrag::tool() const {
 
 void MixingSceneDrag::toolStart() {
   if (auto* sr = gameObject().get<eng::SpriteRenderer>()) sort = sr->sortingOrder();
-  mixingScene_ = MixingScene::find(engine());
+  mixingScene_ = engine().world.findComponent<MixingScene>();
 }
 
 void MixingSceneDrag::setOrders(int self, int child0, int child1) {
@@ -104,7 +104,7 @@ void MixingSceneDrag::toolDrag(eng::Vec2 target) {
 
 void MixingSceneDrag::mixingStep() {
   if (!mixingScene_) return;
-  if (SoundManager* sm = SoundManager::instance) sm->PlayLoop1(sm->ScrapperMixingSound);
+  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayLoop1(sm->ScrapperMixingSound);
   eng::GameObject* scraper = mixingScene_->Scraper.get();
   eng::GameObject* bladeObject = scraper ? scraper->child(0) : nullptr;
   auto* blade = bladeObject ? bladeObject->get<eng::SpriteRenderer>() : nullptr;

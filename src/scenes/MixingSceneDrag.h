@@ -3,6 +3,7 @@
 // serves every tool; it tells them apart by the object's name or tag. A tool that
 // enters the plate's drop area snaps to its pouring position and hands over
 // to the scene at once, without waiting for the release.
+#include "platform/scene/Ref.h"
 #include "scenes/DragIdiom.h"
 
 namespace game {
@@ -43,7 +44,7 @@ class MixingSceneDrag : public DragIdiom {
   bool stepped_ = false;
   eng::Vec2 moved_;
 
-  MixingScene* mixingScene_ = nullptr;
+  eng::Ref<MixingScene> mixingScene_;
 };
 
 }  // namespace game

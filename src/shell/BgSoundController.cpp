@@ -7,19 +7,15 @@ namespace game {
 
 RT_REGISTER_COMPONENT(BgSoundController)
 
-BgSoundController* BgSoundController::instance = nullptr;
+eng::Ref<BgSoundController> BgSoundController::instance;
 
 void BgSoundController::awake() {
-  if (instance && instance != this) {
+  if (instance && instance.get() != this) {
     engine().world.destroy(gameObject());
     return;
   }
-  instance = this;
+  instance = gameObject();
   engine().world.keepAcrossLoads(gameObject());
-}
-
-void BgSoundController::onDestroy() {
-  if (instance == this) instance = nullptr;
 }
 
 }  // namespace game

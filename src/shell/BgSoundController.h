@@ -2,6 +2,7 @@
 // The background-music object: the first one to start survives every scene
 // load; a copy brought by a later scene removes itself, so the music never breaks.
 #include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 namespace game {
 
@@ -9,12 +10,11 @@ class BgSoundController : public eng::Component {
   RT_COMPONENT(BgSoundController)
  public:
   /// The surviving music object, or null before the first one started.
-  static BgSoundController* Instance() { return instance; }
+  static BgSoundController* Instance() { return instance.get(); }
   void awake() override;
-  void onDestroy() override;
 
  private:
-  static BgSoundController* instance;
+  static eng::Ref<BgSoundController> instance;
 };
 
 }  // namespace game

@@ -24,7 +24,7 @@ void TaskCompleteCelebration(eng::Engine& engine, bool vibrate) {
   } else {
     eng::logWarning("Celebration effect \"" + name + "\" is missing from the scene");
   }
-  SoundManager* sm = SoundManager::instance;
+  SoundManager* sm = SoundManager::instance.get();
   if (sm && !sm->TaskFrontSound.empty()) {
     const int i = engine.random.range(0, static_cast<int>(sm->TaskFrontSound.size()));
     sm->PlayEffect(sm->TaskFrontSound[static_cast<size_t>(i)]);

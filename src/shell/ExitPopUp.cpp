@@ -49,12 +49,12 @@ void ExitPopUp::update(float) {
 }
 
 void ExitPopUp::YesButton() {
-  if (SoundManager::instance) SoundManager::instance->PlayEffect(SoundManager::instance->NormalBtnSound);
+  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->NormalBtnSound);
   engine().device.quit();
 }
 
 void ExitPopUp::NoButton() {
-  if (SoundManager::instance) SoundManager::instance->PlayEffect(SoundManager::instance->NormalBtnSound);
+  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->NormalBtnSound);
   if (auto* o = ExitPopBg.get()) o->setActive(false);
   if (auto* o = blackTexture.get()) o->setActive(false);
   showMenuButtons(true);

@@ -29,10 +29,8 @@ void EyeBlinkEffect::phase(bool shown) {
   for (const auto& lid : lids_)
     if (eng::GameObject* o = lid.get())
       if (auto* g = o->get<eng::Graphic>()) g->setColor(eng::Color{1, 1, 1, shown ? 1.0f : 0.0f});
-  // The timer belongs to this object: it ends with the scene.
-  e.scheduler.after(gameObject(), e.random.range(kMinWait, kMaxWait), [this, shown] {
-    if (!removed()) phase(!shown);
-  });
+  // The timer belongs to this component: it ends with the scene, or when the component is removed.
+  e.scheduler.after(gameObject(), e.random.range(kMinWait, kMaxWait), [this, shown] { phase(!shown); }).dependsOn(*this);
 }
 
 }  // namespace game

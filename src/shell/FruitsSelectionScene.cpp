@@ -30,7 +30,7 @@ void FruitsSelectionScene::readFields(eng::FieldReader& f) { f.read("AllButons",
 void FruitsSelectionScene::start() { Adverts::ShowBanner(engine()); }
 
 void FruitsSelectionScene::FruitsBtnPress(int Num) {
-  if (SoundManager* sm = SoundManager::instance) sm->PlayEffect(sm->LevelsBtnSound);
+  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->LevelsBtnSound);
   SelectFlavourNumber = Num;
   ButtonLock(AllButons);
   eng::logInfo(std::to_string(Num));

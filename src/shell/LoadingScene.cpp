@@ -62,7 +62,8 @@ void LoadingScene::start() {
     loadTarget();
     return;
   }
-  e.tweens.fill(*bar, 0.5f, 2.0f).ease(eng::Ease::Linear).onComplete([this, advertVisit] {
+  // The bar's tween calls back into this controller, which may live on another object.
+  e.tweens.fill(*bar, 0.5f, 2.0f).ease(eng::Ease::Linear).dependsOn(*this).onComplete([this, advertVisit] {
     eng::Engine& en = engine();
     if (advertVisit) Adverts::ShowInterstitial(en);
     if (eng::GameObject* b = fillingBar.get())

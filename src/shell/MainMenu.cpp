@@ -40,14 +40,14 @@ void MainMenu::start() {
 }
 
 void MainMenu::PlayBtn() {
-  if (SoundManager::instance) SoundManager::instance->PlayEffect(SoundManager::instance->PlayBtnClickSound);
+  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->PlayBtnClickSound);
   ExitIsOk = false;
   // The sound is already playing: the switch adds none of its own.
   SwitchScene(*this, eng::AudioClip{}, AllButtons, "FruitsSelectionScene", 0.47f);
 }
 
 void MainMenu::RateBtn() {
-  if (SoundManager::instance) SoundManager::instance->PlayEffect(SoundManager::instance->NormalBtnSound);
+  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->NormalBtnSound);
   eng::Engine& e = engine();
   e.device.openUrl(std::string("market://details?id=") + e.device.applicationId());
 }

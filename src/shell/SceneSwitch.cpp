@@ -28,7 +28,7 @@ void LockForLeaving(eng::Engine& engine, const std::vector<eng::Ref<eng::Button>
 
 void SwitchScene(eng::Component& controller, const eng::AudioClip& sound,
                  const std::vector<eng::Ref<eng::Button>>& buttons, const std::string& target, float wait) {
-  if (SoundManager::instance) SoundManager::instance->PlayEffect(sound);
+  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sound);
   eng::Engine& engine = controller.engine();
   LockForLeaving(engine, buttons);
   LoadingScene::SceneName = target;
@@ -36,7 +36,7 @@ void SwitchScene(eng::Component& controller, const eng::AudioClip& sound,
 }
 
 void ReloadScene(eng::Component& controller, const std::vector<eng::Ref<eng::Button>>& buttons) {
-  if (SoundManager::instance) SoundManager::instance->PlayEffect(SoundManager::instance->LevelsBtnSound);
+  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->LevelsBtnSound);
   eng::Engine& engine = controller.engine();
   LockForLeaving(engine, buttons);
   engine.scheduler.after(controller.gameObject(), 0.62f,

@@ -67,7 +67,7 @@ eng::AudioSource* SettingPopup::music() const {
 }
 
 void SettingPopup::playClick() {
-  if (SoundManager* sm = SoundManager::instance) sm->PlayEffect(sm->NormalBtnSound);
+  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->NormalBtnSound);
 }
 
 void SettingPopup::showSwitch(bool on, const eng::Ref<eng::UIImage>& picture, const eng::SpriteAsset* onSprite,
@@ -91,7 +91,7 @@ void SettingPopup::start() {
     if (auto* b = button->get()) b->bind(self, name);
   if (auto* b = SettingOpenButton.get()) b->setInteractable(true);
 
-  SoundManager* sm = SoundManager::instance;
+  SoundManager* sm = SoundManager::instance.get();
   if (e.store.getInt(keys::IsFirstTime) != 1) {
     e.store.setInt(keys::IsFirstTime, 1);
     e.store.setInt(keys::Music, 1);
@@ -118,7 +118,7 @@ void SettingPopup::settingPanelOpen() {
   if (auto* p = SettingPanelPopup.get()) p->setActive(true);
   if (auto* b = SettingCloseButton.get()) b->setInteractable(true);
   playClick();
-  setLoops(SoundManager::instance, 0);
+  setLoops(SoundManager::instance.get(), 0);
   gm.ForUI = true;
   engine().time.timeScale = 0.0f;
 }
@@ -126,7 +126,7 @@ void SettingPopup::settingPanelOpen() {
 void SettingPopup::settingPanelClose() {
   engine().time.timeScale = 1.0f;
   playClick();
-  setLoops(SoundManager::instance, engine().store.getInt(keys::Volume) == 1 ? 1.0f : 0.0f);
+  setLoops(SoundManager::instance.get(), engine().store.getInt(keys::Volume) == 1 ? 1.0f : 0.0f);
   GameManager::Instance().ForUI = false;
   if (auto* b = SettingCloseButton.get()) b->setInteractable(false);
   if (auto* p = SettingPanelPopup.get()) p->setActive(false);
@@ -135,7 +135,7 @@ void SettingPopup::settingPanelClose() {
 void SettingPopup::VolumeBtn() {
   playClick();
   eng::Engine& e = engine();
-  SoundManager* sm = SoundManager::instance;
+  SoundManager* sm = SoundManager::instance.get();
   if (e.store.getInt(keys::Volume) == 1) {
     e.store.setInt(keys::Volume, 0);
     if (sm) setVolume(sm->effectSource, 0);

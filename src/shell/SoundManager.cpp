@@ -9,7 +9,7 @@ namespace game {
 
 RT_REGISTER_COMPONENT(SoundManager)
 
-SoundManager* SoundManager::instance = nullptr;
+eng::Ref<SoundManager> SoundManager::instance;
 
 SoundManager::SoundManager() {
   // For buttons and animation events set up in scene files.
@@ -44,11 +44,7 @@ void SoundManager::readFields(eng::FieldReader& f) {
     if (arr->empty()) f.error("a clip array the game draws from is empty");
 }
 
-void SoundManager::awake() { instance = this; }
-
-void SoundManager::onDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void SoundManager::awake() { instance = gameObject(); }
 
 void SoundManager::PlayEffect(const eng::AudioClip& clip) {
   if (auto* s = effectSource.get()) s->playOneShot(clip);

@@ -13,13 +13,12 @@ namespace game {
 class SoundManager : public eng::Component {
   RT_COMPONENT(SoundManager)
  public:
-  /// The current scene's SoundManager; null between scenes.
-  static SoundManager* instance;
+  /// The current scene's SoundManager: reads null between scenes and once it is destroyed.
+  static eng::Ref<SoundManager> instance;
 
   SoundManager();
   void readFields(eng::FieldReader& f) override;
   void awake() override;
-  void onDestroy() override;
 
   /// Plays `clip` once on effectSource, over whatever it plays.
   void PlayEffect(const eng::AudioClip& clip);

@@ -107,7 +107,7 @@ class Popup : public ::testing::Test {
     ASSERT_TRUE(e->scenes.loadNow("FruitsSelectionScene"));
     e.frames(2);
     popup = e->world.find("SettingPopup")->get<game::SettingPopup>();
-    sm = game::SoundManager::instance;
+    sm = game::SoundManager::instance.get();
   }
   test::TestEngine e;
   game::SettingPopup* popup = nullptr;
@@ -137,7 +137,7 @@ TEST(PopupLoops, BothLoopSourcesFollowTheStoredSwitchAtSceneStartAndAtEveryClose
     ASSERT_TRUE(e->scenes.loadNow("MixingScene"));
     e.frames(2);
     auto* popup = e->world.find("SettingPopup")->get<game::SettingPopup>();
-    game::SoundManager* sm = game::SoundManager::instance;
+    game::SoundManager* sm = game::SoundManager::instance.get();
     const float v = static_cast<float>(stored);
     EXPECT_EQ(sm->loopSource->volume(), v) << stored;
     EXPECT_EQ(sm->loop2Source->volume(), v) << "the scraper's source at scene start, sound " << stored;

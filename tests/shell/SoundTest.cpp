@@ -33,7 +33,7 @@ TEST(SoundManager, PlayLoop1LeavesARunningSecondLoopAloneAndStopLoopClearsTheFir
   ASSERT_TRUE(e->scenes.loadNow("LoadingScene"));
   e->audio.waitReady();
   e.frames(1);
-  game::SoundManager* sm = game::SoundManager::instance;
+  game::SoundManager* sm = game::SoundManager::instance.get();
   ASSERT_NE(sm, nullptr);
   sm->PlayLoop1(sm->ScrapperMixingSound);
   e.seconds(0.3f);

@@ -11,6 +11,7 @@ Sequence::Sequence(const Component& owner) : ownerObject_(owner.gameObject().id(
 Sequence::Step& Sequence::add(Kind kind) {
   steps_.push_back({});
   steps_.back().kind = kind;
+  steps_.back().needs = needs_;
   return steps_.back();
 }
 

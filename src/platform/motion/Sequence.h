@@ -4,6 +4,7 @@
 // to the engine's Sequencer. A sequence belongs to an object or a component
 // and stops with it. Whatever else it touches it names (dependsOn, and each
 // step's target); once any of that is gone it skips the rest of its steps.
+// Build it whole, then run it; nothing is added to a running sequence.
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,10 +29,11 @@ class Sequence {
   /// Belongs to the component: stops once it is removed or its object destroyed, so calls may use it freely.
   explicit Sequence(const Component& owner);
 
-  /// Objects, components or references the steps touch; the sequence stops once any is gone.
+  /// Objects, components or references the steps from here on touch; once any is gone the
+  /// sequence stops (between steps, or in the middle of one).
   template <class... D>
   Sequence& dependsOn(const D&... deps) {
-    (deps_.add(deps), ...);
+    (needs_.add(deps), ...);
     return *this;
   }
   /// A tween on `target`; the next step begins when it completes.
@@ -62,6 +64,7 @@ class Sequence {
   enum class Kind { Tweens, Wait, Call, Clip, Event };
   struct Step {
     Kind kind = Kind::Call;
+    Guard needs;                // what it and every later step depend on
     std::vector<Track> tracks;  // Tweens
     float seconds = 0.0f;       // Wait
     std::function<void()> fn;   // Call
@@ -72,7 +75,7 @@ class Sequence {
 
   uint64_t ownerObject_;
   Guard owner_;
-  Guard deps_;
+  Guard needs_;  // dependencies declared so far
   std::vector<Step> steps_;
 };
 

@@ -29,12 +29,13 @@ void Sequencer::advance(Run& r) {
       r.done = true;
       return;
     }
-    if (!r.sequence.owner_.alive() || !r.sequence.deps_.alive()) {
+    const size_t index = r.next;
+    const Sequence::Step& step = r.sequence.steps_[index];
+    if (!r.sequence.owner_.alive() || !step.needs.alive()) {
       stop(r);
       return;
     }
-    const size_t index = r.next++;
-    const Sequence::Step& step = r.sequence.steps_[index];
+    ++r.next;
     switch (step.kind) {
       case Kind::Call: step.fn(); break;
       case Kind::Wait:
@@ -128,6 +129,7 @@ size_t Sequencer::count() const {
 bool Sequencer::currentStepAlive(const Run& r) const {
   if (!r.waiting) return true;
   const Sequence::Step& step = current(r);
+  if (!step.needs.alive()) return false;
   switch (step.kind) {
     // A tween that ended without completing (its target gone, killed) would leave the step waiting forever.
     case Sequence::Kind::Tweens:
@@ -145,7 +147,7 @@ void Sequencer::update() {
   for (size_t i = 0; i < n; ++i) {
     Run& r = *runs_[i];
     if (r.done) continue;
-    if (!r.sequence.owner_.alive() || !r.sequence.deps_.alive() || !currentStepAlive(r)) {
+    if (!r.sequence.owner_.alive() || !currentStepAlive(r)) {
       stop(r);
       continue;
     }

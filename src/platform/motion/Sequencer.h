@@ -49,7 +49,7 @@ class Sequencer {
   /// The timer or one of the tweens (`tween`, or 0 for the timer) of step `step` of the sequence `id` has ended.
   void stepPartDone(SequenceId id, size_t step, TweenId tween);
   void stop(Run& r);
-  /// Whether the current step can still end: its tweens running, its animation there.
+  /// Whether the current step can still end: its dependencies there, its tweens running, its animation there.
   bool currentStepAlive(const Run& r) const;
   /// The step begun last (call only once a step has begun).
   static const Sequence::Step& current(const Run& r) { return r.sequence.steps_[r.next - 1]; }
