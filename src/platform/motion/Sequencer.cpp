@@ -54,6 +54,8 @@ void Sequencer::advance(Run& r) {
           }
           Tween& t = track.make(tweens_, *target);
           if (!track.awaited) continue;
+          // Stops in the very update its sequence can no longer go on.
+          t.dependsOn(r.sequence.owner_, step.needs);
           const TweenId tid = t.id();
           r.tweens.push_back(tid);
           t.onComplete([this, id, index, tid] { stepPartDone(id, index, tid); });
