@@ -152,4 +152,25 @@ TEST_F(Lifecycle, ReparentingKeepsTheWorldTransform) {
   EXPECT_EQ(e->world.find("P/C"), &c);
 }
 
+class Other : public eng::Component {
+  RT_COMPONENT(Other)
+};
+
+TEST_F(Lifecycle, FindComponentTakesTheFirstInHierarchyOrderAndReadsNullOnceItIsGone) {
+  eng::GameObject& root = e->world.create("Root");
+  eng::GameObject& child = e->world.create("Child", &root);
+  eng::GameObject& later = e->world.create("Later");
+  EXPECT_FALSE(e->world.findComponent<Probe>());
+  probe(later, "later");
+  probe(child, "child");
+  eng::Ref<Probe> found = e->world.findComponent<Probe>();
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->id, "child");  // the root's subtree comes before a later root
+  EXPECT_FALSE(e->world.findComponent<Other>());
+  e->world.destroy(child);
+  EXPECT_FALSE(found);  // at once, before the object is freed
+  e.frames(1);
+  EXPECT_EQ(e->world.findComponent<Probe>()->id, "later");
+}
+
 }  // namespace
