@@ -1,6 +1,7 @@
 #include "scenes/MixingScene.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "platform/Engine.h"
@@ -79,12 +80,19 @@ void playEffect(const Ref<GameObject>& o, bool on) {
   }
 }
 
-// A pouring sound on the loop source; none stops it.
-void pourSound(eng::AudioClip SoundManager::*clip) {
-  SoundManager* sm = SoundManager::instance.get();
-  if (!sm) return;
-  if (clip) sm->PlayLoop(sm->*clip);
-  else sm->StopLoop();
+// The calls that start and stop a pour: its particle effect and, for milk and sugar, its loop sound.
+std::function<void()> startPour(const Ref<GameObject>& stream, eng::AudioClip SoundManager::*sound = nullptr) {
+  return [stream, sound] {
+    playEffect(stream, true);
+    if (SoundManager* sm = SoundManager::instance.get(); sm && sound) sm->PlayLoop(sm->*sound);
+  };
+}
+
+std::function<void()> stopPour(const Ref<GameObject>& stream, bool withSound) {
+  return [stream, withSound] {
+    playEffect(stream, false);
+    if (SoundManager* sm = SoundManager::instance.get(); sm && withSound) sm->StopLoop();
+  };
 }
 
 void show(const Ref<GameObject>& o, bool on) {
@@ -192,15 +200,9 @@ void MixingScene::MilkBottleWorking() {
   eng::Sequence s(*this);
   s.dependsOn(milkBottle, MilkLayer)
       .tween(milkBottle, rotateTo(kMilkTilt, kTipSeconds))
-      .call([stream] {
-        playEffect(stream, true);
-        pourSound(&SoundManager::MilkSound);
-      })
+      .call(startPour(stream, &SoundManager::MilkSound))
       .tween(MilkLayer, scaleTo(kFullLayer, kPourSeconds, kPourDelay))
-      .call([stream] {
-        playEffect(stream, false);
-        pourSound(nullptr);
-      })
+      .call(stopPour(stream, true))
       .tween(milkBottle, rotateTo(0.0f, kTipSeconds))
       .tween(milkBottle, jumpTo(kMilkBottleHome, kHopPower, kHopSeconds))
       .call([this] { TaskCompleteCelebration(engine()); })
@@ -219,17 +221,11 @@ void MixingScene::SugarBowlWorking() {
   eng::Sequence s(*this);
   s.dependsOn(SugarBowl, SugarLayer)
       .tween(SugarBowl, rotateTo(kSugarTilt, kTipSeconds))
-      .call([stream] {
-        playEffect(stream, true);
-        pourSound(&SoundManager::SugarSound);
-      });
+      .call(startPour(stream, &SoundManager::SugarSound));
   // The heap flattens while the layer on the plate grows.
   if (heap) s.launch(heap, scaleTo(kEmptyHeap, kPourSeconds));
   s.tween(SugarLayer, scaleTo(kFullLayer, kPourSeconds))
-      .call([stream] {
-        playEffect(stream, false);
-        pourSound(nullptr);
-      })
+      .call(stopPour(stream, true))
       .tween(SugarBowl, rotateTo(0.0f, kTipSeconds, kSugarRightingDelay))
       .tween(SugarBowl, jumpTo(kBowlHome, kHopPower, kHopSeconds))
       .call([this] { TaskCompleteCelebration(engine()); });
@@ -271,9 +267,9 @@ void MixingScene::FlavourBottleWorking() {
       .launch(cap, liftBy(kCapLift, kCapSeconds))
       .tween(cap, fadeTo(0.0f, kFadeSeconds, kCapFadeDelay))
       .tween(bottle, rotateTo(kFlavourTilt, kTipSeconds, kFlavourTiltDelay))
-      .call([stream] { playEffect(stream, true); })
+      .call(startPour(stream))
       .tween(FlavourLayer->gameObject(), scaleTo(kFullLayer, kPourSeconds, kPourDelay))
-      .call([stream] { playEffect(stream, false); })
+      .call(stopPour(stream, false))
       .tween(bottle, rotateTo(0.0f, kTipSeconds))
       .launch(cap, liftBy(-kCapLift, kCapSeconds))
       .tween(cap, fadeTo(1.0f, kFadeSeconds, kCapFadeDelay))

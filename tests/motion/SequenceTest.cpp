@@ -133,15 +133,16 @@ TEST(Sequence, StopsCleanlyWhenWhatItNeedsGoesMidway) {
   // Each case takes something away while the tween of a is halfway.
   struct Case {
     const char* name;
-    std::function<void(Stage&, Marker&)> takeAway;
+    std::function<void(Stage&, Marker&, eng::SequenceId)> takeAway;
     bool tweenStops;  // the running tween on a stops where it is (a itself may be gone)
   };
   const Case cases[] = {
-      {"owner object destroyed", [](Stage& t, Marker&) { t.e->world.destroy(t.owner); }, true},
-      {"owner component removed", [](Stage& t, Marker& m) { t.owner.removeComponent(&m); }, true},
-      {"dependency destroyed", [](Stage& t, Marker&) { t.e->world.destroy(t.b); }, true},
-      {"step target destroyed", [](Stage& t, Marker&) { t.e->world.destroy(t.a); }, false},
-      {"cancelled with its owner", [](Stage& t, Marker&) { t.e->sequences.cancelAll(t.owner); }, true},
+      {"owner object destroyed", [](Stage& t, Marker&, eng::SequenceId) { t.e->world.destroy(t.owner); }, true},
+      {"owner component removed", [](Stage& t, Marker& m, eng::SequenceId) { t.owner.removeComponent(&m); }, true},
+      {"dependency destroyed", [](Stage& t, Marker&, eng::SequenceId) { t.e->world.destroy(t.b); }, true},
+      {"step target destroyed", [](Stage& t, Marker&, eng::SequenceId) { t.e->world.destroy(t.a); }, false},
+      {"cancelled", [](Stage& t, Marker&, eng::SequenceId id) { t.e->sequences.cancel(id); }, true},
+      {"cancelled with its owner", [](Stage& t, Marker&, eng::SequenceId) { t.e->sequences.cancelAll(t.owner); }, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -151,7 +152,7 @@ TEST(Sequence, StopsCleanlyWhenWhatItNeedsGoesMidway) {
     s.dependsOn(t.b).tween(t.a, slideX(1.0f, 0.5f)).call(t.mark("rest")).wait(0.1f).call(t.mark("end"));
     const eng::SequenceId id = t.e->sequences.run(std::move(s));
     t.e.seconds(0.25f);
-    c.takeAway(t, *marker);
+    c.takeAway(t, *marker, id);
     t.e.seconds(1.0f);
     EXPECT_TRUE(t.marks.empty());
     EXPECT_FALSE(t.e->sequences.running(id));

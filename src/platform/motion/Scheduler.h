@@ -28,7 +28,6 @@ class Scheduler {
       if (Guard* g = scheduler_->guardOf(id_)) (g->add(deps), ...);
       return *this;
     }
-    TimerId id() const { return id_; }
     operator TimerId() const { return id_; }  // NOLINT: reads as the id it always was
 
    private:

@@ -51,9 +51,6 @@ class Sequence {
   Sequence& play(Ref<Animation> animation, std::string clip);
   /// Waits until a clip of the animation fires the event `handler`.
   Sequence& waitEvent(Ref<Animation> animation, std::string handler);
-  /// The number of steps.
-  size_t size() const { return steps_.size(); }
-
  private:
   friend class Sequencer;
   struct Track {

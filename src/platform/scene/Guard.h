@@ -32,7 +32,6 @@ class Guard {
 
   /// Whether every dependency is still there (true when there are none).
   bool alive() const;
-  bool empty() const { return deps_.empty(); }
 
  private:
   struct Dep {
