@@ -1,6 +1,9 @@
 #include "platform/store/SettingsStore.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <bit>
 #include <chrono>
@@ -8,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <limits>
 #include <random>
@@ -242,6 +246,95 @@ TEST_F(SettingsStoreTest, LeftoverTempFileIsIgnoredAndRemoved) {
   EXPECT_EQ(store.getInt("Music"), 1);
   EXPECT_EQ(entries(), std::set<std::string>{"settings.json"});
   EXPECT_TRUE(warnings_.empty());
+}
+
+// What stands under the settings file's name instead of a settings file.
+enum class Squatter { Fifo, Folder };
+
+std::string squatterName(Squatter s) { return s == Squatter::Fifo ? "Fifo" : "Folder"; }
+
+void PrintTo(Squatter s, std::ostream* os) { *os << squatterName(s); }
+
+class SettingsStoreSquatterTest : public SettingsStoreTest, public ::testing::WithParamInterface<Squatter> {};
+
+TEST_P(SettingsStoreSquatterTest, NonRegularFileIsMovedAsideWithoutBlockingAndSavingWorks) {
+  const fs::path aside = dir_ / "settings.json.corrupt-1";
+  if (GetParam() == Squatter::Fifo) {
+    ASSERT_EQ(::mkfifo(file_.c_str(), 0644), 0);
+  } else {
+    fs::create_directory(file_);
+    writeBytes(file_ / "keep.txt", "mine");
+  }
+  // Opening a FIFO for reading waits for a writer: a guard unblocks it so a
+  // blocking store fails here instead of hanging the whole run.
+  auto opened = std::async(std::launch::async, [this] { return eng::SettingsStore(file_).hasKey("Music"); });
+  if (opened.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+    const int fd = ::open(file_.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) ::close(fd);
+    opened.wait();
+    FAIL() << "opening the store blocked on " << file_;
+  }
+  EXPECT_FALSE(opened.get());
+  ASSERT_EQ(warnings_.size(), 1u);
+  EXPECT_NE(warnings_[0].find(file_.string() + " is not a regular file"), std::string::npos) << warnings_[0];
+  EXPECT_NE(warnings_[0].find(aside.string()), std::string::npos) << warnings_[0];
+  if (GetParam() == Squatter::Fifo) EXPECT_TRUE(fs::is_fifo(aside));
+  else EXPECT_EQ(readBytes(aside / "keep.txt"), "mine");
+
+  eng::SettingsStore store(file_);
+  store.setInt("Music", 1);
+  EXPECT_TRUE(fs::is_regular_file(file_));
+  EXPECT_EQ(eng::SettingsStore(file_).getInt("Music"), 1);
+  EXPECT_EQ(warnings_.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SettingsStoreSquatterTest, ::testing::Values(Squatter::Fifo, Squatter::Folder),
+                         [](const ::testing::TestParamInfo<Squatter>& p) { return squatterName(p.param); });
+
+TEST_F(SettingsStoreTest, FileOverAMegabyteIsRefusedUnreadAndKept) {
+  const std::string json = R"({"version":1,"ints":{"Music":1}})";
+  // Valid JSON either way: only the size tells them apart.
+  const std::string atLimit = json + std::string((1u << 20) - json.size(), ' ');
+  writeBytes(file_, atLimit);
+  EXPECT_EQ(eng::SettingsStore(file_).getInt("Music"), 1);
+  EXPECT_TRUE(warnings_.empty());
+
+  writeBytes(file_, atLimit + " ");
+  eng::SettingsStore store(file_);
+  EXPECT_FALSE(store.hasKey("Music"));
+  ASSERT_EQ(warnings_.size(), 1u);
+  EXPECT_NE(warnings_[0].find(file_.string() + " is larger than 1048576 bytes"), std::string::npos) << warnings_[0];
+  EXPECT_EQ(readBytes(dir_ / "settings.json.corrupt-1"), atLimit + " ");
+  store.setInt("Sound", 1);
+  EXPECT_EQ(eng::SettingsStore(file_).getInt("Sound"), 1);
+}
+
+TEST_F(SettingsStoreTest, FolderOnTheTempNameStillLetsSavesThroughAndIsLeftAlone) {
+  const fs::path squatter = dir_ / "settings.json.tmp";
+  fs::create_directory(squatter);
+  writeBytes(squatter / "keep.txt", "mine");
+  writeBytes(dir_ / "settings.json.tmp-2", "cut short");  // a leftover under a later temporary name
+  {
+    eng::SettingsStore store(file_);
+    store.setInt("Music", 1);
+    store.setInt("Music", 2);
+  }
+  EXPECT_TRUE(warnings_.empty()) << warnings_[0];
+  EXPECT_EQ(eng::SettingsStore(file_).getInt("Music"), 2);
+  EXPECT_EQ(entries(), (std::set<std::string>{"settings.json", "settings.json.tmp"}));
+  EXPECT_EQ(readBytes(squatter / "keep.txt"), "mine");
+}
+
+TEST_F(SettingsStoreTest, FailedSaveNamesTheTemporaryFileThatFailed) {
+  // Every temporary name taken by a folder: the save cannot go through.
+  fs::create_directory(dir_ / "settings.json.tmp");
+  for (int n = 1; n < 100; ++n) fs::create_directory(dir_ / ("settings.json.tmp-" + std::to_string(n)));
+  eng::SettingsStore store(file_);
+  store.setInt("Music", 1);
+  EXPECT_EQ(store.getInt("Music"), 1);
+  ASSERT_EQ(warnings_.size(), 1u);
+  EXPECT_NE(warnings_[0].find("could not save " + file_.string()), std::string::npos) << warnings_[0];
+  EXPECT_NE(warnings_[0].find((dir_ / "settings.json.tmp").string()), std::string::npos) << warnings_[0];
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/store/SettingsStore.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
@@ -9,8 +10,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
@@ -32,9 +31,23 @@ fs::path withSuffix(const fs::path& file, const std::string& suffix) {
   return p;
 }
 
-fs::path tempPath(const fs::path& file) { return withSuffix(file, ".tmp"); }
+// A real settings file is a few hundred bytes; anything this large is not one.
+constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
+
+// Something else may sit under the first temporary name (even a folder): the
+// next free name serves the write instead, without ever opening what is there.
+constexpr int kTempNames = 8;
+
+fs::path tempPath(const fs::path& file, int n) { return withSuffix(file, n == 0 ? ".tmp" : ".tmp-" + std::to_string(n)); }
 
 std::error_code lastError() { return {errno, std::generic_category()}; }
+
+// What failed and on which path, for a warning that names the right file.
+struct WriteFailure {
+  std::error_code ec;
+  fs::path path;
+  explicit operator bool() const { return static_cast<bool>(ec); }
+};
 
 bool writeAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -49,20 +62,26 @@ bool writeAll(int fd, std::string_view bytes) {
 }
 
 // A crash at any point leaves either the old file or the complete new one.
-std::error_code writeAtomically(const fs::path& file, std::string_view text) {
+WriteFailure writeAtomically(const fs::path& file, std::string_view text) {
   const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
   std::error_code ec;
   fs::create_directories(dir, ec);
-  if (ec) return ec;
-  const fs::path tmp = tempPath(file);
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return lastError();
-  if (!writeAll(fd, text) || ::fsync(fd) != 0) ec = lastError();
-  if (::close(fd) != 0 && !ec) ec = lastError();
-  if (!ec && ::rename(tmp.c_str(), file.c_str()) != 0) ec = lastError();
-  if (ec) {
+  if (ec) return {ec, dir};
+  fs::path tmp;
+  int fd = -1;
+  for (int n = 0; n < kTempNames && fd < 0; ++n) {
+    tmp = tempPath(file, n);
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) return {lastError(), tmp};
+  WriteFailure failure;
+  if (!writeAll(fd, text) || ::fsync(fd) != 0) failure = {lastError(), tmp};
+  if (::close(fd) != 0 && !failure) failure = {lastError(), tmp};
+  if (!failure && ::rename(tmp.c_str(), file.c_str()) != 0) failure = {lastError(), file};
+  if (failure) {
     ::unlink(tmp.c_str());
-    return ec;
+    return failure;
   }
   // Makes the rename itself durable; some file systems refuse fsync on a folder, which is harmless.
   const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -71,6 +90,44 @@ std::error_code writeAtomically(const fs::path& file, std::string_view text) {
     ::close(dirFd);
   }
   return {};
+}
+
+// The bytes of a regular file of at most kMaxFileBytes. Nothing when it cannot
+// be read, with `problem` set when it is no settings file at all. Never blocks:
+// a FIFO or device that takes the name's place is refused before any read.
+std::optional<std::string> readSmallFile(const fs::path& file, std::string& problem) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  std::optional<std::string> text;
+  if (::fstat(fd, &st) != 0) {
+    // Unreadable: reported by the caller.
+  } else if (!S_ISREG(st.st_mode)) {
+    problem = "is not a regular file";
+  } else if (static_cast<std::uintmax_t>(st.st_size) > kMaxFileBytes) {
+    problem = "is larger than " + std::to_string(kMaxFileBytes) + " bytes";
+  } else {
+    text.emplace();
+    char buf[16384];
+    for (;;) {
+      const ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        text.reset();
+        break;
+      }
+      if (n == 0) break;
+      text->append(buf, static_cast<size_t>(n));
+      // The file may grow while it is read.
+      if (text->size() > kMaxFileBytes) {
+        text.reset();
+        problem = "is larger than " + std::to_string(kMaxFileBytes) + " bytes";
+        break;
+      }
+    }
+  }
+  ::close(fd);
+  return text;
 }
 
 std::optional<int> asInt(const json& v) {
@@ -145,22 +202,29 @@ const std::filesystem::path& SettingsStore::path() const { return file_; }
 void SettingsStore::load() {
   std::error_code ec;
   // Left by a write that was interrupted before its rename; the real file is still whole.
-  fs::remove(tempPath(file_), ec);
+  for (int n = 0; n < kTempNames; ++n) {
+    const fs::path tmp = tempPath(file_, n);
+    if (fs::is_regular_file(fs::symlink_status(tmp, ec))) fs::remove(tmp, ec);
+  }
   const fs::file_status status = fs::status(file_, ec);
   if (status.type() == fs::file_type::not_found) return;
-  std::ifstream in(file_, std::ios::binary);
-  if (ec || status.type() != fs::file_type::regular || !in) {
+  // Whatever else holds the name is kept, out of the way of the next save.
+  if (!ec && status.type() != fs::file_type::regular) return moveAside("is not a regular file");
+  std::string problem;
+  const std::optional<std::string> text = ec ? std::nullopt : readSmallFile(file_, problem);
+  if (!problem.empty()) return moveAside(problem);
+  if (!text) {
     logWarning("Settings: cannot read " + file_.string() + "; starting with defaults");
     return;
   }
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  const json doc = json::parse(text, nullptr, false);
-  if (doc.is_discarded()) return moveAside("not valid JSON");
-  if (!doc.is_object()) return moveAside("not a JSON object");
+  const json doc = json::parse(*text, nullptr, false);
+  const auto damaged = [this](const std::string& why) { moveAside("is damaged (" + why + ")"); };
+  if (doc.is_discarded()) return damaged("not valid JSON");
+  if (!doc.is_object()) return damaged("not a JSON object");
   for (const char* section : {"ints", "floats"}) {
-    if (doc.contains(section) && !doc.at(section).is_object()) return moveAside(quoted(section) + " is not an object");
+    if (doc.contains(section) && !doc.at(section).is_object()) return damaged(quoted(section) + " is not an object");
   }
-  if (doc.contains("version") && !doc.at("version").is_number_integer()) return moveAside("\"version\" is not a whole number");
+  if (doc.contains("version") && !doc.at("version").is_number_integer()) return damaged("\"version\" is not a whole number");
 
   const auto skip = [this](const std::string& key, const char* why) {
     logWarning("Settings: skipping " + quoted(key) + " in " + file_.string() + ": " + why);
@@ -180,7 +244,7 @@ void SettingsStore::load() {
   }
 }
 
-void SettingsStore::moveAside(const std::string& reason) {
+void SettingsStore::moveAside(const std::string& problem) {
   std::error_code ec;
   fs::path aside;
   for (int n = 1;; ++n) {
@@ -188,7 +252,7 @@ void SettingsStore::moveAside(const std::string& reason) {
     if (!fs::exists(fs::symlink_status(aside, ec))) break;
   }
   fs::rename(file_, aside, ec);
-  const std::string what = "Settings: " + file_.string() + " is damaged (" + reason + ")";
+  const std::string what = "Settings: " + file_.string() + " " + problem;
   if (ec) {
     logWarning(what + " and could not be moved to " + aside.string() + " (" + ec.message() + "); starting with defaults");
   } else {
@@ -218,12 +282,13 @@ void SettingsStore::save() {
   // Doubles print with enough digits to come back as exactly the same float.
   for (const auto& [key, value] : floats_) floats[key] = static_cast<double>(value);
   const json doc = {{"version", kFileVersion}, {"ints", std::move(ints)}, {"floats", std::move(floats)}};
-  const std::error_code ec = writeAtomically(file_, doc.dump(2) + "\n");
-  if (ec && !writeFailing_) {
-    logWarning("Settings: could not save " + file_.string() + " (" + ec.message() +
+  const WriteFailure failure = writeAtomically(file_, doc.dump(2) + "\n");
+  if (failure && !writeFailing_) {
+    const std::string where = failure.path == file_ ? "" : failure.path.string() + ": ";
+    logWarning("Settings: could not save " + file_.string() + " (" + where + failure.ec.message() +
                "); changes are kept in memory until a later save works");
   }
-  writeFailing_ = static_cast<bool>(ec);
+  writeFailing_ = static_cast<bool>(failure);
 }
 
 }  // namespace eng

@@ -1,7 +1,9 @@
 #pragma once
 // Player settings and progress that must survive the app being killed at any
-// moment: every change is written straight away through `<file>.tmp` and a
-// rename, so the file on disk is always either the old or the new version.
+// moment: every change is written straight away through `<file>.tmp` (or the
+// next free `<file>.tmp-N`) and a rename, so the file on disk is always either
+// the old or the new version. Whatever cannot be read as settings (damaged, not
+// a regular file, far too large) is moved aside to `<file>.corrupt-N`.
 #include <filesystem>
 #include <map>
 #include <string>
@@ -29,7 +31,7 @@ class SettingsStore {
 
  private:
   void load();
-  void moveAside(const std::string& reason);
+  void moveAside(const std::string& problem);
   bool acceptsNewKey(const std::string& key, bool asInt) const;
   void save();
 
