@@ -170,10 +170,6 @@ int App::run(int argc, char** argv, const GameConfig& game) {
     std::printf("%s", usageText());
     return 0;
   }
-  if (options_.headless && options_.script.empty()) {
-    std::fprintf(stderr, "--headless needs --script FILE (or - for standard input)\n%s", usageText());
-    return 2;
-  }
   std::unique_ptr<Automation> automation;
   if (options_.headless) automation = std::make_unique<Automation>(*this);  // prints console lines as JSON from the start
   if (!setUp(game)) return 1;

@@ -1,21 +1,58 @@
 #include "platform/app/Options.h"
 
-#include <cstdlib>
-#include <cstring>
+#include <charconv>
+#include <filesystem>
+#include <string_view>
 
 namespace eng {
+namespace {
+
+// The whole of `text` as a number in [lo, hi]: no sign, no spaces, nothing after it.
+template <typename T>
+bool wholeNumber(std::string_view text, T lo, T hi, T& out) {
+  if (text.empty() || text.front() < '0' || text.front() > '9') return false;
+  T v{};
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size() || v < lo || v > hi) return false;
+  out = v;
+  return true;
+}
+
+bool parseSize(std::string_view text, int& w, int& h) {
+  const size_t x = text.find_first_of("xX");
+  int pw = 0, ph = 0;
+  if (x == std::string_view::npos || !wholeNumber(text.substr(0, x), 64, 8192, pw) ||
+      !wholeNumber(text.substr(x + 1), 64, 8192, ph))
+    return false;
+  w = pw;
+  h = ph;
+  return true;
+}
+
+}  // namespace
 
 const char* usageText() {
-  return "usage: rolled-treats [--size WxH] [--software] [--seed N] [--data-dir DIR]\n"
-         "                     [--headless --script FILE|-] [--network online|offline] [--scene NAME]\n"
-         "                     [--draw-every-frame]\n";
+  return "usage: rolled-treats [OPTION]...\n"
+         "  --size WxH               window (headless: screen) in pixels, 64 to 8192 each; default 540x960\n"
+         "  --software               software renderer in the window\n"
+         "  --seed N                 random seed, 0 to 18446744073709551615; 0 (default): from the clock,\n"
+         "                           1 headless\n"
+         "  --data-dir DIR           folder of settings.json and the sprite cache; default the per-user folder\n"
+         "  --headless --script FILE|-\n"
+         "                           no window: carry out the automation commands in FILE (-: standard input)\n"
+         "  --network online|offline internet reachability as the game sees it\n"
+         "  --scene NAME             start in scene NAME (no splash)\n"
+         "  --draw-every-frame       headless: draw every frame, not only for screenshots\n"
+         "  --help, -h               this text\n"
+         "exit status: 0 done; 1 the game could not start or read its script; 2 a bad command line;\n"
+         "             130 or 143 stopped by SIGINT or SIGTERM\n";
 }
 
 bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&](std::string& out) {
-      if (i + 1 >= argc) {
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') {
         error = a + " needs a value";
         return false;
       }
@@ -45,30 +82,34 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
       }
     } else if (a == "--seed") {
       if (!value(v)) return false;
-      char* end = nullptr;
-      o.seed = std::strtoull(v.c_str(), &end, 10);
-      if (*end || v.empty()) {
-        error = "--seed takes a whole number";
+      if (!wholeNumber<uint64_t>(v, 0, UINT64_MAX, o.seed)) {
+        error = "--seed takes a whole number from 0 to 18446744073709551615";
         return false;
       }
     } else if (a == "--size") {
       if (!value(v)) return false;
-      int w = 0, h = 0;
-      char x = 0;
-      if (std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) != 3 || (x != 'x' && x != 'X') || w < 64 || h < 64 ||
-          w > 8192 || h > 8192) {
-        error = "--size takes WxH, e.g. 540x960";
+      if (!parseSize(v, o.width, o.height)) {
+        error = "--size takes WxH, each 64 to 8192, e.g. 540x960";
         return false;
       }
-      o.width = w;
-      o.height = h;
     } else {
       error = "unknown option " + a;
       return false;
     }
   }
+  if (o.help) return true;
   if (!o.script.empty() && !o.headless) {
     error = "--script needs --headless";
+    return false;
+  }
+  if (o.headless && o.script.empty()) {
+    error = "--headless needs --script FILE (or - for standard input)";
+    return false;
+  }
+  // Reading a folder fails silently, as if it were an empty script.
+  std::error_code ec;
+  if (o.script != "-" && std::filesystem::is_directory(o.script, ec)) {
+    error = "--script " + o.script + " is a folder, not a file";
     return false;
   }
   return true;

@@ -1,0 +1,83 @@
+#include "platform/app/Options.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool parse(std::vector<std::string> args, eng::Options& o, std::string& error) {
+  args.insert(args.begin(), "rolled-treats");
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  return eng::parseOptions(static_cast<int>(argv.size()), argv.data(), o, error);
+}
+
+TEST(Options, EveryMalformedCommandLineIsRefusedNamingItsOption) {
+  const std::string folder = std::filesystem::temp_directory_path().string();
+  const std::vector<std::pair<std::vector<std::string>, std::string>> bad = {
+      {{"--seed", "-1"}, "--seed"},
+      {{"--seed", "18446744073709551616"}, "--seed"},
+      {{"--seed", "99999999999999999999999"}, "--seed"},
+      {{"--seed", "+5"}, "--seed"},
+      {{"--seed", " 5"}, "--seed"},
+      {{"--seed", "5 "}, "--seed"},
+      {{"--seed", "5x"}, "--seed"},
+      {{"--seed", "0x10"}, "--seed"},
+      {{"--seed", ""}, "--seed"},
+      {{"--seed"}, "--seed"},
+      {{"--size", "540x960junk"}, "--size"},
+      {{"--size", "540x960x3"}, "--size"},
+      {{"--size", "540x"}, "--size"},
+      {{"--size", "x960"}, "--size"},
+      {{"--size", "540"}, "--size"},
+      {{"--size", "-540x960"}, "--size"},
+      {{"--size", "+540x960"}, "--size"},
+      {{"--size", " 540x960"}, "--size"},
+      {{"--size", "540x 960"}, "--size"},
+      {{"--size", "540*960"}, "--size"},
+      {{"--size", "63x960"}, "--size"},
+      {{"--size", "540x8193"}, "--size"},
+      {{"--size", "99999999999x960"}, "--size"},
+      {{"--size"}, "--size"},
+      {{"--network", "Online"}, "--network"},
+      {{"--network"}, "--network"},
+      {{"--scene", ""}, "--scene"},
+      {{"--scene"}, "--scene"},
+      {{"--data-dir", ""}, "--data-dir"},
+      {{"--headless", "--script", ""}, "--script"},
+      {{"--headless"}, "--headless"},
+      {{"--script", "run.jsonl"}, "--script"},
+      {{"--headless", "--script", folder}, "--script"},
+      {{"--sizes", "540x960"}, "--sizes"},
+      {{"-x"}, "-x"},
+  };
+  for (const auto& [args, option] : bad) {
+    std::string line;
+    for (const auto& a : args) line += " [" + a + "]";
+    eng::Options o;
+    std::string error;
+    EXPECT_FALSE(parse(args, o, error)) << line;
+    EXPECT_NE(error.find(option), std::string::npos) << line << ": " << error;
+  }
+}
+
+TEST(Options, WellFormedValuesAreTakenWhole) {
+  eng::Options o;
+  std::string error;
+  ASSERT_TRUE(parse({"--seed", "18446744073709551615", "--size", "64X8192", "--headless", "--script", "-"}, o, error))
+      << error;
+  EXPECT_EQ(o.seed, UINT64_MAX);
+  EXPECT_EQ(o.width, 64);
+  EXPECT_EQ(o.height, 8192);
+  ASSERT_TRUE(parse({"--seed", "0", "--size", "0540x960"}, o, error)) << error;
+  EXPECT_EQ(o.seed, 0u);
+  EXPECT_EQ(o.width, 540);
+  eng::Options help;
+  EXPECT_TRUE(parse({"--headless", "--help"}, help, error)) << error;
+  EXPECT_TRUE(help.help);
+}
+
+}  // namespace
