@@ -1,7 +1,11 @@
-// The game process as a shell sees it: refused command lines.
+// The game process as a shell sees it: refused command lines, and stopping by signal.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <fstream>
+#include <iterator>
 
+#include "support/GameProcess.h"
 #include "support/GameRun.h"
 
 namespace {
@@ -38,5 +42,54 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"SizeWithJunk", {"--size", "540x960junk"}, "--size takes"},
                       BadLine{"SizeWithThreeParts", {"--size", "540x960x3"}, "--size takes"}),
     [](const ::testing::TestParamInfo<BadLine>& p) { return std::string(p.param.name); });
+
+class StopSignalE2E : public ::testing::TestWithParam<int> {};
+
+std::string readText(const std::filesystem::path& p) {
+  std::ifstream in(p);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_P(StopSignalE2E, HeadlessRunWaitingForInputEndsCleanlyKeepingWhatItSaved) {
+  const int sig = GetParam();
+  test::TempDir dir;
+  test::GameProcess game({"--headless", "--data-dir", dir.path().string(), "--script", "-"});
+  game.send(R"({"cmd":"pref","set":"Saved","int":42})");
+  ASSERT_TRUE(game.readUntil("\"reply\":true,\"line\":1")) << game.output();
+  // The driver now waits for its next line, which never comes.
+  game.signal(sig);
+  EXPECT_EQ(game.wait(), 128 + sig) << game.output();
+  EXPECT_NE(game.output().find(sig == SIGINT ? "Stopped by SIGINT" : "Stopped by SIGTERM"), std::string::npos)
+      << game.output();
+  EXPECT_NE(readText(dir.path() / "settings.json").find("\"Saved\": 42"), std::string::npos);
+}
+
+TEST_P(StopSignalE2E, HeadlessRunInALongWaitStopsAtTheNextFrame) {
+  const int sig = GetParam();
+  test::TempDir dir;
+  test::GameProcess game({"--headless", "--data-dir", dir.path().string(), "--script", "-"});
+  game.send(R"({"cmd":"pref","set":"Saved","int":42})");
+  game.send(R"({"cmd":"wait","seconds":90000})");
+  ASSERT_TRUE(game.readUntil("\"reply\":true,\"line\":1")) << game.output();
+  game.signal(sig);
+  EXPECT_EQ(game.wait(), 128 + sig) << game.output();
+  EXPECT_NE(readText(dir.path() / "settings.json").find("\"Saved\": 42"), std::string::npos);
+}
+
+TEST_P(StopSignalE2E, WindowedRunEndsCleanly) {
+  const int sig = GetParam();
+  test::TempDir dir;
+  test::GameProcess game({"--data-dir", dir.path().string(), "--software"});
+  // The first scene has started: the settings it reads at start are written.
+  ASSERT_TRUE(game.readUntil("Player Pref")) << game.output();
+  game.signal(sig);
+  EXPECT_EQ(game.wait(), 128 + sig) << game.output();
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() / "settings.json"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StopSignalE2E, ::testing::Values(SIGINT, SIGTERM),
+                         [](const ::testing::TestParamInfo<int>& p) {
+                           return std::string(p.param == SIGINT ? "SIGINT" : "SIGTERM");
+                         });
 
 }  // namespace

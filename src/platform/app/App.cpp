@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -10,6 +11,7 @@
 
 #include "platform/Engine.h"
 #include "platform/app/Automation.h"
+#include "platform/app/StopSignals.h"
 #include "platform/core/Log.h"
 #include "platform/render/Renderer.h"
 #include "platform/res/Assets.h"
@@ -72,6 +74,14 @@ std::filesystem::path userCacheDir(const std::filesystem::path& dataDir, bool ex
   return dataDir / "cache" / "sprites";
 }
 
+// A run ended by SIGINT or SIGTERM says so, in the shell's way: 128 + the signal.
+int exitStatus(int status) {
+  const int sig = StopSignals::caught();
+  if (sig == 0) return status;
+  logInfo(std::string("Stopped by ") + (sig == SIGINT ? "SIGINT" : "SIGTERM"));
+  return 128 + sig;
+}
+
 }  // namespace
 
 App::App() = default;
@@ -89,6 +99,8 @@ bool App::setUp(const GameConfig& game) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  // SIGINT and SIGTERM are ours: SDL would only turn them into a quit event that a headless run never reads.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     std::fprintf(stderr, "SDL could not start: %s\n", SDL_GetError());
     return false;
@@ -170,16 +182,18 @@ int App::run(int argc, char** argv, const GameConfig& game) {
     std::printf("%s", usageText());
     return 0;
   }
+  StopSignals::install();
   std::unique_ptr<Automation> automation;
   if (options_.headless) automation = std::make_unique<Automation>(*this);  // prints console lines as JSON from the start
   if (!setUp(game)) return 1;
   if (automation) automation->attach();
+  StopSignals::listen();
   // Cold start: everything up to the first frame of the first scene, drawn.
   frame(1.0f / 60.0f, true);
   stats_.startupMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
   stats_.logicMs.clear();
   stats_.drawMs.clear();
-  if (!options_.headless) return runWindowed();
+  if (!options_.headless) return exitStatus(runWindowed());
   std::ifstream file;
   if (options_.script != "-") {
     file.open(options_.script);
@@ -188,7 +202,7 @@ int App::run(int argc, char** argv, const GameConfig& game) {
       return 1;
     }
   }
-  const int status = automation->run(options_.script == "-" ? std::cin : file);
+  const int status = exitStatus(automation->run(options_.script == "-" ? std::cin : file));
   // The scene goes while the driver still prints its console lines.
   engine_->world.clearAll();
   return status;
@@ -249,7 +263,7 @@ void App::handleEvent(const void* raw) {
 int App::runWindowed() {
   Uint64 last = SDL_GetPerformanceCounter();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  while (!quit_ && !engine_->device.quitRequested()) {
+  while (!quit_ && !engine_->device.quitRequested() && !StopSignals::caught()) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handleEvent(&e);
     const Uint64 now = SDL_GetPerformanceCounter();

@@ -11,6 +11,7 @@
 
 #include "platform/Engine.h"
 #include "platform/app/App.h"
+#include "platform/app/StopSignals.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphic.h"
@@ -122,7 +123,7 @@ void Automation::print(const std::string& body) {
 void Automation::frames(int n) {
   for (int i = 0; i < n && !quit_; ++i) {
     app_.frame(kFrame, false);
-    if (app_.engine().device.quitRequested()) quit_ = true;
+    if (app_.engine().device.quitRequested() || StopSignals::caught()) quit_ = true;
   }
 }
 
@@ -152,7 +153,7 @@ void Automation::attach() {
 int Automation::run(std::istream& in) {
   std::string line;
   int lineNo = 0;
-  while (!quit_ && std::getline(in, line)) {
+  while (!quit_ && !StopSignals::caught() && std::getline(in, line)) {
     ++lineNo;
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
     if (!execute(line, lineNo)) break;
