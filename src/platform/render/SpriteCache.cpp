@@ -21,9 +21,23 @@ uint64_t fnv1a(const void* data, size_t n, uint64_t h = 1469598103934665603ull) 
   return h;
 }
 
-// Reads a length attribute ("540", "540px") of the root <svg> tag.
+// Where the root <svg> tag starts: the first one outside comments, as the rasteriser finds it.
+size_t rootTag(const std::string& svg) {
+  for (size_t from = 0;;) {
+    const size_t tag = svg.find("<svg", from);
+    const size_t comment = svg.find("<!--", from);
+    if (tag == std::string::npos || comment == std::string::npos || tag < comment) return tag;
+    const size_t end = svg.find("-->", comment + 4);
+    if (end == std::string::npos) return std::string::npos;
+    from = end + 3;
+  }
+}
+
+// Reads a length attribute ("540", "540px") of the root <svg> tag. Only
+// lengths the rasteriser reads the same way count: the library leaks a picture
+// it finds no size for.
 bool svgLength(const std::string& svg, const char* attr, float& out) {
-  const size_t tagStart = svg.find("<svg");
+  const size_t tagStart = rootTag(svg);
   if (tagStart == std::string::npos) return false;
   const size_t tagEnd = svg.find('>', tagStart);
   const std::string tag = svg.substr(tagStart, tagEnd - tagStart);
@@ -34,8 +48,11 @@ bool svgLength(const std::string& svg, const char* attr, float& out) {
     at = tag.find(alt);
     if (at == std::string::npos) return false;
   }
-  out = std::strtof(tag.c_str() + at + key.size(), nullptr);
-  return out > 0.0f;
+  const char* start = tag.c_str() + at + key.size();
+  char* end = nullptr;
+  out = std::strtof(start, &end);
+  if (std::strncmp(end, "px", 2) == 0) end += 2;
+  return end != start && *end == '"' && std::isfinite(out) && out > 0.0f;
 }
 
 constexpr int kMaxRaster = 4096;
@@ -272,6 +289,15 @@ const SpriteAsset* SpriteCache::find(const std::string& path) {
   if (Assets::read("sprites/" + path + ".svg", svg)) {
     float w = 0, h = 0;
     if (svgLength(svg, "width", w) && svgLength(svg, "height", h)) {
+      // The declared canvas is the sprite's size in the world, and drawing it may take a scratch
+      // surface as large as its rectangle on screen: no screen shows more than kMaxRaster pixels.
+      if (const float longest = std::max(w, h); longest > kMaxRaster) {
+        logWarning("Sprite \"" + path + "\" declares a " + std::to_string(std::lround(w)) + "x" +
+                   std::to_string(std::lround(h)) + " canvas; using at most " + std::to_string(kMaxRaster) +
+                   " pixels: " + Assets::root() + "sprites/" + path + ".svg");
+        w *= kMaxRaster / longest;
+        h *= kMaxRaster / longest;
+      }
       asset->size = {w / 100.0f, h / 100.0f};
       asset->valid = true;
       impl_->entries[asset.get()] = {svg, fnv1a(svg.data(), svg.size(), fnv1a(path.data(), path.size())), {}};

@@ -1,0 +1,49 @@
+// The game started on a damaged copy of its assets: it warns, draws what it
+// can and ends normally, also under the sanitizers.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "support/GameRun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class BadAssetsE2E : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::copy(RT_TEST_ASSETS, assets(), fs::copy_options::recursive);
+    setenv("RT_ASSETS", assets().c_str(), 1);
+  }
+  void TearDown() override { unsetenv("RT_ASSETS"); }
+
+  fs::path assets() const { return dir_.path() / "assets"; }
+  void write(const std::string& relative, const std::string& text) const {
+    std::ofstream(assets() / relative, std::ios::trunc) << text;
+  }
+  // Runs the main menu: `first` as line 1, then a screenshot, which draws everything it shows.
+  test::GameRun runMainMenu(const std::string& first) const {
+    return test::GameRun(first + "\n{\"cmd\":\"screenshot\",\"path\":\"" + (dir_.path() / "shot.png").string() + "\"}\n",
+                         dir_.path() / "data");
+  }
+
+  test::TempDir dir_;
+};
+
+TEST_F(BadAssetsE2E, HugeSvgCanvasIsDrawnAtAScreensSizeWithAWarningNamingTheFile) {
+  write("sprites/MainMenu/Mascot.svg",
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000000\" height=\"1000000\" viewBox=\"0 0 10 10\">"
+        "<rect width=\"10\" height=\"10\" fill=\"#f80\"/></svg>\n");
+  const test::GameRun run = runMainMenu(R"({"cmd":"wait","seconds":1})");
+  EXPECT_EQ(run.status(), 0) << run.dump();
+  EXPECT_EQ(run.logged("declares a 1000000x1000000 canvas; using at most 4096 pixels: " +
+                           (assets() / "sprites/MainMenu/Mascot.svg").string(),
+                       "warning"),
+            1)
+      << run.dump();
+  EXPECT_TRUE(run.reply(2).is_boolean()) << run.dump();
+}
+
+}  // namespace
