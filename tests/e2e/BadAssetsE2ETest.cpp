@@ -32,6 +32,18 @@ class BadAssetsE2E : public ::testing::Test {
   test::TempDir dir_;
 };
 
+TEST_F(BadAssetsE2E, MissingSoundAndUnreadableSvgAreReportedAndTheRunEndsNormally) {
+  fs::remove(assets() / "sounds" / "BgMusic.json");
+  // Its only <svg> tag is in a comment: there is no picture to rasterise.
+  write("sprites/MainMenu/TitleBanner.svg", "<!-- <svg width=\"100\" height=\"100\"> -->\n");
+  // Sounds are made one after another in the background: the missing one may come late.
+  const test::GameRun run = runMainMenu(R"({"cmd":"wait_until","log":"Sound clip \"BgMusic\" not found","timeout":600})");
+  EXPECT_EQ(run.status(), 0) << run.dump();
+  EXPECT_EQ(run.logged("Sound clip \"BgMusic\" not found", "error"), 1) << run.dump();
+  EXPECT_EQ(run.logged("\"MainMenu/TitleBanner\" not found", "error"), 1) << run.dump();
+  EXPECT_TRUE(run.reply(2).is_boolean()) << run.dump();
+}
+
 TEST_F(BadAssetsE2E, HugeSvgCanvasIsDrawnAtAScreensSizeWithAWarningNamingTheFile) {
   write("sprites/MainMenu/Mascot.svg",
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000000\" height=\"1000000\" viewBox=\"0 0 10 10\">"

@@ -31,7 +31,7 @@ AudioSystem::AudioSystem() : reserved_(kReserved, false) {
       {
         std::unique_lock lock(mutex_);
         wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
-        if (stop_) return;
+        if (stop_) break;
         job = jobs_.front();
         jobs_.pop_front();
         ++busy_;
@@ -44,6 +44,8 @@ AudioSystem::AudioSystem() : reserved_(kReserved, false) {
       }
       idle_.notify_all();
     }
+    // A failed load leaves SDL's error text in this thread's storage, which SDL frees only for its own threads.
+    SDL_TLSCleanup();
   });
 }
 

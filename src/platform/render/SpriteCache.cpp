@@ -81,7 +81,7 @@ SpriteCache::Impl::Impl() {
         {
           std::unique_lock lock(mutex);
           wake.wait(lock, [this] { return stop || !jobs.empty(); });
-          if (stop) return;
+          if (stop) break;
           job = std::move(jobs.front());
           jobs.pop_front();
           ++busy;
@@ -95,6 +95,8 @@ SpriteCache::Impl::Impl() {
         }
         idle.notify_all();
       }
+      // A failed rasterisation leaves SDL's error text in this thread's storage, which SDL frees only for its own threads.
+      SDL_TLSCleanup();
     });
 }
 
