@@ -10,11 +10,8 @@
 #include "platform/render/SpriteAsset.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/FieldReader.h"
-#include "shell/Adverts.h"
 #include "shell/Celebration.h"
 #include "shell/GameManager.h"
-#include "shell/SceneSwitch.h"
 #include "shell/SoundManager.h"
 
 namespace game {
@@ -31,27 +28,14 @@ void playEffect(eng::AudioClip SoundManager::*clip) {
 }
 }  // namespace
 
-CardsMatch::CardsMatch() {
-  handler("OkBtn", [this] { OkBtn(); });
-  handler("NextBtnPress", [this] { NextBtnPress(); });
-  handler("ReplayBtnPress", [this] { ReplayBtnPress(); });
-}
-
-void CardsMatch::readFields(eng::FieldReader& f) {
-  f.read("Target", Target);
-  f.read("FinalPopup", FinalPopup);
-  f.read("AllButons", AllButons);
-}
+// Its hint box is the editor field "Target", shown as soon as the cards are dealt.
+CardsMatch::CardsMatch() : MiniGameFlow({"CardsMatchMiniGame", "Target", 0.0f, "CupDecorationScene"}) {}
 
 void CardsMatch::start() {
   const bool ready = loadCards();
-  Adverts::HideBanner(engine());
-  if (FinalPopup) FinalPopup->setActive(false);
+  beginFlow();
   if (ready) deal();
   GameStart = false;
-  engine().scheduler.after(gameObject(), 0.0f, [this] {
-    if (Target) Target->setActive(true);
-  });
 }
 
 bool CardsMatch::loadCards() {
@@ -102,9 +86,7 @@ std::string CardsMatch::PictureName(const eng::SpriteAsset* sprite) {
   return slash == std::string::npos ? sprite->path : sprite->path.substr(slash + 1);
 }
 
-void CardsMatch::OkBtn() {
-  playEffect(&SoundManager::NormalBtnSound);
-  if (Target) Target->setActive(false);
+void CardsMatch::startPlay() {
   GameStart = true;
   for (const auto& card : pressB)
     if (eng::GameObject* o = card.get()) o->add<eng::BoxCollider2D>();
@@ -160,26 +142,28 @@ void CardsMatch::setCollider(int index, bool on) {
     if (auto* box = card->get<eng::BoxCollider2D>()) box->setEnabled(on);
 }
 
-void CardsMatch::ChekIfThePuzzleMatch() {
-  engine().scheduler.after(gameObject(), kCompareWait, [this] {
-    if (FirstGuessPuzzle != SecondGuessPuzzle) {
-      VibrationPulse(engine());
-      playEffect(&SoundManager::CardWrongMatch);
-      cover(FirstGuessIndex, "CardAnimIdel");
-      cover(SecondGuessIndex, "CardAnimIdel");
-      setCollider(FirstGuessIndex, true);
-      setCollider(SecondGuessIndex, true);
-      engine().scheduler.after(gameObject(), kSettleWait, [this] { endCompare(); });
-      return;
-    }
-    engine().scheduler.after(gameObject(), kSettleWait, [this] {
-      setCollider(FirstGuessIndex, false);
-      setCollider(SecondGuessIndex, false);
-      playEffect(&SoundManager::CardCorrectMatch);
-      ChekIfTheGameIsFinished();
-      engine().scheduler.after(gameObject(), kSettleWait, [this] { endCompare(); });
-    });
-  });
+void CardsMatch::ChekIfThePuzzleMatch() { later(kCompareWait, &CardsMatch::compare); }
+
+void CardsMatch::compare() {
+  if (FirstGuessPuzzle == SecondGuessPuzzle) {
+    later(kSettleWait, &CardsMatch::keepPair);
+    return;
+  }
+  VibrationPulse(engine());
+  playEffect(&SoundManager::CardWrongMatch);
+  cover(FirstGuessIndex, "CardAnimIdel");
+  cover(SecondGuessIndex, "CardAnimIdel");
+  setCollider(FirstGuessIndex, true);
+  setCollider(SecondGuessIndex, true);
+  later(kSettleWait, &CardsMatch::endCompare);
+}
+
+void CardsMatch::keepPair() {
+  setCollider(FirstGuessIndex, false);
+  setCollider(SecondGuessIndex, false);
+  playEffect(&SoundManager::CardCorrectMatch);
+  ChekIfTheGameIsFinished();
+  later(kSettleWait, &CardsMatch::endCompare);
 }
 
 void CardsMatch::endCompare() {
@@ -192,16 +176,8 @@ void CardsMatch::ChekIfTheGameIsFinished() {
   if (CountCorrectGesses != gameGuesses) return;
   eng::logInfo("Game Complete");
   TaskCompleteCelebration(engine(), false);
-  engine().rating.logEvent("CardsMatchMiniGame");
-  engine().rating.showIfConditionsMet();
-  if (FinalPopup) FinalPopup->setActive(true);
+  rate();
+  showFinalPopup();
 }
-
-void CardsMatch::NextBtnPress() {
-  SoundManager* sm = SoundManager::instance.get();
-  SwitchScene(*this, sm ? sm->LevelsBtnSound : eng::AudioClip{}, AllButons, "CupDecorationScene", 0.62f);
-}
-
-void CardsMatch::ReplayBtnPress() { ReloadScene(*this, AllButons); }
 
 }  // namespace game

@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/Component.h"
+#include "minigames/MiniGameFlow.h"
 #include "platform/scene/Ref.h"
-#include "platform/ui/Button.h"
 
 namespace eng {
 struct SpriteAsset;
@@ -15,31 +14,20 @@ struct SpriteAsset;
 
 namespace game {
 
-class CardsMatch : public eng::Component {
+class CardsMatch : public MiniGameFlow {
   RT_COMPONENT(CardsMatch)
  public:
   /// Where the card pictures live; the first six (by name) are dealt.
   static constexpr const char* kCardFolder = "CardsMatchMiniGame/Cards";
 
   CardsMatch();
-  void readFields(eng::FieldReader& f) override;
   void start() override;
   void update(float dt) override;
-
-  /// OK on the hint box: the cards can be tapped.
-  void OkBtn();
-  /// Next on the final popup: on to the cup decoration.
-  void NextBtnPress();
-  /// Replay on the final popup: a fresh deal.
-  void ReplayBtnPress();
 
   /// A forward Fisher-Yates over the whole list, with the engine's generator.
   static void Shuffle(std::vector<const eng::SpriteAsset*>& list, eng::Engine& engine);
   /// The name a pair is compared by: the picture's file name.
   static std::string PictureName(const eng::SpriteAsset* sprite);
-
-  eng::Ref<eng::GameObject> Target, FinalPopup;
-  std::vector<eng::Ref<eng::Button>> AllButons;
 
   std::vector<const eng::SpriteAsset*> Puzzles, GamePuzzle, Btns;
   std::vector<eng::Ref<eng::GameObject>> pressB;
@@ -49,6 +37,8 @@ class CardsMatch : public eng::Component {
   std::string FirstGuessPuzzle, SecondGuessPuzzle;
 
  private:
+  /// After OK the cards can be tapped.
+  void startPlay() override;
   /// Reads the picture folder and finds the twelve cards; false when either is short.
   bool loadCards();
   void deal();
@@ -57,7 +47,10 @@ class CardsMatch : public eng::Component {
   /// Plays a state on the cover of card `index`.
   void cover(int index, const char* state);
   void setCollider(int index, bool on);
+  /// The compare sequence: a pair stays open, anything else turns back.
   void ChekIfThePuzzleMatch();
+  void compare();
+  void keepPair();
   void ChekIfTheGameIsFinished();
   void endCompare();
 };

@@ -6,47 +6,31 @@
 #include "platform/core/Log.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
-#include "shell/Adverts.h"
 #include "shell/Celebration.h"
-#include "shell/SceneSwitch.h"
-#include "shell/SoundManager.h"
 
 namespace game {
 
 template <const CatchMember& M>
-CatchGame<M>::CatchGame() {
-  handler("OkBtn", [this] { OkBtn(); });
-  handler("NextBtnPress", [this] { NextBtnPress(); });
-  handler("ReplayBtnPress", [this] { ReplayBtnPress(); });
-}
+CatchGame<M>::CatchGame() : MiniGameFlow({M.scene, "HintBox", catching::kHintDelay, "MixingScene"}) {}
 
 template <const CatchMember& M>
 void CatchGame<M>::readFields(eng::FieldReader& f) {
+  MiniGameFlow::readFields(f);
   f.read("bar", bar);
   f.read("FillingBar", FillingBar);
-  f.read("HintBox", HintBox);
-  f.read("FinalPopup", FinalPopup);
-  f.read("AllButons", AllButons);
 }
 
 template <const CatchMember& M>
 void CatchGame<M>::start() {
-  Adverts::HideBanner(engine());
-  if (FinalPopup) FinalPopup->setActive(false);
+  beginFlow();
   gameComplete = false;
   hintPopupBack = true;
   updateStop = true;
-  if (HintBox) HintBox->setActive(false);
   if (bar) bar->setActive(false);
-  engine().scheduler.after(gameObject(), catching::kHintDelay, [this] {
-    if (HintBox) HintBox->setActive(true);
-  });
 }
 
 template <const CatchMember& M>
-void CatchGame<M>::OkBtn() {
-  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->NormalBtnSound);
-  if (HintBox) HintBox->setActive(false);
+void CatchGame<M>::startPlay() {
   hintPopupBack = false;
   if (bar) bar->setActive(true);
 }
@@ -60,23 +44,11 @@ void CatchGame<M>::update(float) {
     if (eng::GameObject* o = fruit.get()) engine().world.destroy(*o);
   allFruits.clear();
   TaskCompleteCelebration(engine(), true);
-  engine().rating.logEvent(std::string(M.scene));
-  engine().rating.showIfConditionsMet();
+  rate();
   eng::logInfo("Next Scene");
-  if (FinalPopup) FinalPopup->setActive(true);
+  showFinalPopup();
   if (bar) bar->setActive(false);
   updateStop = false;
-}
-
-template <const CatchMember& M>
-void CatchGame<M>::NextBtnPress() {
-  SoundManager* sm = SoundManager::instance.get();
-  SwitchScene(*this, sm ? sm->LevelsBtnSound : eng::AudioClip{}, AllButons, "MixingScene", 0.62f);
-}
-
-template <const CatchMember& M>
-void CatchGame<M>::ReplayBtnPress() {
-  ReloadScene(*this, AllButons);
 }
 
 template <const CatchMember& M>

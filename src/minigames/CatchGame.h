@@ -1,20 +1,19 @@
 #pragma once
-// The scene controller of a catching game: the hint box, the progress bar,
-// completion and the final popup's Next and Replay. One template, one
+// The scene controller of a catching game: the progress bar and completion,
+// on the mini-games' shared hint box and final popup. One template, one
 // instance per member of the family.
 #include <string_view>
 #include <vector>
 
 #include "minigames/CatchMember.h"
-#include "platform/scene/Component.h"
+#include "minigames/MiniGameFlow.h"
 #include "platform/scene/Ref.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/UIImage.h"
 
 namespace game {
 
 template <const CatchMember& M>
-class CatchGame : public eng::Component {
+class CatchGame : public MiniGameFlow {
  public:
   static constexpr std::string_view kType = M.controller;
   std::string_view type() const override { return kType; }
@@ -29,13 +28,6 @@ class CatchGame : public eng::Component {
   void start() override;
   void update(float dt) override;
 
-  /// OK on the hint box: play begins.
-  void OkBtn();
-  /// Next on the final popup: on to the mixing scene.
-  void NextBtnPress();
-  /// Replay on the final popup: this game again.
-  void ReplayBtnPress();
-
   /// The progress bar's image, or null.
   eng::UIImage* fillImage() const;
   /// Forgets a fruit (caught or gone).
@@ -43,10 +35,12 @@ class CatchGame : public eng::Component {
   /// The one controller of this member in the scene, or null.
   static CatchGame* find(eng::Engine& engine);
 
-  eng::Ref<eng::GameObject> bar, FillingBar, HintBox, FinalPopup;
+  eng::Ref<eng::GameObject> bar, FillingBar;
   bool updateStop = true;
   std::vector<eng::Ref<eng::GameObject>> allFruits;
-  std::vector<eng::Ref<eng::Button>> AllButons;
+
+ private:
+  void startPlay() override;
 };
 
 using AppleMiniGame = CatchGame<kAppleMember>;

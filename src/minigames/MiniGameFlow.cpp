@@ -1,0 +1,71 @@
+#include "minigames/MiniGameFlow.h"
+
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/scene/FieldReader.h"
+#include "shell/Adverts.h"
+#include "shell/SceneSwitch.h"
+#include "shell/SoundManager.h"
+
+namespace game {
+
+namespace {
+constexpr float kLeaveWait = 0.62f;
+}  // namespace
+
+MiniGameFlow::MiniGameFlow(MiniGameRules rules) : rules_(rules) {
+  handler("OkBtn", [this] { OkBtn(); });
+  handler("NextBtnPress", [this] { NextBtnPress(); });
+  handler("ReplayBtnPress", [this] { ReplayBtnPress(); });
+}
+
+void MiniGameFlow::readFields(eng::FieldReader& f) {
+  f.read(rules_.hintField, HintBox);
+  f.read("FinalPopup", FinalPopup);
+  f.read("popupImage", popupImage);
+  f.read("AllButons", AllButons);
+}
+
+void MiniGameFlow::beginFlow() {
+  if (rules_.banner) Adverts::ShowBanner(engine());
+  else Adverts::HideBanner(engine());
+  if (FinalPopup) FinalPopup->setActive(false);
+  if (HintBox) HintBox->setActive(false);
+  later(rules_.hintDelay, &MiniGameFlow::showHint);
+}
+
+void MiniGameFlow::showHint() {
+  if (HintBox) HintBox->setActive(true);
+}
+
+void MiniGameFlow::OkBtn() {
+  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->NormalBtnSound);
+  if (HintBox) HintBox->setActive(false);
+  startPlay();
+}
+
+void MiniGameFlow::rate() {
+  engine().rating.logEvent(std::string(rules_.scene));
+  engine().rating.showIfConditionsMet();
+}
+
+void MiniGameFlow::showFinalPopup(std::string_view picture) {
+  if (FinalPopup) FinalPopup->setActive(true);
+  // A missing picture leaves the slot empty rather than showing the wrong outcome.
+  if (!picture.empty())
+    if (eng::UIImage* image = popupImage.get()) image->setSprite(engine().sprites.get(std::string(picture)));
+}
+
+void MiniGameFlow::NextBtnPress() {
+  SoundManager* sm = SoundManager::instance.get();
+  SwitchScene(*this, sm ? sm->LevelsBtnSound : eng::AudioClip{}, AllButons, std::string(rules_.nextScene), kLeaveWait);
+}
+
+void MiniGameFlow::ReplayBtnPress() { ReloadScene(*this, AllButons); }
+
+void MiniGameFlow::laterOn(float seconds, std::function<void()> fn) {
+  engine().scheduler.after(gameObject(), seconds, std::move(fn));
+}
+
+}  // namespace game
