@@ -228,37 +228,36 @@ TEST(SharedFlowGone, AControllerRemovedDuringItsHintWaitNeverShowsTheBox) {
   EXPECT_FALSE(hint.activeInHierarchy());
 }
 
-TEST(SharedFlowGone, AControllerRemovedDuringTheCompareIsSkippedByItsPendingSteps) {
+/// The card game with a mismatched pair open and its compare pending.
+class CardsMidCompare : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(e->scenes.loadNow("CardsMatchMiniGame"));
+    e.frames(1);
+    ASSERT_TRUE(clickButton(*e, "OkBtn"));
+    e.frames(1);
+    cards = e->world.find("CardsMatch")->get<game::CardsMatch>();
+    pairs = pairsOf(*cards);
+    tapCard(e, pairs[0][0]);
+    tapCard(e, pairs[1][0]);
+  }
   test::TestEngine e;
-  ASSERT_TRUE(e->scenes.loadNow("CardsMatchMiniGame"));
-  e.frames(1);
-  ASSERT_TRUE(clickButton(*e, "OkBtn"));
-  e.frames(1);
-  eng::GameObject* o = e->world.find("CardsMatch");
-  auto* cards = o->get<game::CardsMatch>();
-  const auto pairs = pairsOf(*cards);
-  tapCard(e, pairs[0][0]);
-  tapCard(e, pairs[1][0]);  // a mismatch: the compare is pending
-  o->removeComponent(cards);
+  game::CardsMatch* cards = nullptr;
+  std::vector<std::vector<int>> pairs;
+};
+
+TEST_F(CardsMidCompare, AControllerRemovedMeanwhileIsSkippedByItsPendingSteps) {
+  cards->gameObject().removeComponent(cards);
   e.seconds(1.0f);
   EXPECT_EQ(coverClip(*e, pairs[0][0]), "CardAnim") << "the compare never ran";
 }
 
-TEST(SharedFlowGone, CardsDestroyedDuringTheCompareLeaveTheRestPlayable) {
-  test::TestEngine e;
-  ASSERT_TRUE(e->scenes.loadNow("CardsMatchMiniGame"));
-  e.frames(1);
-  ASSERT_TRUE(clickButton(*e, "OkBtn"));
-  e.frames(1);
-  auto* cards = e->world.find("CardsMatch")->get<game::CardsMatch>();
-  const auto pairs = pairsOf(*cards);
-  const int a = pairs[0][0], b = pairs[1][0];
-  tapCard(e, a);
-  tapCard(e, b);
+TEST_F(CardsMidCompare, ACardDestroyedMeanwhileLeavesTheRestPlayable) {
+  const int b = pairs[1][0];
   e->world.destroy(*e->world.find("Cards/" + std::to_string(b)));
   e->world.destroy(*e->world.find("CardTop" + std::to_string(b)));
   e.seconds(0.4f);
-  EXPECT_EQ(coverClip(*e, a), "CardAnimIdel") << "the compare ran to its end";
+  EXPECT_EQ(coverClip(*e, pairs[0][0]), "CardAnimIdel") << "the compare ran to its end";
   tapCard(e, pairs[0][0]);
   tapCard(e, pairs[0][1]);
   e.seconds(0.45f);
