@@ -16,6 +16,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/UIImage.h"
 #include "shell/LoadingScene.h"
+#include "shell/SettingsKeys.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -78,7 +79,10 @@ const Game kGames[] = {
 
 class SharedFlow : public ::testing::TestWithParam<Game> {
  protected:
-  void SetUp() override { ASSERT_TRUE(e->scenes.loadNow(GetParam().scene)); }
+  void SetUp() override {
+    e->store.setInt(game::keys::Privacy, 1);  // the notice accepted: banner calls are made
+    ASSERT_TRUE(e->scenes.loadNow(GetParam().scene));
+  }
   game::MiniGameFlow* flow() { return e->world.find(GetParam().controller)->get<game::MiniGameFlow>(); }
   /// Plays the game to its end the quickest way its rules allow.
   void finish() {
@@ -183,6 +187,7 @@ class PickingGame : public game::MiniGameFlow {
 
 TEST(SharedFlowPicture, TheOutcomePictureFillsThePopupSlotAndAMissingOneLeavesItEmpty) {
   test::TestEngine e;
+  e->store.setInt(game::keys::Privacy, 1);
   eng::GameObject& canvas = e->world.create("Canvas");
   eng::GameObject& hint = e->world.create("HintBox", &canvas);
   eng::GameObject& popup = e->world.create("FinalPopup", &canvas);
