@@ -5,6 +5,7 @@
 #include "platform/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/motion/Animation.h"
+#include "platform/motion/Sequence.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteAsset.h"
@@ -142,20 +143,23 @@ void CardsMatch::setCollider(int index, bool on) {
     if (auto* box = card->get<eng::BoxCollider2D>()) box->setEnabled(on);
 }
 
-void CardsMatch::ChekIfThePuzzleMatch() { later(kCompareWait, &CardsMatch::compare); }
+void CardsMatch::ChekIfThePuzzleMatch() {
+  // The two names cannot change while the compare runs: taps wait for its end.
+  eng::Sequence s(*this);
+  s.wait(kCompareWait);
+  if (FirstGuessPuzzle == SecondGuessPuzzle) s.wait(kSettleWait).call([this] { keepPair(); });
+  else s.call([this] { turnBack(); });
+  s.wait(kSettleWait).call([this] { endCompare(); });
+  engine().sequences.run(std::move(s));
+}
 
-void CardsMatch::compare() {
-  if (FirstGuessPuzzle == SecondGuessPuzzle) {
-    later(kSettleWait, &CardsMatch::keepPair);
-    return;
-  }
+void CardsMatch::turnBack() {
   VibrationPulse(engine());
   playEffect(&SoundManager::CardWrongMatch);
   cover(FirstGuessIndex, "CardAnimIdel");
   cover(SecondGuessIndex, "CardAnimIdel");
   setCollider(FirstGuessIndex, true);
   setCollider(SecondGuessIndex, true);
-  later(kSettleWait, &CardsMatch::endCompare);
 }
 
 void CardsMatch::keepPair() {
@@ -163,7 +167,6 @@ void CardsMatch::keepPair() {
   setCollider(SecondGuessIndex, false);
   playEffect(&SoundManager::CardCorrectMatch);
   ChekIfTheGameIsFinished();
-  later(kSettleWait, &CardsMatch::endCompare);
 }
 
 void CardsMatch::endCompare() {

@@ -49,7 +49,7 @@ class CardsMatch : public MiniGameFlow {
   void setCollider(int index, bool on);
   /// The compare sequence: a pair stays open, anything else turns back.
   void ChekIfThePuzzleMatch();
-  void compare();
+  void turnBack();
   void keepPair();
   void ChekIfTheGameIsFinished();
   void endCompare();

@@ -27,8 +27,7 @@ void CatchCollect<M>::readFields(eng::FieldReader& f) {
 
 template <const CatchMember& M>
 void CatchCollect<M>::start() {
-  if (!controller)
-    if (CatchGame<M>* c = CatchGame<M>::find(engine())) controller = &c->gameObject();
+  if (!controller) controller = CatchGame<M>::find(engine());
 }
 
 template <const CatchMember& M>

@@ -14,8 +14,7 @@ void CatchDestroy<M>::readFields(eng::FieldReader& f) {
 
 template <const CatchMember& M>
 void CatchDestroy<M>::start() {
-  if (!controller)
-    if (CatchGame<M>* c = CatchGame<M>::find(engine())) controller = &c->gameObject();
+  if (!controller) controller = CatchGame<M>::find(engine());
 }
 
 template <const CatchMember& M>

@@ -62,11 +62,8 @@ void CatchGame<M>::forget(const eng::GameObject& fruit) {
 }
 
 template <const CatchMember& M>
-CatchGame<M>* CatchGame<M>::find(eng::Engine& engine) {
-  CatchGame* found = nullptr;
-  engine.world.forEach([&found](eng::GameObject& o) {
-    if (!found) found = o.get<CatchGame>();
-  });
+eng::Ref<CatchGame<M>> CatchGame<M>::find(eng::Engine& engine) {
+  eng::Ref<CatchGame> found = engine.world.findComponent<CatchGame>();
   if (!found) eng::logWarning(std::string(M.scene) + ": no " + std::string(M.controller) + " in the scene");
   return found;
 }

@@ -32,8 +32,8 @@ class CatchGame : public MiniGameFlow {
   eng::UIImage* fillImage() const;
   /// Forgets a fruit (caught or gone).
   void forget(const eng::GameObject& fruit);
-  /// The one controller of this member in the scene, or null.
-  static CatchGame* find(eng::Engine& engine);
+  /// The one controller of this member in the scene (unset, after a warning, when there is none).
+  static eng::Ref<CatchGame> find(eng::Engine& engine);
 
   eng::Ref<eng::GameObject> bar, FillingBar;
   bool updateStop = true;

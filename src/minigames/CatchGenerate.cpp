@@ -22,8 +22,7 @@ void CatchGenerate<M>::readFields(eng::FieldReader& f) {
 
 template <const CatchMember& M>
 void CatchGenerate<M>::start() {
-  if (!controller)
-    if (CatchGame<M>* c = CatchGame<M>::find(engine())) controller = &c->gameObject();
+  if (!controller) controller = CatchGame<M>::find(engine());
   // It ticks for the life of the scene; spawn() decides whether to drop anything.
   engine().scheduler.invokeRepeating(*this, std::string(M.spawnMethod), catching::kFirstSpawn, catching::kSpawnPeriod);
 }

@@ -32,7 +32,7 @@ void MiniGameFlow::beginFlow() {
   else Adverts::HideBanner(engine());
   if (FinalPopup) FinalPopup->setActive(false);
   if (HintBox) HintBox->setActive(false);
-  later(rules_.hintDelay, &MiniGameFlow::showHint);
+  engine().scheduler.after(gameObject(), rules_.hintDelay, [this] { showHint(); }).dependsOn(*this);
 }
 
 void MiniGameFlow::showHint() {
@@ -63,9 +63,5 @@ void MiniGameFlow::NextBtnPress() {
 }
 
 void MiniGameFlow::ReplayBtnPress() { ReloadScene(*this, AllButons); }
-
-void MiniGameFlow::laterOn(float seconds, std::function<void()> fn) {
-  engine().scheduler.after(gameObject(), seconds, std::move(fn));
-}
 
 }  // namespace game

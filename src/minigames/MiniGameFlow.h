@@ -4,12 +4,10 @@
 // picture for the games that can be lost) offers Next, a scene switch, and
 // Replay, a scene reload. A mini-game's controller derives from it, adds its
 // own part of OK and decides its own ending.
-#include <functional>
 #include <string_view>
 #include <vector>
 
 #include "platform/scene/Component.h"
-#include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UIImage.h"
@@ -57,17 +55,7 @@ class MiniGameFlow : public eng::Component {
   /// Shows the final popup; with a picture path, that picture goes into the picture slot.
   void showFinalPopup(std::string_view picture = {});
 
-  /// Runs `step` on this controller after `seconds` of game time, unless the
-  /// controller (or its object) is gone by then.
-  template <class Self>
-  void later(float seconds, void (Self::*step)()) {
-    laterOn(seconds, [self = eng::Ref<Self>(gameObject()), step] {
-      if (Self* s = self.get()) (s->*step)();
-    });
-  }
-
  private:
-  void laterOn(float seconds, std::function<void()> fn);
   void showHint();
 
   MiniGameRules rules_;
