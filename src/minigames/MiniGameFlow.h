@@ -46,7 +46,8 @@ class MiniGameFlow : public eng::Component {
  protected:
   explicit MiniGameFlow(MiniGameRules rules);
 
-  /// Scene start: the banner, the popup and the hint box hidden, the box shown after its wait.
+  /// Scene start: the banner hidden (or shown, by the rules), the popup and the hint box hidden,
+  /// the box shown after its wait.
   void beginFlow();
   /// The game's own part of OK, once the box has gone.
   virtual void startPlay() = 0;
