@@ -1,23 +1,26 @@
 #pragma once
 // The automation driver: runs the real game headless on a virtual clock of
 // exactly 60 frames a second, one JSON command per input line, and prints one
-// JSON object per line for every console line, service call and command reply.
-#include <nlohmann/json_fwd.hpp>
-
+// JSON object per line for every console line, service call and command answer.
 #include <deque>
 #include <istream>
+#include <memory>
 #include <string>
 
-#include "platform/core/Math.h"
+#include "platform/app/CommandArgs.h"
 
 namespace eng {
 
 class App;
-class GameObject;
+class Engine;
+class PointerCommands;
+class StateCommands;
 
 class Automation {
  public:
   static constexpr float kFrame = 1.0f / 60.0f;
+  /// A frame slower than this (logic and drawing) counts as a slow one in `stats`.
+  static constexpr double kSlowFrameMs = 33.0;
 
   explicit Automation(App& app);
   ~Automation();
@@ -26,20 +29,36 @@ class Automation {
   /// Reads and carries out commands until the input ends or "quit"; returns the exit status.
   int run(std::istream& in);
 
+  /// Runs `n` frames (fewer when the game quits meanwhile).
+  void frames(int n);
+  /// The game asked to quit (or "quit" came): no more frames run.
+  bool quitting() const { return quit_; }
+  App& app() { return app_; }
+  Engine& engine();
+
  private:
   struct LogLine {
     std::string level, text;
   };
-  /// Carries out one command line; returns false on "quit".
-  bool execute(const std::string& line, int lineNo);
-  void frames(int n);
-  void tapScreen(Vec2 px);
-  Vec2 screenOf(const GameObject& o) const;
+  /// Carries out one command line and prints its one answer.
+  void execute(const std::string& line, int lineNo);
   void print(const std::string& jsonBody);
-  nlohmann::json statsJson();
+  void addCommands();
+
+  nlohmann::json wait(const CommandArgs& a);
+  nlohmann::json waitUntil(const CommandArgs& a);
+  nlohmann::json load(const CommandArgs& a);
+  nlohmann::json screenshot(const CommandArgs& a);
+  nlohmann::json stats(const CommandArgs& a);
+  nlohmann::json network(const CommandArgs& a);
 
   App& app_;
+  CommandTable commands_;
+  std::unique_ptr<PointerCommands> pointer_;
+  std::unique_ptr<StateCommands> state_;
   std::deque<LogLine> logs_;  // lines not yet matched by a wait_until log
+  // Frames since the last stats reset whose logic and drawing took over kSlowFrameMs.
+  long slowFrames_ = 0;
   bool quit_ = false;
 };
 

@@ -1,0 +1,155 @@
+#include "platform/app/PointerCommands.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/app/Automation.h"
+#include "platform/app/ObjectPaths.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UICanvas.h"
+
+namespace eng {
+
+using nlohmann::json;
+
+namespace {
+GameObject& objectArg(Engine& e, const CommandArgs& a) {
+  const std::string path = a.text("object");
+  GameObject* o = ObjectPaths::resolve(e.world, path);
+  if (!o) throw CommandError{"no object \"" + path + "\""};
+  return *o;
+}
+}  // namespace
+
+void PointerCommands::addTo(CommandTable& t) {
+  auto own = [this](json (PointerCommands::*fn)(const CommandArgs&)) {
+    return [this, fn](const CommandArgs& a) { return (this->*fn)(a); };
+  };
+  t["click"] = own(&PointerCommands::click);
+  t["tap"] = own(&PointerCommands::tap);
+  t["press"] = [this](const CommandArgs& a) { return pressOrMove(a, true); };
+  t["move"] = [this](const CommandArgs& a) { return pressOrMove(a, false); };
+  t["release"] = own(&PointerCommands::release);
+  t["touch"] = own(&PointerCommands::touch);
+  t["drag"] = own(&PointerCommands::drag);
+  t["key"] = own(&PointerCommands::key);
+}
+
+Vec2 PointerCommands::screenOfWorld(Vec2 world) const {
+  Camera* cam = driver_.engine().mainCamera();
+  if (!cam) throw CommandError{"the scene has no camera"};
+  return cam->worldToScreen(world);
+}
+
+Vec2 PointerCommands::screenOf(const GameObject& o) const {
+  if (o.getInParent<UICanvas>()) return UICanvas::uiToScreen(driver_.engine().screenSize(), o.position());
+  return screenOfWorld(o.position());
+}
+
+void PointerCommands::tapScreen(Vec2 px) {
+  Input& in = driver_.engine().input;
+  in.pointerMove(px);
+  in.pointerDown(px);
+  driver_.frames(1);
+  in.pointerUp(px);
+  driver_.frames(1);
+}
+
+json PointerCommands::click(const CommandArgs& a) {
+  const std::string handler = a.text("handler");
+  const int arg = static_cast<int>(a.whole("arg", INT32_MIN, INT32_MAX, 0));
+  Button* chosen = nullptr;
+  driver_.engine().world.forEach([&](GameObject& o) {
+    if (auto* b = o.get<Button>(); b && b->isActiveAndEnabled() && b->handlerName() == handler &&
+                                   b->argument() == arg && (!chosen || (!chosen->interactable() && b->interactable())))
+      chosen = b;
+  });
+  if (!chosen) throw CommandError{"no active button bound to " + handler + "(" + std::to_string(arg) + ")"};
+  tapScreen(screenOf(chosen->gameObject()));
+  return true;
+}
+
+json PointerCommands::tap(const CommandArgs& a) {
+  if (a.has("object")) tapScreen(screenOf(objectArg(driver_.engine(), a)));
+  else tapScreen(screenOfWorld(a.point("world")));
+  return true;
+}
+
+json PointerCommands::pressOrMove(const CommandArgs& a, bool press) {
+  Input& in = driver_.engine().input;
+  const Vec2 px = screenOfWorld(a.point("world"));
+  in.pointerMove(px);
+  if (press) in.pointerDown(px);
+  driver_.frames(1);
+  return true;
+}
+
+json PointerCommands::release(const CommandArgs&) {
+  Input& in = driver_.engine().input;
+  in.pointerUp(in.pointerPosition());
+  driver_.frames(1);
+  return true;
+}
+
+json PointerCommands::touch(const CommandArgs& a) {
+  Input& in = driver_.engine().input;
+  const int finger = static_cast<int>(a.whole("finger", 0, 63));
+  const std::string phase = a.text("phase");
+  if (phase != "began" && phase != "moved" && phase != "ended") throw CommandError{"phase must be began, moved or ended"};
+  const Vec2 px = screenOfWorld(a.point("world"));
+  // Finger 0 also drives the primary pointer, as the first finger does on a device.
+  if (phase == "began") {
+    in.fingerDown(finger, px);
+    if (finger == 0) in.pointerMove(px), in.pointerDown(px);
+  } else if (phase == "moved") {
+    in.fingerMove(finger, px);
+    if (finger == 0) in.pointerMove(px);
+  } else {
+    in.fingerUp(finger, px);
+    if (finger == 0) in.pointerUp(px);
+  }
+  driver_.frames(1);
+  return true;
+}
+
+json PointerCommands::drag(const CommandArgs& a) {
+  Engine& e = driver_.engine();
+  const GameObject& o = objectArg(e, a);
+  const Vec2 to = a.point("to");
+  const double secs = a.number("seconds", 0, 1e5, 0.5);
+  const int n = std::max(1, static_cast<int>(std::lround(secs * 60.0)));
+  const Vec2 from = o.position();
+  Vec2 px = screenOf(o);
+  screenOfWorld(to);  // no camera, no drag: refuse before pressing
+  e.input.pointerMove(px);
+  e.input.pointerDown(px);
+  driver_.frames(1);
+  // The camera is looked up again each frame: a scene load during the drag
+  // replaces it. Without one the finger stays where it was.
+  auto step = [&](Vec2 world) {
+    if (Camera* cam = e.mainCamera()) px = cam->worldToScreen(world);
+  };
+  for (int i = 1; i <= n && !driver_.quitting(); ++i) {
+    step(lerp(from, to, static_cast<float>(i) / n));
+    e.input.pointerMove(px);
+    driver_.frames(1);
+  }
+  step(to);
+  e.input.pointerUp(px);
+  driver_.frames(1);
+  return true;
+}
+
+json PointerCommands::key(const CommandArgs& a) {
+  if (a.text("key") != "back") throw CommandError{"only the key \"back\" exists"};
+  Input& in = driver_.engine().input;
+  in.backKey(true);
+  driver_.frames(1);
+  in.backKey(false);
+  driver_.frames(1);
+  return true;
+}
+
+}  // namespace eng
