@@ -66,6 +66,11 @@ bool Scheduler::isInvoking(Component& target, const std::string& name) const {
 void Scheduler::update(float scaledDt, float unscaledDt) {
   scaledNow_ += scaledDt;
   unscaledNow_ += unscaledDt;
+  // A repeating call that has fallen behind (a long frame, a huge time scale)
+  // catches up at most kMaxCatchUp times per update, then goes on from now.
+  constexpr int kMaxCatchUp = 4;
+  std::vector<TimerId> fired;  // one id per firing of a repeating call in this update
+  auto timesFired = [&](TimerId id) { return std::count(fired.begin(), fired.end(), id); };
   // Fire in due order; callbacks may add or cancel entries, so look the
   // winner up afresh each round.
   for (;;) {
@@ -73,6 +78,7 @@ void Scheduler::update(float scaledDt, float unscaledDt) {
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
       const double now = it->unscaled ? unscaledNow_ : scaledNow_;
       if (it->due > now + 1e-9) continue;
+      if (it->interval > 0.0f && timesFired(it->id) >= kMaxCatchUp) continue;
       if (best == entries_.end() || it->due < best->due || (it->due == best->due && it->id < best->id)) best = it;
     }
     if (best == entries_.end()) return;
@@ -83,6 +89,9 @@ void Scheduler::update(float scaledDt, float unscaledDt) {
     std::function<void()> fn = best->fn;
     if (best->interval > 0.0f) {
       best->due += best->interval;
+      fired.push_back(best->id);
+      const double now = best->unscaled ? unscaledNow_ : scaledNow_;
+      if (timesFired(best->id) >= kMaxCatchUp && best->due <= now) best->due = now + best->interval;
     } else {
       entries_.erase(best);
     }
