@@ -57,15 +57,12 @@ Automation::~Automation() { setLogSink({}); }
 Engine& Automation::engine() { return app_.engine(); }
 
 void Automation::addCommands() {
-  auto own = [this](json (Automation::*fn)(const CommandArgs&)) {
-    return [this, fn](const CommandArgs& a) { return (this->*fn)(a); };
-  };
-  commands_["wait"] = own(&Automation::wait);
-  commands_["wait_until"] = own(&Automation::waitUntil);
-  commands_["load"] = own(&Automation::load);
-  commands_["screenshot"] = own(&Automation::screenshot);
-  commands_["stats"] = own(&Automation::stats);
-  commands_["network"] = own(&Automation::network);
+  commands_["wait"] = commandOf(this, &Automation::wait);
+  commands_["wait_until"] = commandOf(this, &Automation::waitUntil);
+  commands_["load"] = commandOf(this, &Automation::load);
+  commands_["screenshot"] = commandOf(this, &Automation::screenshot);
+  commands_["stats"] = commandOf(this, &Automation::stats);
+  commands_["network"] = commandOf(this, &Automation::network);
   commands_["quit"] = [this](const CommandArgs&) {
     quit_ = true;
     return json(true);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/app/ObjectPaths.h"
+
 namespace eng {
 
 namespace {
@@ -69,6 +71,13 @@ Vec2 CommandArgs::point(const char* name) const {
   auto ok = [](const nlohmann::json& x) { return x.is_number() && std::fabs(x.get<double>()) <= FLT_MAX; };
   if (!v.is_array() || v.size() != 2 || !ok(v[0]) || !ok(v[1])) throw CommandError{quoted(name) + " should be [x, y]"};
   return {v[0].get<float>(), v[1].get<float>()};
+}
+
+GameObject& CommandArgs::object(const char* name, const World& world) const {
+  const std::string path = text(name);
+  GameObject* o = ObjectPaths::resolve(world, path);
+  if (!o) throw CommandError{"no object \"" + path + "\""};
+  return *o;
 }
 
 }  // namespace eng

@@ -11,6 +11,9 @@
 
 namespace eng {
 
+class GameObject;
+class World;
+
 /// Thrown by a command that cannot be carried out; becomes its one error answer.
 struct CommandError {
   std::string message;
@@ -34,6 +37,8 @@ class CommandArgs {
   bool flag(const char* name, bool fallback) const;
   /// An [x, y] argument of finite numbers.
   Vec2 point(const char* name) const;
+  /// The object a path argument names (see ObjectPaths), looked up now.
+  GameObject& object(const char* name, const World& world) const;
 
  private:
   const nlohmann::json& field(const char* name) const;
@@ -44,5 +49,11 @@ class CommandArgs {
 /// A command: reads its arguments, runs what frames it needs and returns its one reply.
 using CommandHandler = std::function<nlohmann::json(const CommandArgs&)>;
 using CommandTable = std::map<std::string, CommandHandler, std::less<>>;
+
+/// A member function of `self` as a command.
+template <class T>
+CommandHandler commandOf(T* self, nlohmann::json (T::*fn)(const CommandArgs&)) {
+  return [self, fn](const CommandArgs& a) { return (self->*fn)(a); };
+}
 
 }  // namespace eng

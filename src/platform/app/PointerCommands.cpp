@@ -5,7 +5,6 @@
 
 #include "platform/Engine.h"
 #include "platform/app/Automation.h"
-#include "platform/app/ObjectPaths.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UICanvas.h"
@@ -14,27 +13,15 @@ namespace eng {
 
 using nlohmann::json;
 
-namespace {
-GameObject& objectArg(Engine& e, const CommandArgs& a) {
-  const std::string path = a.text("object");
-  GameObject* o = ObjectPaths::resolve(e.world, path);
-  if (!o) throw CommandError{"no object \"" + path + "\""};
-  return *o;
-}
-}  // namespace
-
 void PointerCommands::addTo(CommandTable& t) {
-  auto own = [this](json (PointerCommands::*fn)(const CommandArgs&)) {
-    return [this, fn](const CommandArgs& a) { return (this->*fn)(a); };
-  };
-  t["click"] = own(&PointerCommands::click);
-  t["tap"] = own(&PointerCommands::tap);
+  t["click"] = commandOf(this, &PointerCommands::click);
+  t["tap"] = commandOf(this, &PointerCommands::tap);
   t["press"] = [this](const CommandArgs& a) { return pressOrMove(a, true); };
   t["move"] = [this](const CommandArgs& a) { return pressOrMove(a, false); };
-  t["release"] = own(&PointerCommands::release);
-  t["touch"] = own(&PointerCommands::touch);
-  t["drag"] = own(&PointerCommands::drag);
-  t["key"] = own(&PointerCommands::key);
+  t["release"] = commandOf(this, &PointerCommands::release);
+  t["touch"] = commandOf(this, &PointerCommands::touch);
+  t["drag"] = commandOf(this, &PointerCommands::drag);
+  t["key"] = commandOf(this, &PointerCommands::key);
 }
 
 Vec2 PointerCommands::screenOfWorld(Vec2 world) const {
@@ -72,7 +59,7 @@ json PointerCommands::click(const CommandArgs& a) {
 }
 
 json PointerCommands::tap(const CommandArgs& a) {
-  if (a.has("object")) tapScreen(screenOf(objectArg(driver_.engine(), a)));
+  if (a.has("object")) tapScreen(screenOf(a.object("object", driver_.engine().world)));
   else tapScreen(screenOfWorld(a.point("world")));
   return true;
 }
@@ -116,7 +103,7 @@ json PointerCommands::touch(const CommandArgs& a) {
 
 json PointerCommands::drag(const CommandArgs& a) {
   Engine& e = driver_.engine();
-  const GameObject& o = objectArg(e, a);
+  const GameObject& o = a.object("object", e.world);
   const Vec2 to = a.point("to");
   const double secs = a.number("seconds", 0, 1e5, 0.5);
   const int n = std::max(1, static_cast<int>(std::lround(secs * 60.0)));

@@ -48,13 +48,10 @@ json audioJson(const AudioSource& s) {
 }  // namespace
 
 void StateCommands::addTo(CommandTable& t) {
-  auto own = [this](json (StateCommands::*fn)(const CommandArgs&)) {
-    return [this, fn](const CommandArgs& a) { return (this->*fn)(a); };
-  };
-  t["global"] = own(&StateCommands::global);
-  t["pref"] = own(&StateCommands::pref);
-  t["find"] = own(&StateCommands::find);
-  t["query"] = own(&StateCommands::query);
+  t["global"] = commandOf(this, &StateCommands::global);
+  t["pref"] = commandOf(this, &StateCommands::pref);
+  t["find"] = commandOf(this, &StateCommands::find);
+  t["query"] = commandOf(this, &StateCommands::query);
   t["scene"] = [this](const CommandArgs&) { return json(driver_.engine().scenes.activeScene()); };
 }
 
@@ -118,10 +115,7 @@ json StateCommands::find(const CommandArgs& a) {
 }
 
 json StateCommands::query(const CommandArgs& a) {
-  const std::string path = a.text("object");
-  GameObject* found = ObjectPaths::resolve(driver_.engine().world, path);
-  if (!found) throw CommandError{"no object \"" + path + "\""};
-  const GameObject& o = *found;
+  const GameObject& o = a.object("object", driver_.engine().world);
   json q{{"name", o.name()},
          {"path", ObjectPaths::unique(o)},
          {"tag", o.tag()},
