@@ -1,9 +1,10 @@
 // The automation driver's protocol through the real binary: one answer per
 // command whatever the line, values the game cannot hold refused, a drag
 // across a scene load, a path of its own for every object, frame figures
-// and audio sources.
+// and audio sources, and console lines that are not UTF-8.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
@@ -300,6 +301,19 @@ TEST(DriverE2E, QueryOfAnAudioSourceShowsTheMusicSwitchedOff) {
   EXPECT_EQ(at(at(run.reply(off), "audio"), "clip"), "BgMusic");
   EXPECT_EQ(at(at(run.reply(silent), "audio"), "playing"), false);
   EXPECT_TRUE(at(at(run.reply(silent), "audio"), "clip").is_null());
+}
+
+TEST(DriverE2E, AConsoleLineThatIsNotUtf8IsPrintedAndTheRunGoesOn) {
+  test::TempDir dir;
+  const auto data = dir.path() / "caf\xe9";  // a Latin-1 folder name, quoted by the settings warning
+  std::filesystem::create_directories(data);
+  std::ofstream(data / "settings.json") << "{ damaged";
+  Script s;
+  const int scene = s.add(R"({"cmd":"scene"})");
+  GameRun run(s.text(), data);
+  ASSERT_EQ(run.status(), 0) << run.dump();
+  EXPECT_GE(run.logged("settings.json", "warning"), 1) << run.dump();
+  EXPECT_EQ(run.reply(scene), "MainMenu");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 #include "platform/Engine.h"
 #include "platform/app/App.h"
@@ -37,6 +38,10 @@ long peakRssKb() {
   return u.ru_maxrss;
 }
 
+// Text that is not UTF-8 (a console line quoting a damaged file) is printed
+// with replacement characters rather than stopping the run.
+std::string dumped(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
+
 // Frames a wait of `seconds` runs (60 a second, rounded).
 int framesOf(double seconds) { return static_cast<int>(std::lround(seconds * 60.0)); }
 
@@ -47,7 +52,7 @@ Automation::Automation(App& app)
   setLogSink([this](LogLevel level, std::string_view text) {
     logs_.push_back({levelName(level), std::string(text)});
     if (logs_.size() > 10000) logs_.pop_front();
-    print("\"log\":" + json{{"level", levelName(level)}, {"text", std::string(text)}}.dump());
+    print("\"log\":" + dumped(json{{"level", levelName(level)}, {"text", std::string(text)}}));
   });
   addCommands();
 }
@@ -97,7 +102,7 @@ void Automation::frames(int n) {
 
 void Automation::attach() {
   app_.engine().serviceLog.setListener([this](const ServiceCall& c) {
-    print("\"service\":" + json{{"service", c.service}, {"call", c.call}, {"args", c.args}}.dump());
+    print("\"service\":" + dumped(json{{"service", c.service}, {"call", c.call}, {"args", c.args}}));
   });
 }
 
@@ -117,7 +122,7 @@ void Automation::execute(const std::string& line, int lineNo) {
   const std::string where = ",\"line\":" + std::to_string(lineNo);
   // Every path out of here prints exactly one answer: the handler's value or one error.
   json answer;
-  std::string error;
+  std::optional<std::string> error;
   const json cmd = json::parse(line, nullptr, false);
   if (cmd.is_discarded() || !cmd.is_object()) {
     error = "line " + std::to_string(lineNo) + " is not a JSON object";
@@ -134,8 +139,8 @@ void Automation::execute(const std::string& line, int lineNo) {
       error = std::string("malformed command: ") + err.what();
     }
   }
-  if (!error.empty()) print("\"error\":" + json(error).dump() + where);
-  else print("\"reply\":" + answer.dump() + where);
+  if (error) print("\"error\":" + dumped(*error) + where);
+  else print("\"reply\":" + dumped(answer) + where);
 }
 
 json Automation::wait(const CommandArgs& a) {
