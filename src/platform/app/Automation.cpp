@@ -135,8 +135,10 @@ void Automation::execute(const std::string& line, int lineNo) {
       answer = it->second(CommandArgs(cmd));
     } catch (const CommandError& err) {
       error = err.message;
-    } catch (const std::exception& err) {
+    } catch (const nlohmann::json::exception& err) {
       error = std::string("malformed command: ") + err.what();
+    } catch (const std::exception& err) {
+      error = std::string("command failed: ") + err.what();
     }
   }
   if (error) print("\"error\":" + dumped(*error) + where);

@@ -33,6 +33,7 @@ class Automation {
   void frames(int n);
   /// The game asked to quit (or "quit" came): no more frames run.
   bool quitting() const { return quit_; }
+  /// The app the driver runs, and its engine (alive for the whole run).
   App& app() { return app_; }
   Engine& engine();
 

@@ -23,6 +23,7 @@ class CommandArgs {
  public:
   explicit CommandArgs(const nlohmann::json& command) : cmd_(command) {}
 
+  /// Whether the argument is given at all.
   bool has(const char* name) const { return cmd_.contains(name); }
   /// A string argument.
   std::string text(const char* name) const;
