@@ -103,12 +103,12 @@ json PointerCommands::touch(const CommandArgs& a) {
 
 json PointerCommands::drag(const CommandArgs& a) {
   Engine& e = driver_.engine();
-  const GameObject& o = a.object("object", e.world);
+  const GameObject& o = a.object("object", e.world);  // read now, never after a frame
+  const Vec2 from = o.position();
+  Vec2 px = screenOf(o);
   const Vec2 to = a.point("to");
   const double secs = a.number("seconds", 0, 1e5, 0.5);
   const int n = std::max(1, static_cast<int>(std::lround(secs * 60.0)));
-  const Vec2 from = o.position();
-  Vec2 px = screenOf(o);
   screenOfWorld(to);  // no camera, no drag: refuse before pressing
   e.input.pointerMove(px);
   e.input.pointerDown(px);
