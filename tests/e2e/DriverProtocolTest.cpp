@@ -83,6 +83,7 @@ TEST(DriverE2E, EveryLineGetsExactlyOneAnswer) {
       {R"({"cmd":"global","name":"nothing"})", false},
       {R"({"cmd":"global","name":"addcount","float":1.5})", false},
       {R"({"cmd":"global","name":"ForUI","bool":"yes"})", false},
+      {R"({"cmd":"global","name":"timeScale","string":"fast"})", false},
       {R"({"cmd":"find"})", false},
       {R"({"cmd":"find","name":3})", false},
       {R"({"cmd":"query"})", false},

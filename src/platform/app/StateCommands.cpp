@@ -61,6 +61,7 @@ json StateCommands::global(const CommandArgs& a) {
   if (g == "timeScale") {
     if (a.has("float")) e.time.timeScale = static_cast<float>(a.number("float", 0, kMaxTimeScale));
     else if (a.has("int")) e.time.timeScale = static_cast<float>(a.whole("int", 0, static_cast<long long>(kMaxTimeScale)));
+    else if (a.has("bool") || a.has("string")) throw CommandError{"\"timeScale\" takes \"float\" or \"int\""};
     return e.time.timeScale;
   }
   Globals::Value v;
