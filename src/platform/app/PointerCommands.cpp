@@ -84,7 +84,8 @@ json PointerCommands::touch(const CommandArgs& a) {
   Input& in = driver_.engine().input;
   const int finger = static_cast<int>(a.whole("finger", 0, 63));
   const std::string phase = a.text("phase");
-  if (phase != "began" && phase != "moved" && phase != "ended") throw CommandError{"phase must be began, moved or ended"};
+  if (phase != "began" && phase != "moved" && phase != "ended")
+    throw CommandError{"phase must be began, moved or ended"};
   const Vec2 px = screenOfWorld(a.point("world"));
   // Finger 0 also drives the primary pointer, as the first finger does on a device.
   if (phase == "began") {

@@ -23,7 +23,7 @@ using nlohmann::json;
 namespace {
 
 // Game time faster than this would run a frame's worth of seconds per frame and more.
-constexpr double kMaxTimeScale = 100.0;
+constexpr int kMaxTimeScale = 100;
 
 json vec(Vec2 v) { return json::array({v.x, v.y}); }
 
@@ -60,7 +60,7 @@ json StateCommands::global(const CommandArgs& a) {
   const std::string g = a.text("name");
   if (g == "timeScale") {
     if (a.has("float")) e.time.timeScale = static_cast<float>(a.number("float", 0, kMaxTimeScale));
-    else if (a.has("int")) e.time.timeScale = static_cast<float>(a.whole("int", 0, static_cast<long long>(kMaxTimeScale)));
+    else if (a.has("int")) e.time.timeScale = static_cast<float>(a.whole("int", 0, kMaxTimeScale));
     else if (a.has("bool") || a.has("string")) throw CommandError{"\"timeScale\" takes \"float\" or \"int\""};
     return e.time.timeScale;
   }
