@@ -398,4 +398,45 @@ TEST_F(PhysicsTest, SceneClearWithLiveBodiesThenSteppingIsSafe) {
   EXPECT_FALSE(anyWrong());
 }
 
+TEST_F(PhysicsTest, ColliderGroupsDecideWhatTouchesAndGroupChangesApplyAtTheNextStep) {
+  // A ball dropped onto a ledge: the same group above 0 passes through, without a contact.
+  struct Case {
+    int ball, ledge;
+    bool lands;
+  } const cases[] = {{0, 0, true}, {1, 0, true}, {0, 1, true}, {1, 2, true}, {1, 1, false}, {7, 7, false}};
+  for (const Case& c : cases) {
+    gJournal.clear();
+    GameObject& ledge = box("Ledge", {0, 0}, {4, 1});
+    ledge.get<BoxCollider2D>()->setNoContactGroup(c.ledge);
+    GameObject& b = ball("B", {0, 2});
+    b.get<CircleCollider2D>()->setNoContactGroup(c.ball);
+    step(60);
+    EXPECT_EQ(b.position().y > 0.5f, c.lands) << c.ball << " on " << c.ledge << ": " << b.position().y;
+    EXPECT_EQ(count("B:CollisionEnter:Ledge"), c.lands ? 1 : 0) << c.ball << " on " << c.ledge;
+    engine.world.destroy(ledge);
+    engine.world.destroy(b);
+    step();
+  }
+  // Leaving the group lets a resting ball fall through; joining it afterwards does nothing more.
+  GameObject& ledge = box("Ledge", {0, 0}, {4, 1});
+  GameObject& b = ball("B", {0, 2});
+  step(60);
+  ASSERT_GT(b.position().y, 0.5f);
+  b.get<CircleCollider2D>()->setNoContactGroup(3);
+  ledge.get<BoxCollider2D>()->setNoContactGroup(3);
+  step(60);
+  EXPECT_LT(b.position().y, -1.0f);
+}
+
+TEST_F(PhysicsTest, ANeverSleepingBodyStaysAwakeAtRest) {
+  box("Floor", {0, 0}, {8, 1});
+  GameObject& dozer = ball("Dozer", {-2, 1.6f});
+  GameObject& waker = ball("Waker", {2, 1.6f});
+  waker.get<Rigidbody2D>()->setSleepMode(Rigidbody2D::SleepMode::NeverSleep);
+  step(300);  // both have long come to rest
+  EXPECT_FALSE(dozer.get<Rigidbody2D>()->isAwake());
+  EXPECT_TRUE(waker.get<Rigidbody2D>()->isAwake());
+  EXPECT_EQ(waker.get<Rigidbody2D>()->sleepMode(), Rigidbody2D::SleepMode::NeverSleep);
+}
+
 }  // namespace

@@ -25,6 +25,10 @@ void Collider2D::onDisable() {
 void Collider2D::readColliderFields(FieldReader& f) {
   f.read("offset", offset_);
   f.read("isTrigger", trigger_);
+  int group = 0;
+  f.read("noContactGroup", group);
+  if (group >= 0 && group <= 32767) noContactGroup_ = group;
+  else f.error("field \"noContactGroup\" should be 0 to 32767");
 }
 
 }  // namespace eng

@@ -26,6 +26,9 @@ class Collider2D : public Component {
 
   bool isTrigger() const { return trigger_; }
   void setTrigger(bool on) { trigger_ = on; }
+  /// Colliders sharing a group above 0 never touch each other (0: no group).
+  int noContactGroup() const { return noContactGroup_; }
+  void setNoContactGroup(int g) { noContactGroup_ = g; }
   Vec2 offset() const { return offset_; }
   void setOffset(Vec2 o) { offset_ = o; }
   /// Whether a world point lies inside the collider.
@@ -39,10 +42,11 @@ class Collider2D : public Component {
   void onDisable() override;
 
  protected:
-  /// Reads "offset" and "isTrigger".
+  /// Reads "offset", "isTrigger" and "noContactGroup".
   void readColliderFields(FieldReader& f);
 
   bool trigger_ = false;
+  int noContactGroup_ = 0;
   Vec2 offset_;
 };
 

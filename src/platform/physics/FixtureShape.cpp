@@ -43,6 +43,7 @@ FixtureShape FixtureShape::of(const Collider2D& c, const GameObject& bodyObject)
   FixtureShape k;
   k.circle = ol.kind == Collider2D::Outline::Kind::Circle;
   k.trigger = c.isTrigger();
+  k.group = static_cast<int16_t>(-std::clamp(c.noContactGroup(), 0, 32767));
   k.center = finiteOr(pos + rotate(ol.center.scaled(s), deg));
   if (k.circle) {
     k.radius = extent(std::fabs(ol.radius) * std::max(std::fabs(s.x), std::fabs(s.y)));
@@ -58,6 +59,7 @@ b2Fixture* FixtureShape::attach(b2Body* body, uintptr_t id) const {
   fd.density = 1.0f;  // the body's mass is spread over its fixtures afterwards
   fd.friction = 0.4f;
   fd.isSensor = trigger;
+  fd.filter.groupIndex = group;
   fd.userData.pointer = id;
   b2CircleShape c;
   b2PolygonShape box;

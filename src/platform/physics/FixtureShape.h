@@ -18,6 +18,7 @@ class GameObject;
 struct FixtureShape {
   bool circle = false;
   bool trigger = false;
+  int16_t group = 0;  // Box2D's group index: fixtures of one negative group never touch
   Vec2 center;
   float degrees = 0;  // boxes
   Vec2 half;          // boxes

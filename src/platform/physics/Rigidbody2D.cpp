@@ -125,6 +125,14 @@ void Rigidbody2D::setFreezeRotation(bool on) {
   }
 }
 
+void Rigidbody2D::setSleepMode(SleepMode m) {
+  sleepMode_ = m;
+  if (b2Body* b = bodyOf(*this)) {
+    b->SetSleepingAllowed(m != SleepMode::NeverSleep);
+    if (m == SleepMode::NeverSleep) b->SetAwake(true);
+  }
+}
+
 void Rigidbody2D::setContinuous(bool on) {
   continuous_ = on;
   if (b2Body* b = bodyOf(*this)) b->SetBullet(on);

@@ -47,6 +47,8 @@ class Rigidbody2D : public Component {
   /// The Y position is held after every step; explicit moves still apply.
   void setFreezePositionY(bool on) { freezeY_ = on; }
   SleepMode sleepMode() const { return sleepMode_; }
+  /// NeverSleep keeps the body awake from now on; the others let it sleep when it rests.
+  void setSleepMode(SleepMode m);
   /// Continuous detection keeps a fast Dynamic body from tunnelling through other Dynamic ones.
   bool continuous() const { return continuous_; }
   void setContinuous(bool on);
