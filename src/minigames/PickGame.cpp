@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
+#include "shell/Adverts.h"
 #include "shell/Celebration.h"
 #include "shell/SceneSwitch.h"
 #include "shell/SoundManager.h"
@@ -34,8 +35,8 @@ void PickGame<M>::readFields(eng::FieldReader& f) {
 
 template <const PickMember& M>
 void PickGame<M>::start() {
-  if (M.showBanner) engine().ads.showBanner();
-  else engine().ads.hideBanner();
+  if (M.showBanner) Adverts::ShowBanner(engine());
+  else Adverts::HideBanner(engine());
   if (FinalPopup) FinalPopup->setActive(false);
   logBranches();
   gameComplete = false;

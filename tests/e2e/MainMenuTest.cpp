@@ -120,7 +120,8 @@ TEST(MainMenuE2E, BeforeTheNoticeIsAcceptedNothingAsksForAdvertsAndTheLoadingScr
   s.add(R"({"cmd":"wait","seconds":1.6})");
   const int notice = s.add(R"({"cmd":"query","object":"PrivacyBox"})");
   // Nor do the scenes that show or hide the banner, however they are reached.
-  for (const char* scene : {"FruitsSelectionScene", "AppleMiniGame", "MixingScene", "CardsMatchMiniGame", "MainMenu"}) {
+  for (const char* scene : {"FruitsSelectionScene", "AppleMiniGame", "MixingScene", "CardsMatchMiniGame", "GrapesMiniGame",
+                            "StrawbarryMiniGame", "MainMenu"}) {
     s.add(std::string(R"({"cmd":"load","scene":")") + scene + R"("})");
     s.add(R"({"cmd":"wait","frames":2})");
   }

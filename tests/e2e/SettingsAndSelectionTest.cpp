@@ -179,11 +179,11 @@ TEST(SelectionE2E, EachEntryLeadsToItsSceneWithItsNumber) {
   for (int k = 0; k < 6; ++k) {
     EXPECT_EQ(run.reply(number[k]), k);
     EXPECT_EQ(run.reply(target[k]), scenes[k]);
-    // The scene itself, or, for one not built yet, its report and the way back to the main menu.
-    const bool missing = run.logged(std::string("Scene \"") + scenes[k] + "\" couldn't be loaded", "error") == 1;
-    EXPECT_EQ(run.reply(arrived[k]), missing ? "MainMenu" : scenes[k]) << scenes[k];
+    // Every fruit has its path.
+    EXPECT_EQ(run.reply(arrived[k]), scenes[k]) << scenes[k];
     EXPECT_EQ(run.loggedExactly(std::to_string(k)), 1) << k;
   }
+  EXPECT_EQ(run.logged("couldn't be loaded"), 0) << run.dump();
 }
 
 TEST(SelectionE2E, TwoQuickPressesTheFirstWinsAndAFreshInstallHintsEntryZero) {

@@ -31,13 +31,14 @@ struct Member {
   float colliderBottom;  // ... and to its bottom
   const char* first;     // a fruit on the lowest row
   const char* other;     // one on the top row
+  const char* banner;    // the advert call at the start
 };
 
 void PrintTo(const Member& m, std::ostream* os) { *os << m.scene; }
 
 const Member kMembers[] = {
-    {"GrapesMiniGame", "RedGraphes", "BlueGraphes", 63, 50, 3.0f, 0.112f, 0.616f, "Bunch01", "Bunch50"},
-    {"StrawbarryMiniGame", "Strawberry", "", 16, 10, 3.59f, 0.805f, 1.449f, "Strawberry12", "Strawberry03"},
+    {"GrapesMiniGame", "RedGraphes", "BlueGraphes", 63, 50, 3.0f, 0.112f, 0.616f, "Bunch01", "Bunch50", "hideBanner"},
+    {"StrawbarryMiniGame", "Strawberry", "", 16, 10, 3.59f, 0.805f, 1.449f, "Strawberry12", "Strawberry03", "showBanner"},
 };
 
 constexpr float kBasketY = -3.95f;
@@ -207,6 +208,8 @@ TEST_P(PickGameE2E, DuringTheHintTapsDoNothingAndTheBasketStandsStill) {
   const Orchard orchard(m);
   test::TempDir dir;
   Script s;
+  s.add(R"({"cmd":"pref","set":"Privacy","int":1})");  // adverts allowed, and the scene afresh
+  s.add(std::string(R"({"cmd":"load","scene":")") + m.scene + R"("})");
   s.add(R"({"cmd":"wait","frames":3})");
   s.add(orchard.tap(orchard.fruit(m.first)));  // before the hint shows
   const int pending = s.add(query("HintBox"));
@@ -226,6 +229,8 @@ TEST_P(PickGameE2E, DuringTheHintTapsDoNothingAndTheBasketStandsStill) {
   GameRun run(s.text(), dir.path(), {"--scene", m.scene});
   ASSERT_EQ(run.status(), 0) << run.dump();
 
+  EXPECT_EQ(run.services("ads"), 1);
+  EXPECT_EQ(run.services("ads", m.banner), 1);
   EXPECT_FALSE(shown(run.reply(pending)));
   EXPECT_FALSE(shown(run.reply(barPending)));
   EXPECT_TRUE(shown(run.reply(hint)));
