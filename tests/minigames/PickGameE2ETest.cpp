@@ -41,7 +41,7 @@ const Member kMembers[] = {
     {"StrawbarryMiniGame", "Strawberry", "", 16, 10, 3.59f, 0.805f, 1.449f, "Strawberry12", "Strawberry03", "showBanner"},
 };
 
-constexpr float kBasketY = -3.95f;
+constexpr float kBasketY = -4.4f;
 constexpr float kZoneTop = kBasketY + 0.62f + 0.15f;
 constexpr float kStep = 0.02f;
 
