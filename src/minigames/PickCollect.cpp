@@ -29,8 +29,7 @@ void PickCollect<M>::readFields(eng::FieldReader& f) {
 
 template <const PickMember& M>
 void PickCollect<M>::start() {
-  PickGame<M>* c = PickGame<M>::find(engine());
-  controller = c ? &c->gameObject() : nullptr;
+  controller = PickGame<M>::find(engine());
 }
 
 template <const PickMember& M>
@@ -57,7 +56,7 @@ void PickCollect<M>::take(eng::GameObject& fruit) {
   eng::GameObject& zone = gameObject();
   fruit.setParent(&zone, true);  // it rides in the basket
   if (game) game->addStep();
-  if (SoundManager* sm = SoundManager::instance) sm->PlayEffect(sm->FruitCollectSound);
+  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->FruitCollectSound);
   eng::GameObject* root = &zone;
   while (root->parent()) root = root->parent();
   if (auto* anim = root->template get<eng::Animation>()) anim->play("BasketAnim");
@@ -72,7 +71,7 @@ void PickCollect<M>::squash(eng::GameObject& fruit) {
   if (auto* sr = fruit.template get<eng::SpriteRenderer>(); sr && game)
     if (const eng::SpriteAsset* flat = game->squashedPicture(fruit.tag())) sr->setSprite(flat);
   fruit.template add<SplashDestroy>();
-  if (SoundManager* sm = SoundManager::instance) sm->PlayEffect(sm->GrapesPressSound);
+  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->GrapesPressSound);
 }
 
 template <const PickMember& M>

@@ -7,46 +7,31 @@
 #include "platform/core/Log.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
-#include "shell/Adverts.h"
 #include "shell/Celebration.h"
-#include "shell/SceneSwitch.h"
-#include "shell/SoundManager.h"
 
 namespace game {
 
 template <const PickMember& M>
-PickGame<M>::PickGame() {
-  handler("OkBtn", [this] { OkBtn(); });
-  handler("NextBtnPress", [this] { NextBtnPress(); });
-  handler("ReplayBtnPress", [this] { ReplayBtnPress(); });
-}
+PickGame<M>::PickGame()
+    : MiniGameFlow({M.scene, "HintBox", picking::kHintDelay, "MixingScene", M.showBanner}) {}
 
 template <const PickMember& M>
 void PickGame<M>::readFields(eng::FieldReader& f) {
+  MiniGameFlow::readFields(f);
   f.read("bar", bar);
   f.read("fillingBar", fillingBar);
   if (!M.shapesField.empty()) f.read(M.shapesField, shapes);
-  f.read("HintBox", HintBox);
   f.read(M.listField, fruits);
-  f.read("FinalPopup", FinalPopup);
-  f.read("popupImage", popupImage);
-  f.read("AllButons", AllButons);
 }
 
 template <const PickMember& M>
 void PickGame<M>::start() {
-  if (M.showBanner) Adverts::ShowBanner(engine());
-  else Adverts::HideBanner(engine());
-  if (FinalPopup) FinalPopup->setActive(false);
+  beginFlow();
   logBranches();
   gameComplete = false;
   hintPopupBack = true;
   updateStop = true;
-  if (HintBox) HintBox->setActive(false);
   if (bar) bar->setActive(false);
-  engine().scheduler.after(gameObject(), picking::kHintDelay, [box = HintBox] {
-    if (eng::GameObject* b = box.get()) b->setActive(true);
-  });
   // An entry the scene file could not resolve would hold the list open for ever.
   std::erase_if(fruits, [](const eng::Ref<eng::GameObject>& r) { return !r; });
   const int needed = picking::catchesToWin(M.step, M.goal);
@@ -66,9 +51,7 @@ void PickGame<M>::logBranches() const {
 }
 
 template <const PickMember& M>
-void PickGame<M>::OkBtn() {
-  if (SoundManager* sm = SoundManager::instance) sm->PlayEffect(sm->NormalBtnSound);
-  if (HintBox) HintBox->setActive(false);
+void PickGame<M>::startPlay() {
   hintPopupBack = false;
   if (bar) bar->setActive(true);
 }
@@ -88,43 +71,19 @@ void PickGame<M>::fail() {
   updateStop = false;
   gameComplete = true;
   TaskCompleteCelebration(engine(), true);
-  showOutcome(picking::kFailedPicture);
+  showFinalPopup(kLevelFailed);
 }
 
 template <const PickMember& M>
 void PickGame<M>::succeed() {
   TaskCompleteCelebration(engine(), true);
-  if (!M.lineBeforeRating) {
-    engine().rating.logEvent(std::string(M.scene));
-    engine().rating.showIfConditionsMet();
-  }
+  if (!M.lineBeforeRating) rate();
   gameComplete = true;
   eng::logInfo("Next Scene");
-  if (M.lineBeforeRating) {
-    engine().rating.logEvent(std::string(M.scene));
-    engine().rating.showIfConditionsMet();
-  }
-  showOutcome(picking::kCompletePicture);
+  if (M.lineBeforeRating) rate();
+  showFinalPopup(kLevelComplete);
   if (bar) bar->setActive(false);
   updateStop = false;
-}
-
-template <const PickMember& M>
-void PickGame<M>::showOutcome(const char* picture) {
-  if (FinalPopup) FinalPopup->setActive(true);
-  // A missing picture is a console error; the popup and its buttons still work.
-  if (eng::UIImage* image = popupImage.get()) image->setSprite(engine().sprites.get(picture));
-}
-
-template <const PickMember& M>
-void PickGame<M>::NextBtnPress() {
-  SoundManager* sm = SoundManager::instance;
-  SwitchScene(*this, sm ? sm->LevelsBtnSound : eng::AudioClip{}, AllButons, "MixingScene", 0.62f);
-}
-
-template <const PickMember& M>
-void PickGame<M>::ReplayBtnPress() {
-  ReloadScene(*this, AllButons);
 }
 
 template <const PickMember& M>
@@ -144,11 +103,8 @@ const eng::SpriteAsset* PickGame<M>::squashedPicture(std::string_view tag) const
 }
 
 template <const PickMember& M>
-PickGame<M>* PickGame<M>::find(eng::Engine& engine) {
-  PickGame* found = nullptr;
-  engine.world.forEach([&found](eng::GameObject& o) {
-    if (!found) found = o.get<PickGame>();
-  });
+eng::Ref<PickGame<M>> PickGame<M>::find(eng::Engine& engine) {
+  eng::Ref<PickGame> found = engine.world.findComponent<PickGame>();
   if (!found) eng::logWarning(std::string(M.scene) + ": no " + std::string(M.controller) + " in the scene");
   return found;
 }

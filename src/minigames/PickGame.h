@@ -1,15 +1,14 @@
 #pragma once
-// The scene controller of a picking game: the hint box, the progress bar, the
-// outcome (won once the bar reaches the goal, lost once no fruit is left
-// short of it) with its picture, and the end popup's Next and Replay. One
+// The scene controller of a picking game: the progress bar and the outcome
+// (won once the bar reaches the goal, lost once no fruit is left short of it)
+// with its picture, on the mini-games' shared hint box and final popup. One
 // template, one instance per member.
 #include <string_view>
 #include <vector>
 
+#include "minigames/MiniGameFlow.h"
 #include "minigames/PickMember.h"
-#include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/UIImage.h"
 
 namespace eng {
@@ -19,7 +18,7 @@ struct SpriteAsset;
 namespace game {
 
 template <const PickMember& M>
-class PickGame : public eng::Component {
+class PickGame : public MiniGameFlow {
  public:
   static constexpr std::string_view kType = M.controller;
   std::string_view type() const override { return kType; }
@@ -34,34 +33,26 @@ class PickGame : public eng::Component {
   void start() override;
   void update(float dt) override;
 
-  /// OK on the hint box: play begins.
-  void OkBtn();
-  /// Next on the end popup: on to the mixing scene.
-  void NextBtnPress();
-  /// Replay on the end popup: this scene again.
-  void ReplayBtnPress();
-
   /// Forgets a fruit (caught, squashed or missed).
   void forget(const eng::GameObject& fruit);
   /// Adds one step to the bar at once.
   void addStep();
   /// The squashed picture for a fruit's tag, or null.
   const eng::SpriteAsset* squashedPicture(std::string_view tag) const;
-  /// The one controller of this member in the scene, or null (with a warning).
-  static PickGame* find(eng::Engine& engine);
+  /// The one controller of this member in the scene (unset, after a warning, when there is none).
+  static eng::Ref<PickGame> find(eng::Engine& engine);
 
-  eng::Ref<eng::GameObject> bar, HintBox, FinalPopup;
-  eng::Ref<eng::UIImage> fillingBar, popupImage;
+  eng::Ref<eng::GameObject> bar;
+  eng::Ref<eng::UIImage> fillingBar;
   std::vector<const eng::SpriteAsset*> shapes;  // the member's squashed pictures
   bool updateStop = true;
   std::vector<eng::Ref<eng::GameObject>> fruits;  // the member's list of hanging fruit
-  std::vector<eng::Ref<eng::Button>> AllButons;
 
  private:
+  void startPlay() override;
   void logBranches() const;
   void fail();
   void succeed();
-  void showOutcome(const char* picture);
 };
 
 using GraphsMiniGame = PickGame<kGrapesMember>;

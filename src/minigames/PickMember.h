@@ -78,8 +78,6 @@ inline constexpr float kMoveSpeed = 2.0f;      // the basket, units per second
 inline constexpr float kDropSpeed = -5.0f;     // a tapped fruit's vertical velocity
 inline constexpr float kHintDelay = 0.5f;
 inline constexpr std::string_view kZoneName = "FruitsCollect";
-inline constexpr const char* kCompletePicture = "MainMenu/Ui/PopUps/Level Complete";
-inline constexpr const char* kFailedPicture = "MainMenu/Ui/PopUps/Level Failed";
 
 /// The index of `tag` among the member's tags, or -1.
 constexpr int tagIndex(const PickMember& m, std::string_view tag) {
