@@ -160,6 +160,21 @@ class Orchard {
   long okFrame_ = 0;
 };
 
+/// What the script asks once the outcome is in: the bar, the popup and its picture, and a screenshot.
+struct End {
+  int fill, bar, popup, picture;
+};
+End askAtTheEnd(Script& s, const std::string& screenshot) {
+  End e{};
+  e.fill = s.add(query("fillingBar"));
+  e.bar = s.add(query("bar"));
+  e.popup = s.add(query("FinalPopup"));
+  s.add(R"({"cmd":"wait","seconds":0.1})");  // the picture is drawn once it is rasterised
+  e.picture = s.add(query("popupImage"));
+  s.add(R"({"cmd":"screenshot","path":")" + screenshot + R"("})");
+  return e;
+}
+
 /// Taps at chosen frames, and what each tap is expected to do.
 struct Tap {
   long frame;  // the frame counter when the tap command starts (its press lands in the next frame)
@@ -279,12 +294,7 @@ TEST_P(PickGameE2E, AnAimedProgramWinsAFruitStillFallingChangesNothingAndNextLea
   long frame = addTaps(s, orchard, orchard.okFrame(), taps);
   frame = addTaps(s, orchard, frame, {{lateTap, late, 0}});
   s.add(R"({"cmd":"wait_until","log":"Next Scene","timeout":5})");
-  const int fill = s.add(query("fillingBar"));
-  const int bar = s.add(query("bar"));
-  const int popup = s.add(query("FinalPopup"));
-  s.add(R"({"cmd":"wait","seconds":0.1})");
-  const int picture = s.add(query("popupImage"));
-  s.add(R"({"cmd":"screenshot","path":")" + (dir.path() / "won.png").string() + R"("})");
+  const End end = askAtTheEnd(s, (dir.path() / "won.png").string());
   const int basket = s.add(query("Basket"));
   s.add(orchard.tap(*idle));  // ignored now
   const int idleFruit = s.add(query(idle->path));
@@ -303,10 +313,10 @@ TEST_P(PickGameE2E, AnAimedProgramWinsAFruitStillFallingChangesNothingAndNextLea
   for (const Tap& t : taps) EXPECT_EQ(run.loggedExactly(t.fruit->path.substr(t.fruit->path.rfind('/') + 1)), 1);
   EXPECT_EQ(run.loggedExactly("Next Scene"), 1);
   EXPECT_EQ(run.loggedExactly("Game Replay"), 0);
-  EXPECT_GE(run.reply(fill)["fillAmount"].get<float>(), m.toWin == 50 ? 0.997f : 1.0f);
-  EXPECT_FALSE(shown(run.reply(bar)));
-  EXPECT_TRUE(shown(run.reply(popup)));
-  EXPECT_EQ(run.reply(picture)["sprite"], "MainMenu/Ui/PopUps/Level Complete");
+  EXPECT_GE(run.reply(end.fill)["fillAmount"].get<float>(), m.toWin == 50 ? 0.997f : 1.0f);
+  EXPECT_FALSE(shown(run.reply(end.bar)));
+  EXPECT_TRUE(shown(run.reply(end.popup)));
+  EXPECT_EQ(run.reply(end.picture)["sprite"], "MainMenu/Ui/PopUps/Level Complete");
   // The basket stops, the late fruit lands (caught, squashed or missed) and the outcome stands.
   EXPECT_EQ(run.reply(basketLater)["position"], run.reply(basket)["position"]);
   const json lateNow = run.reply(lateFruit);
@@ -337,12 +347,7 @@ TEST_P(PickGameE2E, TappingEverythingAtOnceLosesAndReplayStartsOver) {
   s.add(R"({"cmd":"wait","seconds":1.6})");
   for (const Fruit& f : orchard.fruits()) s.add(orchard.tap(f));
   s.add(R"({"cmd":"wait_until","log":"Game Replay","timeout":6})");
-  const int fill = s.add(query("fillingBar"));
-  const int bar = s.add(query("bar"));
-  const int popup = s.add(query("FinalPopup"));
-  s.add(R"({"cmd":"wait","seconds":0.1})");
-  const int picture = s.add(query("popupImage"));
-  s.add(R"({"cmd":"screenshot","path":")" + (dir.path() / "lost.png").string() + R"("})");
+  const End end = askAtTheEnd(s, (dir.path() / "lost.png").string());
   s.add(R"({"cmd":"wait","seconds":2})");  // squashed grapes fade out in 1.5 s
   const int leftA = s.add(findTag(m.tag));
   s.add(R"({"cmd":"click","handler":"ReplayBtnPress"})");
@@ -360,10 +365,10 @@ TEST_P(PickGameE2E, TappingEverythingAtOnceLosesAndReplayStartsOver) {
 
   EXPECT_EQ(run.loggedExactly("Game Replay"), 1) << run.dump();
   EXPECT_EQ(run.loggedExactly("Next Scene"), 0);
-  EXPECT_LT(run.reply(fill)["fillAmount"].get<float>(), m.toWin == 50 ? 0.997f : 1.0f);
-  EXPECT_TRUE(shown(run.reply(bar))) << "the bar stays on a loss";
-  EXPECT_TRUE(shown(run.reply(popup)));
-  EXPECT_EQ(run.reply(picture)["sprite"], "MainMenu/Ui/PopUps/Level Failed");
+  EXPECT_LT(run.reply(end.fill)["fillAmount"].get<float>(), m.toWin == 50 ? 0.997f : 1.0f);
+  EXPECT_TRUE(shown(run.reply(end.bar))) << "the bar stays on a loss";
+  EXPECT_TRUE(shown(run.reply(end.popup)));
+  EXPECT_EQ(run.reply(end.picture)["sprite"], "MainMenu/Ui/PopUps/Level Failed");
   // What is left of the tag rides in the basket; the rest was squashed or missed.
   for (const auto& p : run.reply(leftA)) EXPECT_EQ(p.get<std::string>().rfind("Basket/FruitsCollect/", 0), 0u) << p;
   EXPECT_EQ(run.services("device", "vibrate"), 1);
