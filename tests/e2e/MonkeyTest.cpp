@@ -44,7 +44,8 @@ TEST(MonkeyE2E, RandomInputForTwoMinutesOfGameTime) {
 
 const char* const kScenes[] = {"MainMenu",           "FruitsSelectionScene", "LoadingScene",
                                "AppleMiniGame",      "FruitMiniGame",        "PineAppleMiniGame",
-                               "CardsMatchMiniGame", "MixingScene",          "TestPaintCanvas"};
+                               "GrapesMiniGame",     "StrawbarryMiniGame",   "CardsMatchMiniGame",
+                               "MixingScene",        "TestPaintCanvas"};
 
 // Every object name a scene file gives, for taps and drags of real objects.
 void collectNames(const nlohmann::json& j, std::vector<std::string>& out) {
