@@ -1,6 +1,6 @@
 // The two picking games in process: the bar's float steps at the goal, a scene
 // with too few fruit, the basket's turns, what the floor and the miss zone do,
-// objects of other tags, and a missing outcome picture.
+// objects of other tags, a second tap, and a missing outcome picture.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "minigames/PickGame.h"
+#include "platform/motion/Animation.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteAsset.h"
@@ -171,12 +172,38 @@ TEST_P(PickMembers, AFruitThatMissesIsForgottenAndAnotherTagIsIgnored) {
   EXPECT_EQ(fruits().size(), before - 1) << "the missed fruit is forgotten";
   EXPECT_EQ(fill(), 0.0f);
   // A missed strawberry is gone; a missed bunch lies squashed on the floor.
-  if (std::string(m.scene) == "StrawbarryMiniGame") EXPECT_FALSE(fruit);
-  else EXPECT_NE(fruit->get<game::SplashDestroy>(), nullptr);
+  if (std::string(m.scene) == "StrawbarryMiniGame") {
+    EXPECT_FALSE(fruit);
+  } else {
+    EXPECT_NE(fruit->get<game::SplashDestroy>(), nullptr);
+  }
   ASSERT_TRUE(kept) << "not taken by the miss zone";
   EXPECT_EQ(kept->parent(), nullptr) << "not caught";
   EXPECT_EQ(kept->get<game::SplashDestroy>(), nullptr) << "not squashed";
   EXPECT_FALSE(m.complete(*controller));
+}
+
+TEST_P(PickMembers, ASecondTapOnAFallingFruitSetsItsSpeedAgain) {
+  play();
+  GameObject* fruit = fruits().front().get();
+  const std::string name = fruit->name();
+  drop(*fruit, fruit->position());
+  auto* rb = fruit->get<eng::Rigidbody2D>();
+  ASSERT_NE(rb, nullptr);
+  EXPECT_EQ(rb->velocity().y, -5.0f);
+  EXPECT_TRUE(rb->continuous());
+  EXPECT_EQ(rb->sleepMode(), eng::Rigidbody2D::SleepMode::NeverSleep);
+  if (auto* anim = fruit->get<eng::Animation>()) {
+    EXPECT_FALSE(anim->enabled()) << "the hanging clip lets go";
+  }
+  e.frames(12);
+  ASSERT_LT(rb->velocity().y, -6.0f) << "gravity has sped it up";
+  drop(*fruit, fruit->position());
+  EXPECT_EQ(rb->velocity().y, -5.0f);
+  int bodies = 0;
+  for (auto& c : fruit->components()) bodies += dynamic_cast<eng::Rigidbody2D*>(c.get()) != nullptr;
+  EXPECT_EQ(bodies, 1);
+  EXPECT_EQ(count(e, "info: " + name), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Picking, PickMembers, ::testing::ValuesIn(kMembers),
