@@ -108,6 +108,13 @@ long GameRun::frameOfService(const std::string& service, const std::string& call
   return -1;
 }
 
+std::vector<long> GameRun::framesOfSound(const std::string& clip) const {
+  std::vector<long> frames;
+  for (const auto& j : out_)
+    if (j.contains("sound") && j["sound"]["clip"] == clip) frames.push_back(j["frame"].get<long>());
+  return frames;
+}
+
 std::string GameRun::dump() const {
   std::string s;
   for (const auto& j : out_) s += j.dump() + "\n";

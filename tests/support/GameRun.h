@@ -31,6 +31,8 @@ class GameRun {
   /// The frame of the first console line containing `text`, or -1.
   long frameOfLog(const std::string& text) const;
   long frameOfService(const std::string& service, const std::string& call) const;
+  /// The frames at which the clip started sounding, in order.
+  std::vector<long> framesOfSound(const std::string& clip) const;
   /// Everything printed, for failure messages.
   std::string dump() const;
 

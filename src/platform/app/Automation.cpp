@@ -104,6 +104,9 @@ void Automation::attach() {
   app_.engine().serviceLog.setListener([this](const ServiceCall& c) {
     print("\"service\":" + dumped(json{{"service", c.service}, {"call", c.call}, {"args", c.args}}));
   });
+  app_.engine().audio.setListener([this](const AudioClip& clip, float volume) {
+    print("\"sound\":" + dumped(json{{"clip", clip.name()}, {"volume", volume}}));
+  });
 }
 
 int Automation::run(std::istream& in) {

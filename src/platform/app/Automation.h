@@ -1,7 +1,8 @@
 #pragma once
 // The automation driver: runs the real game headless on a virtual clock of
 // exactly 60 frames a second, one JSON command per input line, and prints one
-// JSON object per line for every console line, service call and command answer.
+// JSON object per line for every console line, service call, sound started and
+// command answer.
 #include <deque>
 #include <istream>
 #include <memory>

@@ -155,6 +155,7 @@ void AudioSystem::releaseChannel(int channel) {
 }
 
 bool AudioSystem::play(const AudioClip& clip, int channel, bool loop, float volume) {
+  if (listener_ && clip.ready()) listener_(clip, volume);
   if (!device_ || !clip.ready() || !clip.data()->chunk) return false;
   const int ch = Mix_PlayChannel(channel, static_cast<Mix_Chunk*>(clip.data()->chunk), loop ? -1 : 0);
   if (ch < 0) return false;

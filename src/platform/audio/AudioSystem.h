@@ -5,6 +5,7 @@
 // game's view of what is playing is the same.
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -34,6 +35,8 @@ class AudioSystem {
   /// Reserves a channel for a source; -1 when none is free.
   int acquireChannel();
   void releaseChannel(int channel);
+  /// Hears every clip started, with or without a device, and its volume; the automation driver prints them.
+  void setListener(std::function<void(const AudioClip&, float volume)> l) { listener_ = std::move(l); }
   /// Starts the clip on a reserved channel (or any free one for -1); returns whether a device played it.
   bool play(const AudioClip& clip, int channel, bool loop, float volume);
   void stop(int channel);
@@ -47,6 +50,7 @@ class AudioSystem {
   void prepare(ClipData& c);
   std::map<std::string, std::shared_ptr<ClipData>> clips_;
   std::vector<bool> reserved_;
+  std::function<void(const AudioClip&, float)> listener_;
   bool device_ = false;
   std::mutex mutex_;
   std::condition_variable wake_, idle_;
