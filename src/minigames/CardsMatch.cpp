@@ -130,9 +130,13 @@ void CardsMatch::open(int index) {
     if (auto* sr = card->get<eng::SpriteRenderer>()) sr->setSprite(GamePuzzle[static_cast<size_t>(index)]);
 }
 
-void CardsMatch::cover(int index, const char* state) {
+eng::Animation* CardsMatch::coverOf(int index) {
   eng::GameObject* top = engine().world.find("CardTop" + std::to_string(index));
-  auto* anim = top ? top->get<eng::Animation>() : nullptr;
+  return top ? top->get<eng::Animation>() : nullptr;
+}
+
+void CardsMatch::cover(int index, const char* state) {
+  eng::Animation* anim = coverOf(index);
   if (!anim) return;
   anim->setEnabled(true);
   anim->play(state);
@@ -156,10 +160,17 @@ void CardsMatch::ChekIfThePuzzleMatch() {
 void CardsMatch::turnBack() {
   VibrationPulse(engine());
   playEffect(&SoundManager::CardWrongMatch);
-  cover(FirstGuessIndex, "CardAnimIdel");
-  cover(SecondGuessIndex, "CardAnimIdel");
-  setCollider(FirstGuessIndex, true);
-  setCollider(SecondGuessIndex, true);
+  // A card takes taps again only once its cover has closed: while the cover waits and folds back
+  // the face is still in sight, and a tap would open it again from closed.
+  for (const int index : {FirstGuessIndex, SecondGuessIndex}) {
+    eng::Sequence s(*this);
+    if (eng::Animation* anim = coverOf(index)) {
+      anim->setEnabled(true);
+      s.play(eng::Ref<eng::Animation>(anim->gameObject()), "CardAnimIdel");
+    }
+    s.call([this, index] { setCollider(index, true); });
+    engine().sequences.run(std::move(s));
+  }
 }
 
 void CardsMatch::keepPair() {

@@ -9,6 +9,7 @@
 #include "platform/scene/Ref.h"
 
 namespace eng {
+class Animation;
 struct SpriteAsset;
 }
 
@@ -44,6 +45,8 @@ class CardsMatch : public MiniGameFlow {
   void deal();
   /// Opens card `index` (collider off, picture on, cover playing "CardAnim").
   void open(int index);
+  /// The Animation of card `index`'s cover, or null.
+  eng::Animation* coverOf(int index);
   /// Plays a state on the cover of card `index`.
   void cover(int index, const char* state);
   void setCollider(int index, bool on);

@@ -150,4 +150,84 @@ TEST(CardsMatchE2E, OnAMismatchTheSecondFaceStaysInSightHalfASecondBeforeBothTur
   EXPECT_EQ(run.reply(after), true);
 }
 
+TEST(CardsMatchE2E, ACardWhoseCoverIsTurningBackIgnoresTapsUntilItHasClosed) {
+  const std::vector<std::string> cards = deal();
+  auto picture = [&](int i) { return cards[static_cast<size_t>(i)]; };
+  const int a = 0;
+  int b = 1;
+  while (picture(b) == picture(a)) ++b;
+  // Another pair, apart from the mismatched two.
+  int c = 1;
+  while (picture(c) == picture(a) || picture(c) == picture(b)) ++c;
+  int d = c + 1;
+  while (picture(d) != picture(c)) ++d;
+
+  test::TempDir dir;
+  Script s;
+  s.add(R"({"cmd":"wait","frames":2})");
+  s.add(R"({"cmd":"click","handler":"OkBtn"})");
+  s.add(tap(a));
+  s.add(R"({"cmd":"wait","seconds":0.3})");
+  const int second = s.add(tap(b));
+  s.add(R"({"cmd":"wait","frames":18})");
+  // Input is back, but both faces are still in sight while their covers turn back.
+  const int tapA = s.add(tap(a));  // would be a first card
+  const int coverA = s.add(cover(a));
+  const int tapC = s.add(tap(c));  // any other card opens as usual
+  const int coverC = s.add(cover(c));
+  const int tapB = s.add(tap(b));  // would be a second card
+  const int tapD = s.add(tap(d));  // so this one is the second, and the pair matches
+  std::vector<std::pair<int, int>> samples;
+  for (int f = 0; f < 40; ++f) {
+    samples.emplace_back(s.add(cover(a)), s.add(cover(b)));
+    s.add(R"({"cmd":"wait","frames":1})");
+  }
+  const int again = s.add(tap(a));  // closed now: it opens
+  const int reopened = s.add(cover(a));
+  const int pairC = s.add(cover(c)), pairD = s.add(cover(d));
+  GameRun run(s.text(), dir.path(), kStart);
+  ASSERT_EQ(run.status(), 0) << run.dump();
+
+  // A tap is answered two frames after its press; the covers close 0.2 s + 0.75 s after the second press.
+  const long pressed = run.frameOfReply(second) - 2;
+  auto pressOf = [&](int line) { return run.frameOfReply(line) - 2; };
+  for (int line : {tapA, tapC, tapB, tapD}) {
+    ASSERT_GT(pressOf(line) - pressed, 18) << "after the input is released";
+    ASSERT_LT(pressOf(line) - pressed, 57) << "before the covers have closed";
+  }
+  ASSERT_GT(pressOf(again) - pressed, 57);
+  const std::vector<long> pops = run.framesOfSound("NormalBtnSound");
+  auto soundedAt = [&](int line) {
+    return std::count_if(pops.begin(), pops.end(), [&](long f) { return f >= pressOf(line) && f < run.frameOfReply(line); });
+  };
+
+  EXPECT_EQ(run.reply(coverA)["clip"], "CardAnimIdel") << "the cover is not opened again";
+  EXPECT_EQ(run.reply(coverA)["scale"][0], 0.0) << "the face is still in sight";
+  EXPECT_EQ(soundedAt(tapA), 0);
+  EXPECT_EQ(soundedAt(tapB), 0);
+  EXPECT_EQ(run.reply(coverC)["clip"], "CardAnim");
+  EXPECT_EQ(soundedAt(tapC), 1);
+  EXPECT_EQ(soundedAt(tapD), 1);
+  double lastA = 0.0, lastB = 0.0;
+  for (const auto& [ca, cb] : samples) {
+    const json ja = run.reply(ca), jb = run.reply(cb);
+    EXPECT_EQ(ja["clip"], "CardAnimIdel");
+    EXPECT_EQ(jb["clip"], "CardAnimIdel");
+    const double xa = ja["scale"][0].get<double>(), xb = jb["scale"][0].get<double>();
+    EXPECT_GE(xa, lastA) << "the cover keeps closing";
+    EXPECT_GE(xb, lastB) << "the cover keeps closing";
+    lastA = xa;
+    lastB = xb;
+  }
+  EXPECT_EQ(lastA, 1.0);
+  EXPECT_EQ(lastB, 1.0);
+  // Neither ignored tap became a pick: c and d were the pair compared, and they matched.
+  EXPECT_EQ(run.services("device", "vibrate"), 1);
+  EXPECT_EQ(run.framesOfSound("CardCorrectMatch").size(), 1u);
+  EXPECT_EQ(run.reply(pairC)["clip"], "CardAnim");
+  EXPECT_EQ(run.reply(pairD)["clip"], "CardAnim");
+  EXPECT_EQ(run.reply(reopened)["clip"], "CardAnim");
+  EXPECT_EQ(soundedAt(again), 1);
+}
+
 }  // namespace

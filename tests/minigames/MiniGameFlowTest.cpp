@@ -263,6 +263,7 @@ TEST_F(CardsMidCompare, ACardDestroyedMeanwhileLeavesTheRestPlayable) {
   e->world.destroy(*e->world.find("CardTop" + std::to_string(b)));
   e.seconds(0.4f);
   EXPECT_EQ(coverClip(*e, pairs[0][0]), "CardAnimIdel") << "the compare ran to its end";
+  e.seconds(0.6f);  // the card takes taps again once its cover has closed
   tapCard(e, pairs[0][0]);
   tapCard(e, pairs[0][1]);
   e.seconds(0.45f);
