@@ -34,6 +34,15 @@ std::vector<std::string> deal() {
   return out;
 }
 
+/// OK, then cards a and b opened 0.3 s apart; the line of the second tap.
+int openTwo(Script& s, int a, int b) {
+  s.add(R"({"cmd":"wait","frames":2})");
+  s.add(R"({"cmd":"click","handler":"OkBtn"})");
+  s.add(tap(a));
+  s.add(R"({"cmd":"wait","seconds":0.3})");
+  return s.add(tap(b));
+}
+
 TEST(CardsMatchE2E, TheDealHoldsTheFirstSixPicturesTwiceEach) {
   const std::vector<std::string> cards = deal();
   std::map<std::string, int> count;
@@ -116,11 +125,7 @@ TEST(CardsMatchE2E, OnAMismatchTheSecondFaceStaysInSightHalfASecondBeforeBothTur
   while (cards[static_cast<size_t>(b)] == cards[a]) ++b;
   test::TempDir dir;
   Script s;
-  s.add(R"({"cmd":"wait","frames":2})");
-  s.add(R"({"cmd":"click","handler":"OkBtn"})");
-  s.add(tap(a));
-  s.add(R"({"cmd":"wait","seconds":0.3})");
-  const int second = s.add(tap(b));
+  const int second = openTwo(s, a, b);
   // One sample of both covers a frame, from the frame after the second press.
   std::vector<std::pair<int, int>> samples;
   for (int f = 0; f < 70; ++f) {
@@ -164,11 +169,7 @@ TEST(CardsMatchE2E, ACardWhoseCoverIsTurningBackIgnoresTapsUntilItHasClosed) {
 
   test::TempDir dir;
   Script s;
-  s.add(R"({"cmd":"wait","frames":2})");
-  s.add(R"({"cmd":"click","handler":"OkBtn"})");
-  s.add(tap(a));
-  s.add(R"({"cmd":"wait","seconds":0.3})");
-  const int second = s.add(tap(b));
+  const int second = openTwo(s, a, b);
   s.add(R"({"cmd":"wait","frames":18})");
   // Input is back, but both faces are still in sight while their covers turn back.
   const int tapA = s.add(tap(a));  // would be a first card
