@@ -1,7 +1,7 @@
 // The automation driver's protocol through the real binary: one answer per
 // command whatever the line, values the game cannot hold refused, a drag
 // across a scene load, a path of its own for every object, frame figures
-// and audio sources, and console lines that are not UTF-8.
+// and audio sources, console lines that are not UTF-8, and waits for a condition.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -316,5 +316,60 @@ TEST(DriverE2E, AConsoleLineThatIsNotUtf8IsPrintedAndTheRunGoesOn) {
   EXPECT_GE(run.logged("settings.json", "warning"), 1) << run.dump();
   EXPECT_EQ(run.reply(scene), "MainMenu");
 }
+
+TEST(DriverE2E, WaitUntilLogAnswersAtTheFrameOfItsOnlyLineAndTakesIt) {
+  test::TempDir dir;
+  Script s;
+  s.add(kAfterSplash);
+  s.add(R"({"cmd":"click","handler":"PrivacyOkay"})");
+  s.add(R"({"cmd":"click","handler":"PlayBtn"})");
+  // The loading screen prints this once, some frames after the tap.
+  const int seen = s.add(R"({"cmd":"wait_until","log":"Yes in Scene","timeout":3})");
+  const int again = s.add(R"({"cmd":"wait_until","log":"Yes in Scene","timeout":0.5})");
+  GameRun run(s.text(), dir.path());
+  ASSERT_EQ(run.status(), 0) << run.dump();
+  ASSERT_EQ(run.loggedExactly("Yes in Scene"), 1) << run.dump();
+  EXPECT_EQ(run.reply(seen), true) << run.error(seen);
+  EXPECT_EQ(run.frameOfReply(seen), run.frameOfLog("Yes in Scene"));
+  EXPECT_EQ(run.error(again).rfind("timeout after 0.5", 0), 0u) << run.dump();
+  EXPECT_EQ(run.frameOfReply(again), run.frameOfReply(seen) + 30);
+}
+
+struct AlreadyTrue {
+  const char* name;
+  const char* before;  // the command before the wait
+  const char* wait;
+};
+
+void PrintTo(const AlreadyTrue& c, std::ostream* os) { *os << c.name; }
+
+class DriverWaitAlreadyTrue : public ::testing::TestWithParam<AlreadyTrue> {};
+
+TEST_P(DriverWaitAlreadyTrue, IsAnsweredTrueWithoutRunningAFrame) {
+  test::TempDir dir;
+  Script s;
+  const int before = s.add(GetParam().before);
+  const int wait = s.add(GetParam().wait);
+  GameRun run(s.text(), dir.path());
+  ASSERT_EQ(run.status(), 0) << run.dump();
+  EXPECT_EQ(run.reply(wait), true) << run.error(wait);
+  EXPECT_EQ(run.frameOfReply(wait), run.frameOfReply(before));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Conditions, DriverWaitAlreadyTrue,
+    ::testing::Values(
+        AlreadyTrue{"Scene", R"({"cmd":"wait","frames":1})", R"({"cmd":"wait_until","scene":"MainMenu","timeout":1})"},
+        AlreadyTrue{"ObjectActive", R"({"cmd":"wait","frames":1})",
+                    R"({"cmd":"wait_until","object":"mainCam","active":true,"timeout":1})"},
+        AlreadyTrue{"ObjectMissing", R"({"cmd":"wait","frames":1})",
+                    R"({"cmd":"wait_until","object":"NoSuchObject","active":false,"timeout":1})"},
+        // Printed while the game started, before any command was read.
+        AlreadyTrue{"LogAtStart", R"({"cmd":"scene"})",
+                    R"({"cmd":"wait_until","log":"Setting Player Pref","timeout":1})"},
+        // Printed in the frame of the command before.
+        AlreadyTrue{"LogOfTheCommandBefore", R"({"cmd":"load","scene":"LoadingScene"})",
+                    R"({"cmd":"wait_until","log":"Yes in Scene","timeout":1})"}),
+    [](const ::testing::TestParamInfo<AlreadyTrue>& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -1,19 +1,28 @@
 #include "support/GameRun.h"
 
-#include <sys/wait.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <fstream>
+#include <sstream>
 
 namespace test {
 
 namespace {
-std::string quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
+// Where a killed run stood: the first command without an answer, blank lines being skipped
+// and lines answered in order.
+std::string lineInProgress(const std::string& script, const std::vector<nlohmann::json>& out) {
+  int answered = 0;
+  for (const auto& j : out)
+    if (j.contains("reply") || j.contains("error")) answered = std::max(answered, j.value("line", 0));
+  std::istringstream in(script);
+  std::string line;
+  for (int n = 1; std::getline(in, line); ++n)
+    if (n > answered && line.find_first_not_of(" \t\r") != std::string::npos)
+      return "script line " + std::to_string(n) + ": " + line;
+  return answered ? "its last script line answered (" + std::to_string(answered) + ")" : "no script line read";
 }
 }  // namespace
 
@@ -29,27 +38,28 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ec);
 }
 
-GameRun::GameRun(const std::string& script, const std::filesystem::path& dataDir, const std::vector<std::string>& args) {
+GameRun::GameRun(const std::string& script, const std::filesystem::path& dataDir, const std::vector<std::string>& args,
+                 std::chrono::milliseconds limit) {
   const auto scriptFile = dataDir / ("script-" + std::to_string(getpid()) + ".jsonl");
   std::filesystem::create_directories(dataDir);
   std::ofstream(scriptFile) << script;
-  std::string cmd = quote(RT_GAME_BINARY) + " --headless --seed 7 --data-dir " + quote(dataDir.string()) +
-                    " --script " + quote(scriptFile.string());
-  for (const auto& a : args) cmd += " " + quote(a);
-  cmd += " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return;
+  std::vector<std::string> argv = {"--headless", "--seed", "7", "--data-dir", dataDir.string(), "--script",
+                                   scriptFile.string()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  GameProcess game(argv, limit);
+  game.endInput();
+  status_ = game.wait();
+  std::istringstream printed(game.output());
   std::string line;
-  char buf[4096];
-  while (fgets(buf, sizeof buf, p)) {
-    line += buf;
-    if (line.empty() || line.back() != '\n') continue;
+  while (std::getline(printed, line)) {
+    if (line.empty()) continue;
     auto j = nlohmann::json::parse(line, nullptr, false);
     out_.push_back(j.is_discarded() ? nlohmann::json{{"raw", line}} : j);
-    line.clear();
   }
-  const int st = pclose(p);
-  status_ = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  if (game.timedOut())
+    ADD_FAILURE() << "the game was killed, still running " << limit.count() << " ms after it started, on "
+                  << lineInProgress(script, out_) << "\n"
+                  << dump();
   std::filesystem::remove(scriptFile);
 }
 

@@ -3,16 +3,21 @@
 // what it printed, one JSON object per line.
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "support/GameProcess.h"
 
 namespace test {
 
 class GameRun {
  public:
-  /// Runs the game with `script` (one command per line) and extra arguments.
-  GameRun(const std::string& script, const std::filesystem::path& dataDir, const std::vector<std::string>& args = {});
+  /// Runs the game with `script` (one command per line) and extra arguments. A run still going
+  /// `limit` after the start is killed and fails the test, naming the command it was on.
+  GameRun(const std::string& script, const std::filesystem::path& dataDir, const std::vector<std::string>& args = {},
+          std::chrono::milliseconds limit = GameProcess::kDefaultLimit);
 
   int status() const { return status_; }
   const std::vector<nlohmann::json>& out() const { return out_; }

@@ -186,10 +186,14 @@ json Automation::waitUntil(const CommandArgs& a) {
   } else {
     throw CommandError{"wait_until needs \"scene\", \"log\" or \"object\""};
   }
+  // Checked once before every frame and once after the last: a log check takes the line it matches.
   const int limit = framesOf(timeout);
-  for (int n = 0; !done() && n < limit && !quit_; ++n) frames(1);
-  if (!done()) throw CommandError{"timeout after " + std::to_string(timeout) + " s waiting for " + what};
-  return true;
+  for (int n = 0;; ++n) {
+    if (done()) return true;
+    if (n == limit || quit_) break;
+    frames(1);
+  }
+  throw CommandError{"timeout after " + std::to_string(timeout) + " s waiting for " + what};
 }
 
 json Automation::load(const CommandArgs& a) {
