@@ -337,7 +337,8 @@ TEST(DriverE2E, WaitUntilLogAnswersAtTheFrameOfItsOnlyLineAndTakesIt) {
 
 struct AlreadyTrue {
   const char* name;
-  const char* before;  // the command before the wait
+  std::vector<std::string> args;
+  std::vector<std::string> before;  // the commands before the wait
   const char* wait;
 };
 
@@ -348,28 +349,34 @@ class DriverWaitAlreadyTrue : public ::testing::TestWithParam<AlreadyTrue> {};
 TEST_P(DriverWaitAlreadyTrue, IsAnsweredTrueWithoutRunningAFrame) {
   test::TempDir dir;
   Script s;
-  const int before = s.add(GetParam().before);
+  int before = 0;
+  for (const auto& c : GetParam().before) before = s.add(c);
   const int wait = s.add(GetParam().wait);
-  GameRun run(s.text(), dir.path());
+  GameRun run(s.text(), dir.path(), GetParam().args);
   ASSERT_EQ(run.status(), 0) << run.dump();
   EXPECT_EQ(run.reply(wait), true) << run.error(wait);
-  EXPECT_EQ(run.frameOfReply(wait), run.frameOfReply(before));
+  EXPECT_EQ(run.frameOfReply(wait), run.frameOfReply(before)) << run.dump();
 }
+
+const char* kOneFrame = R"({"cmd":"wait","frames":1})";
 
 INSTANTIATE_TEST_SUITE_P(
     Conditions, DriverWaitAlreadyTrue,
     ::testing::Values(
-        AlreadyTrue{"Scene", R"({"cmd":"wait","frames":1})", R"({"cmd":"wait_until","scene":"MainMenu","timeout":1})"},
-        AlreadyTrue{"ObjectActive", R"({"cmd":"wait","frames":1})",
-                    R"({"cmd":"wait_until","object":"mainCam","active":true,"timeout":1})"},
-        AlreadyTrue{"ObjectMissing", R"({"cmd":"wait","frames":1})",
+        AlreadyTrue{"Scene", {}, {kOneFrame}, R"({"cmd":"wait_until","scene":"MainMenu","timeout":1})"},
+        AlreadyTrue{"ObjectActive", {}, {kOneFrame}, R"({"cmd":"wait_until","object":"mainCam","active":true,"timeout":1})"},
+        AlreadyTrue{"ObjectMissing", {}, {kOneFrame},
                     R"({"cmd":"wait_until","object":"NoSuchObject","active":false,"timeout":1})"},
         // Printed while the game started, before any command was read.
-        AlreadyTrue{"LogAtStart", R"({"cmd":"scene"})",
+        AlreadyTrue{"LogAtStart", {}, {R"({"cmd":"scene"})"},
                     R"({"cmd":"wait_until","log":"Setting Player Pref","timeout":1})"},
-        // Printed in the frame of the command before.
-        AlreadyTrue{"LogOfTheCommandBefore", R"({"cmd":"load","scene":"LoadingScene"})",
-                    R"({"cmd":"wait_until","log":"Yes in Scene","timeout":1})"}),
+        // Printed in the last frame of the command before; the first wait takes the lines of the start,
+        // some of which hold the digit too.
+        AlreadyTrue{"LogOfTheCommandBefore",
+                    {"--scene", "FruitsSelectionScene"},
+                    {R"({"cmd":"wait_until","log":"Setting Player Pref","timeout":1})",
+                     R"({"cmd":"click","handler":"FruitsBtnPress","arg":3})"},
+                    R"({"cmd":"wait_until","log":"3","timeout":1})"}),
     [](const ::testing::TestParamInfo<AlreadyTrue>& p) { return std::string(p.param.name); });
 
 }  // namespace
