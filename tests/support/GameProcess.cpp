@@ -90,8 +90,8 @@ void GameProcess::killForTime() {
   if (outFd_ >= 0) close(outFd_);
   outFd_ = -1;
   timedOut_ = true;
-  out_ += "\n[killed: still running " + std::to_string(limit_.count()) + " ms after it started; last line sent: " +
-          (lastSent_.empty() ? "none" : lastSent_) + "]\n";
+  out_ += "\n[killed: still running " + std::to_string(limit_.count()) + " ms after it started" +
+          (lastSent_.empty() ? "" : "; last line sent: " + lastSent_) + "]\n";
 }
 
 bool GameProcess::readMore() {
