@@ -21,6 +21,15 @@ using test::Script;
 
 const char* kAfterSplash = R"({"cmd":"wait","seconds":1.6})";
 
+// A fresh installation past the splash, the notice accepted and Play just tapped.
+Script PlayTapped() {
+  Script s;
+  s.add(kAfterSplash);
+  s.add(R"({"cmd":"click","handler":"PrivacyOkay"})");
+  s.add(R"({"cmd":"click","handler":"PlayBtn"})");
+  return s;
+}
+
 int answers(const GameRun& run, int line) {
   int n = 0;
   for (const auto& j : run.out())
@@ -204,10 +213,7 @@ TEST(DriverE2E, ValuesAtTheEdgeOfWhatTheGameHoldsAreStored) {
 
 TEST(DriverE2E, ADragAcrossASceneLoadFollowsTheNewCamera) {
   test::TempDir dir;
-  Script s;
-  s.add(kAfterSplash);
-  s.add(R"({"cmd":"click","handler":"PrivacyOkay"})");
-  s.add(R"({"cmd":"click","handler":"PlayBtn"})");
+  Script s = PlayTapped();
   s.add(R"({"cmd":"wait_until","scene":"LoadingScene","timeout":2})");
   // The loading screen moves on after four seconds, in the middle of the drag.
   const int drag = s.add(R"({"cmd":"drag","object":"LoadingIcon","to":[2,3],"seconds":5})");
@@ -319,10 +325,7 @@ TEST(DriverE2E, AConsoleLineThatIsNotUtf8IsPrintedAndTheRunGoesOn) {
 
 TEST(DriverE2E, WaitUntilLogAnswersAtTheFrameOfItsOnlyLineAndTakesIt) {
   test::TempDir dir;
-  Script s;
-  s.add(kAfterSplash);
-  s.add(R"({"cmd":"click","handler":"PrivacyOkay"})");
-  s.add(R"({"cmd":"click","handler":"PlayBtn"})");
+  Script s = PlayTapped();
   // The loading screen prints this once, some frames after the tap.
   const int seen = s.add(R"({"cmd":"wait_until","log":"Yes in Scene","timeout":3})");
   const int again = s.add(R"({"cmd":"wait_until","log":"Yes in Scene","timeout":0.5})");
