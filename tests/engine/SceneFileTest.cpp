@@ -44,6 +44,7 @@ TEST_F(SceneFile, EachFaultIsReportedWithFileAndPathAndTheRestLoads) {
   EXPECT_EQ(errorsWith(file, "NoSprite: SpriteRenderer: unknown field \"unknownField\""), 1);
   EXPECT_EQ(errorsWith("NoSuchTemplate", "file not found"), 1);
   EXPECT_EQ(errorsWith(file, "an object entry must be a JSON object"), 1);
+  EXPECT_EQ(errorsWith(file, "(scene): unknown key \"layers\""), 1);
 
   eng::GameObject* good = e->world.find("Good");
   ASSERT_NE(good, nullptr);

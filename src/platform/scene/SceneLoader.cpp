@@ -195,6 +195,8 @@ bool SceneLoader::loadScene(const std::string& name, const std::function<void()>
     ctx.error(nullptr, "a scene file needs an \"objects\" array");
     return true;
   }
+  for (auto& [k, v] : doc.items())
+    if (k != "objects") ctx.error(nullptr, "unknown key \"" + k + "\"");
   std::vector<GameObject*> built;
   for (const auto& e : doc["objects"]) built.push_back(build(e, nullptr, ctx, 0));
   ctx.resolve();
