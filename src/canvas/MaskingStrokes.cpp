@@ -7,9 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/input/PointerRouter.h"
 #include "platform/render/Camera.h"
-#include "platform/render/MeshQuad.h"
 #include "platform/scene/GameObject.h"
-#include "platform/scene/World.h"
 #include "shell/GameManager.h"
 
 namespace game {
@@ -29,19 +27,9 @@ bool Masking::pointerRay(eng::Vec2 screen, eng::Vec2& canvasPos) const {
   eng::GameObject* camObject = cam_.get();
   eng::Camera* cam = camObject ? camObject->get<eng::Camera>() : nullptr;
   if (!cam) return false;
-  const eng::Vec2 world = cam->screenToWorld(screen);
-  const eng::MeshQuad* best = nullptr;
-  eng::Vec2 bestUv;
-  engine().world.forEach([&](eng::GameObject& o) {
-    auto* q = o.get<eng::MeshQuad>();
-    eng::Vec2 uv;
-    if (q && q->enabled() && q->raycast(world, paintLayerMask, uv) && (!best || q->sortingOrder() >= best->sortingOrder())) {
-      best = q;
-      bestUv = uv;
-    }
-  });
-  if (!best) return false;
-  canvasPos = {bestUv.x * static_cast<float>(texWidth), bestUv.y * static_cast<float>(texHeight)};
+  eng::Vec2 uv;
+  if (!eng::PointerRouter::meshHit(engine(), cam->screenToWorld(screen), paintLayerMask, uv)) return false;
+  canvasPos = {uv.x * static_cast<float>(texWidth), uv.y * static_cast<float>(texHeight)};
   return true;
 }
 

@@ -72,6 +72,25 @@ TEST_F(CanvasStroke, DragJoinsWithSpacedStamps) {
   EXPECT_EQ(canvas->drawingTexture()->pixels(), want.pixels());
 }
 
+TEST_F(CanvasStroke, ASwitchedOffColliderTakesNoStrokeUntilSwitchedOnAgain) {
+  auto* quad = canvas->gameObject().get<eng::MeshQuad>();
+  quad->setColliderEnabled(false);
+  engine->input.pointerMove(at(10, 10));
+  engine->input.pointerDown(at(10, 10));
+  engine.frames(1);
+  engine->input.pointerMove(at(30, 10));
+  engine.frames(1);
+  EXPECT_EQ(stamps(), 0);
+  EXPECT_TRUE(canvas->wentOutside) << "the ray passes through, as off the canvas";
+  quad->setColliderEnabled(true);
+  engine->input.pointerMove(at(50, 10));
+  engine.frames(1);
+  EXPECT_EQ(stamps(), 1) << "the stroke starts afresh where the pointer is, with no join across";
+  game::PaintBuffer want = expected();
+  game::literal::stampCircle(want, 50, 10);
+  EXPECT_EQ(canvas->buffer().pixels(), want.pixels());
+}
+
 TEST_F(CanvasStroke, StopTouchFreezesPaintingAndUploads) {
   canvas->stopTouch = true;
   canvas->textureNeedsUpdate = true;

@@ -2,8 +2,10 @@
 // needs the release over what was pressed, and a locked button ignores taps.
 #include <gtest/gtest.h>
 
+#include "platform/input/PointerRouter.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshQuad.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UICanvas.h"
@@ -107,6 +109,37 @@ TEST_F(PointerRouting, ATapInsideOneFrameCountsOnce) {
   e->input.pointerUp(screen({0, 0}));
   e.frames(1);
   EXPECT_EQ(log, (std::vector<std::string>{"Box.down", "Box.up", "Box.click"}));
+}
+
+// Mesh rays: the top-most enabled collider on the asked layers answers with its texture
+// coordinate; a switched-off collider is passed through and answers again once switched on.
+TEST_F(PointerRouting, MeshRayPassesThroughASwitchedOffColliderUntilItIsSwitchedOn) {
+  auto quad = [&](const char* name, int order) {
+    eng::GameObject& o = e->world.create(name);
+    auto* q = o.add<eng::MeshQuad>();
+    q->setSize({2, 2});
+    q->setSortingOrder(order);
+    return q;
+  };
+  eng::MeshQuad* low = quad("Low", 1);
+  eng::MeshQuad* high = quad("High", 5);
+  struct Case {
+    bool lowOn, highOn;
+    eng::MeshQuad* want;
+  };
+  for (const Case& c : {Case{true, true, high}, Case{true, false, low}, Case{false, true, high}, Case{false, false, nullptr},
+                        Case{true, true, high}}) {
+    low->setColliderEnabled(c.lowOn);
+    high->setColliderEnabled(c.highOn);
+    eng::Vec2 uv{-1, -1};
+    EXPECT_EQ(eng::PointerRouter::meshHit(*e, {0.5f, -0.5f}, 1u, uv), c.want) << c.lowOn << c.highOn;
+    if (c.want) {
+      EXPECT_EQ(uv, (eng::Vec2{0.75f, 0.25f}));
+    }
+  }
+  eng::Vec2 uv;
+  EXPECT_EQ(eng::PointerRouter::meshHit(*e, {0, 0}, 1u << 3, uv), nullptr) << "no collider on that layer";
+  EXPECT_EQ(eng::PointerRouter::meshHit(*e, {5, 5}, ~0u, uv), nullptr) << "outside every quad";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphic.h"
+#include "platform/render/MeshQuad.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UICanvas.h"
@@ -59,6 +60,19 @@ GameObject* PointerRouter::worldHit(Engine& engine, Vec2 w) {
         topOrder = order;
       }
       break;
+    }
+  });
+  return top;
+}
+
+MeshQuad* PointerRouter::meshHit(Engine& engine, Vec2 w, unsigned layerMask, Vec2& uv) {
+  MeshQuad* top = nullptr;
+  engine.world.forEach([&](GameObject& o) {
+    auto* q = o.get<MeshQuad>();
+    Vec2 hit;
+    if (q && q->raycast(w, layerMask, hit) && (!top || q->sortingOrder() >= top->sortingOrder())) {
+      top = q;
+      uv = hit;
     }
   });
   return top;

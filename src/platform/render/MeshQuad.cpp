@@ -37,7 +37,7 @@ void MeshQuad::readFields(FieldReader& f) {
 }
 
 bool MeshQuad::raycast(Vec2 world, unsigned layerMask, Vec2& uv) const {
-  if (!hasCollider_ || !(layerMask & (1u << layer_)) || !gameObject().activeInHierarchy()) return false;
+  if (!hasCollider_ || !colliderEnabled_ || !isActiveAndEnabled() || !(layerMask & (1u << layer_))) return false;
   const Vec2 local = gameObject().inverseTransformPoint(world);
   if (size_.x <= 0.0f || size_.y <= 0.0f) return false;
   const float u = local.x / size_.x + 0.5f, v = local.y / size_.y + 0.5f;
