@@ -1,4 +1,4 @@
-// Mouse strokes on a canvas that fills the screen, one canvas pixel per screen pixel.
+// Mouse and touch strokes on a canvas that fills the screen, one canvas pixel per screen pixel.
 #include <gtest/gtest.h>
 
 #include "canvas/LiteralPaint.h"
@@ -89,6 +89,31 @@ TEST_F(CanvasStroke, ASwitchedOffColliderTakesNoStrokeUntilSwitchedOnAgain) {
   game::PaintBuffer want = expected();
   game::literal::stampCircle(want, 50, 10);
   EXPECT_EQ(canvas->buffer().pixels(), want.pixels());
+}
+
+// Touch painting follows the multi-touch switch: on, every finger paints its own stroke; off,
+// only the first finger down does.
+TEST_F(CanvasStroke, TouchPaintsWithEveryFingerOnlyWithMultiTouchOn) {
+  canvas->enableTouch = true;
+  auto alpha = [&](int x, int y) { return canvas->buffer().pixels()[static_cast<size_t>((y * 540 + x) * 4 + 3)]; };
+  for (const bool multiTouch : {true, false}) {
+    SCOPED_TRACE(multiTouch ? "multi-touch on" : "multi-touch off");
+    canvas->ClearImage();
+    canvas->buffer().checkAlphaValue = 30;
+    engine->input.setMultiTouch(multiTouch);
+    engine->input.fingerDown(0, at(10, 10));
+    engine->input.fingerDown(1, at(100, 100));
+    engine.frames(1);
+    EXPECT_EQ(stamps(), multiTouch ? 2 : 1);
+    engine->input.fingerMove(0, at(10, 40));
+    engine->input.fingerMove(1, at(100, 130));
+    engine.frames(1);
+    engine->input.fingerUp(0, at(10, 40));
+    engine->input.fingerUp(1, at(100, 130));
+    engine.frames(2);
+    for (int y : {10, 25, 40}) EXPECT_LT(alpha(10, y), 255) << "first finger at y " << y;
+    for (int y : {100, 115, 130}) EXPECT_EQ(alpha(100, y) < 255, multiTouch) << "second finger at y " << y;
+  }
 }
 
 TEST_F(CanvasStroke, StopTouchFreezesPaintingAndUploads) {

@@ -142,4 +142,28 @@ TEST_F(PointerRouting, MeshRayPassesThroughASwitchedOffColliderUntilItIsSwitched
   EXPECT_EQ(eng::PointerRouter::meshHit(*e, {5, 5}, ~0u, uv), nullptr) << "outside every quad";
 }
 
+TEST_F(PointerRouting, WithMultiTouchOnEveryFingerPressesDragsAndClicksItsOwnTarget) {
+  for (const bool multiTouch : {true, false}) {
+    SCOPED_TRACE(multiTouch ? "multi-touch on" : "multi-touch off");
+    log.clear();
+    e->input.setMultiTouch(multiTouch);
+    worldBox("Left", {-2, 0}, 1);
+    worldBox("Right", {2, 0}, 1);
+    e->input.fingerDown(0, screen({-2, 0}));
+    e->input.fingerDown(1, screen({2, 0}));
+    e.frames(1);
+    e->input.fingerUp(1, screen({2, 0}));
+    e.frames(1);
+    e->input.fingerUp(0, screen({-2, 0}));
+    e.frames(1);
+    if (multiTouch)
+      EXPECT_EQ(log, (std::vector<std::string>{"Left.down", "Right.down", "Left.drag", "Right.drag", "Right.up",
+                                               "Right.click", "Left.drag", "Left.up", "Left.click"}));
+    else
+      EXPECT_EQ(log, (std::vector<std::string>{"Left.down", "Left.drag", "Left.up", "Left.click"}));
+    for (const char* n : {"Left", "Right"}) e->world.destroy(*e->world.find(n));
+    e.frames(1);
+  }
+}
+
 }  // namespace

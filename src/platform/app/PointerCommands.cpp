@@ -87,17 +87,10 @@ json PointerCommands::touch(const CommandArgs& a) {
   if (phase != "began" && phase != "moved" && phase != "ended")
     throw CommandError{"phase must be began, moved or ended"};
   const Vec2 px = screenOfWorld(a.point("world"));
-  // Finger 0 also drives the primary pointer, as the first finger does on a device.
-  if (phase == "began") {
-    in.fingerDown(finger, px);
-    if (finger == 0) in.pointerMove(px), in.pointerDown(px);
-  } else if (phase == "moved") {
-    in.fingerMove(finger, px);
-    if (finger == 0) in.pointerMove(px);
-  } else {
-    in.fingerUp(finger, px);
-    if (finger == 0) in.pointerUp(px);
-  }
+  // The first finger down also drives the primary pointer (Input), as on a device.
+  if (phase == "began") in.fingerDown(finger, px);
+  else if (phase == "moved") in.fingerMove(finger, px);
+  else in.fingerUp(finger, px);
   driver_.frames(1);
   return true;
 }

@@ -19,9 +19,38 @@ void Input::pointerUp(Vec2 screen) {
 
 void Input::backKey(bool down) { queuedBack_.push_back(down); }
 
-void Input::fingerDown(int id, Vec2 screen) { queuedFingers_.push_back({id, PointerAction::Kind::Down, screen}); }
-void Input::fingerMove(int id, Vec2 screen) { queuedFingers_.push_back({id, PointerAction::Kind::Move, screen}); }
-void Input::fingerUp(int id, Vec2 screen) { queuedFingers_.push_back({id, PointerAction::Kind::Up, screen}); }
+void Input::fingerDown(int id, Vec2 screen) {
+  if (!tracked_.count(id)) {
+    if (!multiTouch_ && !tracked_.empty()) return;
+    tracked_.insert(id);
+    if (primaryFinger_ < 0) {
+      primaryFinger_ = id;
+      if (!queuedHeld_) queued_.push_back({PointerAction::Kind::Down, screen, id, true});
+      queuedHeld_ = true;
+    } else {
+      queued_.push_back({PointerAction::Kind::Down, screen, id, false});
+    }
+  }
+  queuedFingers_.push_back({id, PointerAction::Kind::Down, screen});
+}
+
+void Input::fingerMove(int id, Vec2 screen) {
+  if (!tracked_.count(id)) return;
+  queued_.push_back({PointerAction::Kind::Move, screen, id, id == primaryFinger_});
+  queuedFingers_.push_back({id, PointerAction::Kind::Move, screen});
+}
+
+void Input::fingerUp(int id, Vec2 screen) {
+  if (!tracked_.erase(id)) return;
+  if (id == primaryFinger_) {
+    primaryFinger_ = -1;
+    if (queuedHeld_) queued_.push_back({PointerAction::Kind::Up, screen, id, true});
+    queuedHeld_ = false;
+  } else {
+    queued_.push_back({PointerAction::Kind::Up, screen, id, false});
+  }
+  queuedFingers_.push_back({id, PointerAction::Kind::Up, screen});
+}
 
 void Input::applyFingers() {
   if (queuedFingers_.empty() && fingersDown_.empty()) return;
@@ -62,6 +91,7 @@ void Input::beginFrame() {
   touches_.clear();
   bool moved = false;
   for (const auto& a : frameActions_) {
+    if (!a.primary) continue;
     position_ = a.screen;
     if (a.kind == PointerAction::Kind::Down) {
       held_ = true;

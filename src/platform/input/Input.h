@@ -1,7 +1,8 @@
 #pragma once
 // Input as the game reads it: one primary pointer (mouse, or the first
 // finger), the touches, and the back key. The app and the automation driver
-// feed raw events; the frame applies them in order.
+// feed raw events; the frame applies them in order. With multi-touch off only
+// the first finger down is tracked until it lifts; the others are ignored.
 #include <map>
 #include <set>
 #include <vector>
@@ -23,6 +24,8 @@ struct PointerAction {
   enum class Kind { Down, Move, Up };
   Kind kind;
   Vec2 screen;
+  int finger = 0;       // the finger's id; 0 for the mouse
+  bool primary = true;  // the primary pointer's change; false for another finger (multi-touch on)
 };
 
 class Input {
@@ -32,7 +35,8 @@ class Input {
   void pointerMove(Vec2 screen);
   void pointerUp(Vec2 screen);
   void backKey(bool down);
-  /// A finger touched the screen (small ids, 0 for the first finger down).
+  /// A finger touched the screen (small ids, 0 for the first finger down); the first finger
+  /// down while no other drives the pointer is also the primary pointer.
   void fingerDown(int id, Vec2 screen);
   /// A finger that is down moved.
   void fingerMove(int id, Vec2 screen);
@@ -41,7 +45,8 @@ class Input {
 
   /// Starts a frame: the queued events become this frame's actions.
   void beginFrame();
-  /// This frame's pointer changes, in the order they happened.
+  /// This frame's pointer changes, in the order they happened: the primary pointer's and, with
+  /// multi-touch on, the other fingers'.
   const std::vector<PointerAction>& actions() const { return frameActions_; }
 
   bool pointerHeld() const { return held_; }
@@ -54,7 +59,9 @@ class Input {
   /// The touches of this frame, by finger id; without finger events the primary pointer is finger 0.
   const std::vector<Touch>& touches() const { return touches_; }
 
+  /// Whether every finger is tracked (on) or only the first one down (off).
   bool multiTouch() const { return multiTouch_; }
+  /// The multi-touch switch; fingers already down keep being tracked.
   void setMultiTouch(bool on) { multiTouch_ = on; }
 
  private:
@@ -75,6 +82,8 @@ class Input {
   std::vector<FingerEvent> queuedFingers_;
   std::map<int, Vec2> fingersDown_;
   std::set<int> lifting_;
+  std::set<int> tracked_;  // fingers down whose events count
+  int primaryFinger_ = -1;  // the finger driving the pointer, or -1
   bool multiTouch_ = true;
 };
 

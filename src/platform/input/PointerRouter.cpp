@@ -84,46 +84,56 @@ void PointerRouter::route(Engine& engine) {
   Camera* cam = engine.mainCamera();
   auto toWorld = [&](Vec2 px) { return cam ? cam->screenToWorld(px) : px; };
   for (const PointerAction& a : engine.input.actions()) {
-    const PointerEvent ev{toWorld(a.screen), a.screen, 0};
+    // The primary pointer is one press at a time; each other finger is its own.
+    const int key = a.primary ? -1 : a.finger;
+    const PointerEvent ev{toWorld(a.screen), a.screen, a.finger};
     switch (a.kind) {
       case PointerAction::Kind::Down: {
+        Press& p = pressed_[key];
+        p = Press{};
+        p.screen = a.screen;
+        p.finger = a.finger;
         if (Graphic* g = uiHit(engine, a.screen)) {
           auto* b = g->gameObject().getInParent<Button>();
           if (b && b->isActiveAndEnabled() && b->interactable()) {
             b->press();
-            pressedButton_ = Ref<GameObject>(&b->gameObject());
+            p.button = Ref<GameObject>(&b->gameObject());
           }
           break;
         }
         GameObject* hit = worldHit(engine, ev.world);
-        pressedWorld_ = Ref<GameObject>(hit);
+        p.world = Ref<GameObject>(hit);
         dispatch(hit, &Component::onPointerDown, ev);
         break;
       }
-      case PointerAction::Kind::Move: break;
+      case PointerAction::Kind::Move:
+        if (auto it = pressed_.find(key); it != pressed_.end()) it->second.screen = a.screen;
+        break;
       case PointerAction::Kind::Up: {
-        if (GameObject* bo = pressedButton_.get()) {
+        auto it = pressed_.find(key);
+        if (it == pressed_.end()) break;
+        const Press p = it->second;
+        pressed_.erase(it);
+        if (GameObject* bo = p.button.get()) {
           auto* b = bo->get<Button>();
           Graphic* g = uiHit(engine, a.screen);
           const bool over = g && g->gameObject().getInParent<Button>() == b;
           if (b && over) b->click();
           else if (b) b->cancel();
         }
-        pressedButton_ = nullptr;
-        if (GameObject* wo = pressedWorld_.get()) {
+        if (GameObject* wo = p.world.get()) {
           dispatch(wo, &Component::onPointerUp, ev);
           if (resolveObject(wo->id()) && worldHit(engine, ev.world) == wo) dispatch(wo, &Component::onPointerClick, ev);
         }
-        pressedWorld_ = nullptr;
         break;
       }
     }
   }
-  if (engine.input.pointerHeld())
-    if (GameObject* wo = pressedWorld_.get()) {
-      const Vec2 px = engine.input.pointerPosition();
-      dispatch(wo, &Component::onPointerDrag, PointerEvent{toWorld(px), px, 0});
-    }
+  // Every press still held drags what it pressed, once a frame.
+  std::vector<std::pair<Ref<GameObject>, PointerEvent>> drags;
+  for (const auto& [key, p] : pressed_)
+    if (p.world) drags.push_back({p.world, PointerEvent{toWorld(p.screen), p.screen, p.finger}});
+  for (const auto& [wo, ev] : drags) dispatch(wo.get(), &Component::onPointerDrag, ev);
 }
 
 }  // namespace eng

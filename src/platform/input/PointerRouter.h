@@ -2,7 +2,10 @@
 // Delivers the frame's pointer changes: UI first (the top-most UI graphic
 // under the pointer takes the press, and its button the click), otherwise
 // the top-most collider under the pointer hears press, drag, release and click.
+// With multi-touch on, every finger presses, drags and clicks on its own.
 // Mesh colliders are reached by rays only (meshHit): they answer with a texture coordinate.
+#include <map>
+
 #include "platform/core/Math.h"
 #include "platform/scene/Ref.h"
 
@@ -28,8 +31,14 @@ class PointerRouter {
   static bool overUi(Engine& engine);
 
  private:
-  Ref<GameObject> pressedButton_;
-  Ref<GameObject> pressedWorld_;
+  // One held press: the button or the world object it went to, where it is now.
+  struct Press {
+    Ref<GameObject> button;
+    Ref<GameObject> world;
+    Vec2 screen;
+    int finger = 0;
+  };
+  std::map<int, Press> pressed_;  // by pointer: -1 the primary pointer, else another finger's id
 };
 
 }  // namespace eng
