@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <map>
 
 #include "platform/Engine.h"
 #include "platform/app/Automation.h"
@@ -18,28 +17,6 @@
 
 namespace eng {
 namespace {
-
-// SDL's finger ids are arbitrary numbers; the game sees small ones, the lowest free id first.
-std::map<SDL_FingerID, int>& fingerIds() {
-  static std::map<SDL_FingerID, int> ids;
-  return ids;
-}
-
-int smallFingerId(SDL_FingerID id, bool allocate) {
-  auto& ids = fingerIds();
-  if (auto it = ids.find(id); it != ids.end()) return it->second;
-  if (!allocate) return -1;
-  int next = 0;
-  for (bool taken = true; taken; ++next) {
-    taken = false;
-    for (const auto& [sdl, small] : ids) taken = taken || small == next;
-    if (!taken) break;
-  }
-  ids[id] = next;
-  return next;
-}
-
-void releaseFingerId(SDL_FingerID id) { fingerIds().erase(id); }
 
 // Android delivers these only through an event filter, and the app may be
 // killed right after: save and fall silent at once.
@@ -210,54 +187,17 @@ int App::run(int argc, char** argv, const GameConfig& game) {
 
 void App::handleEvent(const void* raw) {
   const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
-  Input& in = engine_->input;
-  // Mouse positions come in window points; the screen is in drawable pixels.
-  int winW = 1, winH = 1;
-  if (SDL_Window* w = SDL_GetWindowFromID(e.window.windowID)) SDL_GetWindowSize(w, &winW, &winH);
-  const Vec2 out = engine_->screenSize();
-  const float sx = winW > 1 ? out.x / winW : 1.0f, sy = winH > 1 ? out.y / winH : 1.0f;
   switch (e.type) {
-    case SDL_QUIT: quit_ = true; break;
+    case SDL_QUIT: quit_ = true; return;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) syncScreenSize();
-      break;
-    case SDL_MOUSEBUTTONDOWN:
-      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) in.pointerDown({e.button.x * sx, e.button.y * sy});
-      break;
-    case SDL_MOUSEBUTTONUP:
-      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) in.pointerUp({e.button.x * sx, e.button.y * sy});
-      break;
-    case SDL_MOUSEMOTION:
-      if (e.motion.which != SDL_TOUCH_MOUSEID) in.pointerMove({e.motion.x * sx, e.motion.y * sy});
-      break;
-    case SDL_FINGERDOWN:
-      in.fingerDown(smallFingerId(e.tfinger.fingerId, true), {e.tfinger.x * out.x, e.tfinger.y * out.y});
-      // Multi-touch is off for the pointer: the first finger is the pointer, the others only touches.
-      if (!fingerDown_) {
-        fingerDown_ = true;
-        primaryFinger_ = e.tfinger.fingerId;
-        in.pointerDown({e.tfinger.x * out.x, e.tfinger.y * out.y});
-      }
-      break;
-    case SDL_FINGERMOTION:
-      in.fingerMove(smallFingerId(e.tfinger.fingerId, false), {e.tfinger.x * out.x, e.tfinger.y * out.y});
-      if (fingerDown_ && e.tfinger.fingerId == primaryFinger_) in.pointerMove({e.tfinger.x * out.x, e.tfinger.y * out.y});
-      break;
-    case SDL_FINGERUP:
-      in.fingerUp(smallFingerId(e.tfinger.fingerId, false), {e.tfinger.x * out.x, e.tfinger.y * out.y});
-      releaseFingerId(e.tfinger.fingerId);
-      if (fingerDown_ && e.tfinger.fingerId == primaryFinger_) {
-        fingerDown_ = false;
-        in.pointerUp({e.tfinger.x * out.x, e.tfinger.y * out.y});
-      }
-      break;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
-        in.backKey(e.type == SDL_KEYDOWN);
-      break;
+      return;
     default: break;
   }
+  int winW = 1, winH = 1;
+  if (SDL_Window* w = SDL_GetWindowFromID(e.window.windowID)) SDL_GetWindowSize(w, &winW, &winH);
+  const Vec2 window{static_cast<float>(winW), static_cast<float>(winH)};
+  if (auto ev = translation_.translate(e, window, engine_->screenSize())) EventTranslation::apply(*ev, engine_->input);
 }
 
 int App::runWindowed() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/app/Options.h"
+#include "platform/input/EventTranslation.h"
 
 namespace eng {
 
@@ -54,8 +55,7 @@ class App {
   std::unique_ptr<Engine> engine_;
   Stats stats_;
   bool sdlUp_ = false;
-  bool fingerDown_ = false;     // the finger that drives the pointer is down
-  int64_t primaryFinger_ = -1;  // its id
+  EventTranslation translation_;
   bool quit_ = false;
 };
 
