@@ -33,6 +33,12 @@ class CanvasStroke : public ::testing::Test {
   // Screen point over canvas pixel (x, y): row 0 is the bottom edge.
   static eng::Vec2 at(int x, int y) { return {x + 0.5f, 960.0f - y - 0.5f}; }
   int stamps() const { return 30 - canvas->buffer().checkAlphaValue; }
+  // Presses the mouse over canvas pixel (x, y) and runs the frame.
+  void press(int x, int y) {
+    engine->input.pointerMove(at(x, y));
+    engine->input.pointerDown(at(x, y));
+    engine.frames(1);
+  }
   // The expected picture: a white canvas with these literal stamps and walks applied.
   game::PaintBuffer expected() const {
     game::PaintBuffer b;
@@ -47,9 +53,7 @@ class CanvasStroke : public ::testing::Test {
 };
 
 TEST_F(CanvasStroke, PressAndReleaseInOneSpotStampsOnce) {
-  engine->input.pointerMove(at(10, 10));
-  engine->input.pointerDown(at(10, 10));
-  engine.frames(1);
+  press(10, 10);
   engine->input.pointerUp(at(10, 10));
   engine.frames(2);
   EXPECT_EQ(stamps(), 1);
@@ -60,9 +64,7 @@ TEST_F(CanvasStroke, PressAndReleaseInOneSpotStampsOnce) {
 }
 
 TEST_F(CanvasStroke, DragJoinsWithSpacedStamps) {
-  engine->input.pointerMove(at(10, 10));
-  engine->input.pointerDown(at(10, 10));
-  engine.frames(1);
+  press(10, 10);
   engine->input.pointerMove(at(30, 10));
   engine.frames(1);
   EXPECT_EQ(stamps(), 5) << "press, new point, and the walk's (16,10) (23,10) (30,10)";
@@ -75,9 +77,7 @@ TEST_F(CanvasStroke, DragJoinsWithSpacedStamps) {
 TEST_F(CanvasStroke, ASwitchedOffColliderTakesNoStrokeUntilSwitchedOnAgain) {
   auto* quad = canvas->gameObject().get<eng::MeshQuad>();
   quad->setColliderEnabled(false);
-  engine->input.pointerMove(at(10, 10));
-  engine->input.pointerDown(at(10, 10));
-  engine.frames(1);
+  press(10, 10);
   engine->input.pointerMove(at(30, 10));
   engine.frames(1);
   EXPECT_EQ(stamps(), 0);

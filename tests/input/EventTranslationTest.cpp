@@ -4,11 +4,20 @@
 
 #include <SDL.h>
 
+#include <initializer_list>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 #include "platform/input/EventTranslation.h"
 #include "platform/input/Input.h"
+
+namespace eng {
+// Readable failures: the kind, the position and the finger.
+void PrintTo(const InputEvent& e, std::ostream* os) {
+  *os << "{kind " << static_cast<int>(e.kind) << ", at " << e.screen.x << "," << e.screen.y << ", finger " << e.finger << "}";
+}
+}  // namespace eng
 
 namespace {
 
@@ -18,22 +27,20 @@ using K = InputEvent::Kind;
 // A window of 540 x 960 points drawn on 1080 x 1920 pixels.
 constexpr eng::Vec2 kWindow{540, 960}, kScreen{1080, 1920};
 
-SDL_Event mouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
+// A mouse event: motion, or a press or release of `button`; `which` is the mouse (or SDL_TOUCH_MOUSEID).
+SDL_Event mouse(Uint32 type, int x, int y, Uint32 which = 0, Uint8 button = SDL_BUTTON_LEFT) {
   SDL_Event e{};
   e.type = type;
-  e.button.which = which;
-  e.button.button = button;
-  e.button.x = x;
-  e.button.y = y;
-  return e;
-}
-
-SDL_Event mouseMotion(int x, int y, Uint32 which = 0) {
-  SDL_Event e{};
-  e.type = SDL_MOUSEMOTION;
-  e.motion.which = which;
-  e.motion.x = x;
-  e.motion.y = y;
+  if (type == SDL_MOUSEMOTION) {
+    e.motion.which = which;
+    e.motion.x = x;
+    e.motion.y = y;
+  } else {
+    e.button.which = which;
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+  }
   return e;
 }
 
@@ -64,13 +71,13 @@ struct Case {
 
 TEST(EventTranslation, EachEventAlone) {
   const Case cases[] = {
-      {"left press, points to pixels", mouseButton(SDL_MOUSEBUTTONDOWN, 10, 20), InputEvent{K::PointerDown, {20, 40}, 0}},
-      {"left release", mouseButton(SDL_MOUSEBUTTONUP, 10, 20), InputEvent{K::PointerUp, {20, 40}, 0}},
-      {"motion", mouseMotion(100, 5), InputEvent{K::PointerMove, {200, 10}, 0}},
-      {"right press", mouseButton(SDL_MOUSEBUTTONDOWN, 10, 20, SDL_BUTTON_RIGHT), std::nullopt},
-      {"touch echoed as a mouse press", mouseButton(SDL_MOUSEBUTTONDOWN, 10, 20, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID), std::nullopt},
-      {"touch echoed as a mouse release", mouseButton(SDL_MOUSEBUTTONUP, 10, 20, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID), std::nullopt},
-      {"touch echoed as mouse motion", mouseMotion(100, 5, SDL_TOUCH_MOUSEID), std::nullopt},
+      {"left press, points to pixels", mouse(SDL_MOUSEBUTTONDOWN, 10, 20), InputEvent{K::PointerDown, {20, 40}, 0}},
+      {"left release", mouse(SDL_MOUSEBUTTONUP, 10, 20), InputEvent{K::PointerUp, {20, 40}, 0}},
+      {"motion", mouse(SDL_MOUSEMOTION, 100, 5), InputEvent{K::PointerMove, {200, 10}, 0}},
+      {"right press", mouse(SDL_MOUSEBUTTONDOWN, 10, 20, 0, SDL_BUTTON_RIGHT), std::nullopt},
+      {"touch echoed as a mouse press", mouse(SDL_MOUSEBUTTONDOWN, 10, 20, SDL_TOUCH_MOUSEID), std::nullopt},
+      {"touch echoed as a mouse release", mouse(SDL_MOUSEBUTTONUP, 10, 20, SDL_TOUCH_MOUSEID), std::nullopt},
+      {"touch echoed as mouse motion", mouse(SDL_MOUSEMOTION, 100, 5, SDL_TOUCH_MOUSEID), std::nullopt},
       {"mouse echoed as a finger", finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f, SDL_MOUSE_TOUCHID), std::nullopt},
       {"finger down, 0..1 to pixels", finger(SDL_FINGERDOWN, 99, 0.25f, 0.5f), InputEvent{K::FingerDown, {270, 960}, 0}},
       {"motion of a finger never down", finger(SDL_FINGERMOTION, 5, 0.1f, 0.1f), std::nullopt},
@@ -108,23 +115,21 @@ TEST(EventTranslation, FingersGetSmallIdsTheLowestFreeFirstAndKeepThemUntilLifte
 TEST(EventTranslation, ATapWithItsMouseEchoIsOnePressAndOneRelease) {
   eng::EventTranslation t;
   eng::Input in;
-  const SDL_Event events[] = {
-      finger(SDL_FINGERDOWN, 42, 0.5f, 0.5f), mouseMotion(270, 480, SDL_TOUCH_MOUSEID),
-      mouseButton(SDL_MOUSEBUTTONDOWN, 270, 480, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)};
-  for (const SDL_Event& e : events)
-    if (auto ev = t.translate(e, kWindow, kScreen)) eng::EventTranslation::apply(*ev, in);
-  in.beginFrame();
-  ASSERT_EQ(in.actions().size(), 1u);
-  EXPECT_EQ(in.actions()[0].kind, eng::PointerAction::Kind::Down);
+  // Translates one frame's events, feeds them and starts the frame: its single pointer change.
+  auto frame = [&](std::initializer_list<SDL_Event> events) {
+    for (const SDL_Event& e : events)
+      if (auto ev = t.translate(e, kWindow, kScreen)) eng::EventTranslation::apply(*ev, in);
+    in.beginFrame();
+    EXPECT_EQ(in.actions().size(), 1u);
+    return in.actions().empty() ? eng::PointerAction::Kind::Move : in.actions()[0].kind;
+  };
+  EXPECT_EQ(frame({finger(SDL_FINGERDOWN, 42, 0.5f, 0.5f), mouse(SDL_MOUSEMOTION, 270, 480, SDL_TOUCH_MOUSEID),
+                   mouse(SDL_MOUSEBUTTONDOWN, 270, 480, SDL_TOUCH_MOUSEID)}),
+            eng::PointerAction::Kind::Down);
   EXPECT_TRUE(in.pointerWentDown());
-  ASSERT_EQ(in.touches().size(), 1u);
-  const SDL_Event lift[] = {finger(SDL_FINGERUP, 42, 0.5f, 0.5f),
-                            mouseButton(SDL_MOUSEBUTTONUP, 270, 480, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)};
-  for (const SDL_Event& e : lift)
-    if (auto ev = t.translate(e, kWindow, kScreen)) eng::EventTranslation::apply(*ev, in);
-  in.beginFrame();
-  ASSERT_EQ(in.actions().size(), 1u);
-  EXPECT_EQ(in.actions()[0].kind, eng::PointerAction::Kind::Up);
+  EXPECT_EQ(in.touches().size(), 1u);
+  EXPECT_EQ(frame({finger(SDL_FINGERUP, 42, 0.5f, 0.5f), mouse(SDL_MOUSEBUTTONUP, 270, 480, SDL_TOUCH_MOUSEID)}),
+            eng::PointerAction::Kind::Up);
   EXPECT_EQ(in.pointerPosition(), (eng::Vec2{540, 960}));
 }
 
