@@ -93,8 +93,8 @@ const Kind kKinds[] = {
     {"scenes",
      [](test::TestEngine& e, const std::string& name) {
        EXPECT_TRUE(e->scenes.loadNow(name));
-       // Awake and start run too: a component that reads its fields badly often says so there.
-       e.frames(3);
+       // A second of play too: a component that reads its fields badly often says so at start.
+       e.seconds(1.0f);
        return Loaded{spritesInJsonFile("scenes/" + name + ".json")};
      }},
     {"prefabs",
