@@ -1,5 +1,6 @@
 #include "platform/Engine.h"
 
+#include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 
 namespace eng {
@@ -17,6 +18,8 @@ void Engine::tick(float realSeconds) {
   world.setFrame(world.frame() + 1);
   input.beginFrame();
   const int steps = time.beginFrame(realSeconds);
+  // Lines the worker threads logged since the last frame, stamped with this one.
+  deliverQueuedLogs();
   audio.update();
   world.startPending();
   for (int i = 0; i < steps; ++i) {

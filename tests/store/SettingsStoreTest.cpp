@@ -275,6 +275,7 @@ TEST_P(SettingsStoreSquatterTest, NonRegularFileIsMovedAsideWithoutBlockingAndSa
     FAIL() << "opening the store blocked on " << file_;
   }
   EXPECT_FALSE(opened.get());
+  eng::deliverQueuedLogs();  // the store warned on the guard's thread
   ASSERT_EQ(warnings_.size(), 1u);
   EXPECT_NE(warnings_[0].find(file_.string() + " is not a regular file"), std::string::npos) << warnings_[0];
   EXPECT_NE(warnings_[0].find(aside.string()), std::string::npos) << warnings_[0];

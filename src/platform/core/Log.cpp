@@ -1,9 +1,20 @@
 #include "platform/core/Log.h"
 
 #include <cstdio>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace eng {
 namespace {
+
+// Static initialisation runs on the thread that starts the program.
+const std::thread::id mainThread = std::this_thread::get_id();
+
+struct QueuedLine {
+  LogLevel level;
+  std::string text;
+};
 
 void stderrSink(LogLevel level, std::string_view text) {
   std::fprintf(stderr, "[%s] %.*s\n", levelName(level), static_cast<int>(text.size()), text.data());
@@ -14,13 +25,42 @@ LogSink& sink() {
   return s;
 }
 
+std::mutex& queueMutex() {
+  static std::mutex m;
+  return m;
+}
+
+std::vector<QueuedLine>& queue() {
+  static std::vector<QueuedLine> q;
+  return q;
+}
+
+void log(LogLevel level, std::string_view text) {
+  if (std::this_thread::get_id() == mainThread) return sink()(level, text);
+  // The sink (the driver's list of lines, its frame stamps) belongs to the main thread.
+  std::lock_guard lock(queueMutex());
+  queue().push_back({level, std::string(text)});
+}
+
 }  // namespace
 
-void setLogSink(LogSink s) { sink() = s ? std::move(s) : LogSink(stderrSink); }
+void setLogSink(LogSink s) {
+  deliverQueuedLogs();
+  sink() = s ? std::move(s) : LogSink(stderrSink);
+}
 
-void logInfo(std::string_view text) { sink()(LogLevel::Info, text); }
-void logWarning(std::string_view text) { sink()(LogLevel::Warning, text); }
-void logError(std::string_view text) { sink()(LogLevel::Error, text); }
+void deliverQueuedLogs() {
+  std::vector<QueuedLine> lines;
+  {
+    std::lock_guard lock(queueMutex());
+    lines.swap(queue());
+  }
+  for (const auto& l : lines) sink()(l.level, l.text);
+}
+
+void logInfo(std::string_view text) { log(LogLevel::Info, text); }
+void logWarning(std::string_view text) { log(LogLevel::Warning, text); }
+void logError(std::string_view text) { log(LogLevel::Error, text); }
 
 const char* levelName(LogLevel level) {
   switch (level) {

@@ -1,6 +1,8 @@
 #pragma once
 // Console lines: the one diagnostic channel of the game. Every line goes to the
 // installed sink (stderr by default, JSON lines under the automation driver).
+// The sink runs only on the main thread (the one that started the program):
+// lines logged on worker threads are queued until the main thread delivers them.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -9,11 +11,14 @@ namespace eng {
 
 enum class LogLevel { Info, Warning, Error };
 
-/// Receives every console line; installed once by the app.
+/// Receives every console line, always on the main thread; installed once by the app.
 using LogSink = std::function<void(LogLevel, std::string_view)>;
 
-/// Replaces the sink; an empty function restores the stderr sink.
+/// Main thread: delivers the queued lines to the old sink, then replaces it; an empty function restores the stderr sink.
 void setLogSink(LogSink sink);
+
+/// Main thread, once a frame: hands the lines other threads logged since the last call to the sink, each thread's in order.
+void deliverQueuedLogs();
 
 void logInfo(std::string_view text);
 void logWarning(std::string_view text);
