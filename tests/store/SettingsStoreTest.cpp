@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <bit>
@@ -291,6 +293,85 @@ TEST_P(SettingsStoreSquatterTest, NonRegularFileIsMovedAsideWithoutBlockingAndSa
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SettingsStoreSquatterTest, ::testing::Values(Squatter::Fifo, Squatter::Folder),
                          [](const ::testing::TestParamInfo<Squatter>& p) { return squatterName(p.param); });
+
+// Root reads any file whatever its mode bits. Without these two capabilities
+// (dropped for the calling thread only, and given back) mode bits bind root as
+// they bind a player; for anyone else this changes nothing.
+class WithoutReadOverride {
+ public:
+  WithoutReadOverride() {
+    ok_ = ::syscall(SYS_capget, &header_, saved_) == 0;
+    __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
+    reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    ok_ = ok_ && ::syscall(SYS_capset, &header_, reduced) == 0;
+  }
+  ~WithoutReadOverride() { ::syscall(SYS_capset, &header_, saved_); }
+  WithoutReadOverride(const WithoutReadOverride&) = delete;
+  WithoutReadOverride& operator=(const WithoutReadOverride&) = delete;
+  explicit operator bool() const { return ok_; }
+
+ private:
+  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct saved_[2]{};
+  bool ok_ = false;
+};
+
+// A regular settings file that is there but cannot be read.
+struct UnreadableCase {
+  const char* name;
+  const char* reason;
+  void (*make)(const fs::path& file, const std::string& bytes);
+  bool (*kept)(const fs::path& aside, const std::string& bytes);
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
+
+class SettingsStoreUnreadableTest : public SettingsStoreTest, public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(SettingsStoreUnreadableTest, MovedAsideUnreadAndSavingWorks) {
+  const UnreadableCase& c = GetParam();
+  const std::string bytes = R"({"version":1,"ints":{"Music":1,"Sound":1},"floats":{"CameraSize":9.1}})";
+  const fs::path aside = dir_ / "settings.json.corrupt-1";
+  c.make(file_, bytes);
+  {
+    WithoutReadOverride asAPlayer;
+    ASSERT_TRUE(asAPlayer);
+    std::ifstream probe(file_);
+    ASSERT_FALSE(probe.is_open() && probe.peek() != EOF) << file_ << " is readable: the case shows nothing";
+    eng::SettingsStore store(file_);
+    EXPECT_FALSE(store.hasKey("Music"));
+    ASSERT_EQ(warnings_.size(), 1u);
+    EXPECT_NE(warnings_[0].find(file_.string() + " cannot be read (" + c.reason + ")"), std::string::npos) << warnings_[0];
+    EXPECT_NE(warnings_[0].find(aside.string()), std::string::npos) << warnings_[0];
+    store.setInt("Vibration", 1);
+    eng::SettingsStore again(file_);
+    EXPECT_EQ(again.getInt("Vibration"), 1);
+    EXPECT_FALSE(again.hasKey("Music"));
+    EXPECT_EQ(warnings_.size(), 1u);
+  }
+  EXPECT_TRUE(c.kept(aside, bytes)) << "the player's settings are gone";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SettingsStoreUnreadableTest,
+    ::testing::Values(
+        // The open is refused.
+        UnreadableCase{"NoReadPermission", "Permission denied",
+                       [](const fs::path& file, const std::string& bytes) {
+                         writeBytes(file, bytes);
+                         fs::permissions(file, fs::perms::none);
+                       },
+                       [](const fs::path& aside, const std::string& bytes) {
+                         fs::permissions(aside, fs::perms::owner_read | fs::perms::owner_write);
+                         return readBytes(aside) == bytes;
+                       }},
+        // The open works and the first read fails: this process's memory at address 0.
+        UnreadableCase{"ReadFails", "Input/output error",
+                       [](const fs::path& file, const std::string&) { fs::create_symlink("/proc/self/mem", file); },
+                       [](const fs::path& aside, const std::string&) {
+                         return fs::is_symlink(aside) && fs::read_symlink(aside) == "/proc/self/mem";
+                       }}),
+    [](const ::testing::TestParamInfo<UnreadableCase>& param) { return std::string(param.param.name); });
 
 TEST_F(SettingsStoreTest, FileOverAMegabyteIsRefusedUnreadAndKept) {
   const std::string json = R"({"version":1,"ints":{"Music":1}})";

@@ -42,6 +42,8 @@ fs::path tempPath(const fs::path& file, int n) { return withSuffix(file, n == 0 
 
 std::error_code lastError() { return {errno, std::generic_category()}; }
 
+std::string cannotRead(const std::error_code& ec) { return "cannot be read (" + ec.message() + ")"; }
+
 // What failed and on which path, for a warning that names the right file.
 struct WriteFailure {
   std::error_code ec;
@@ -92,16 +94,21 @@ WriteFailure writeAtomically(const fs::path& file, std::string_view text) {
   return {};
 }
 
-// The bytes of a regular file of at most kMaxFileBytes. Nothing when it cannot
-// be read, with `problem` set when it is no settings file at all. Never blocks:
-// a FIFO or device that takes the name's place is refused before any read.
+// The bytes of a regular file of at most kMaxFileBytes. Nothing when it is not
+// there, or nothing with `problem` set when it is there but no settings file can
+// be read from it. Never blocks: a FIFO or device that takes the name's place is
+// refused before any read.
 std::optional<std::string> readSmallFile(const fs::path& file, std::string& problem) {
+  const auto unreadable = [&problem] { problem = cannotRead(lastError()); };
   const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+  if (fd < 0) {
+    if (errno != ENOENT) unreadable();
+    return std::nullopt;
+  }
   struct stat st {};
   std::optional<std::string> text;
   if (::fstat(fd, &st) != 0) {
-    // Unreadable: reported by the caller.
+    unreadable();
   } else if (!S_ISREG(st.st_mode)) {
     problem = "is not a regular file";
   } else if (static_cast<std::uintmax_t>(st.st_size) > kMaxFileBytes) {
@@ -113,6 +120,7 @@ std::optional<std::string> readSmallFile(const fs::path& file, std::string& prob
       const ssize_t n = ::read(fd, buf, sizeof buf);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
+        unreadable();
         text.reset();
         break;
       }
@@ -210,13 +218,11 @@ void SettingsStore::load() {
   if (status.type() == fs::file_type::not_found) return;
   // Whatever else holds the name is kept, out of the way of the next save.
   if (!ec && status.type() != fs::file_type::regular) return moveAside("is not a regular file");
-  std::string problem;
+  // A file that cannot be read is moved aside too: the next save would otherwise replace it.
+  std::string problem = ec ? cannotRead(ec) : "";
   const std::optional<std::string> text = ec ? std::nullopt : readSmallFile(file_, problem);
   if (!problem.empty()) return moveAside(problem);
-  if (!text) {
-    logWarning("Settings: cannot read " + file_.string() + "; starting with defaults");
-    return;
-  }
+  if (!text) return;  // gone since it was looked at
   const json doc = json::parse(*text, nullptr, false);
   const auto damaged = [this](const std::string& why) { moveAside("is damaged (" + why + ")"); };
   if (doc.is_discarded()) return damaged("not valid JSON");

@@ -2,8 +2,8 @@
 // Player settings and progress that must survive the app being killed at any
 // moment: every change is written straight away through `<file>.tmp` (or the
 // next free `<file>.tmp-N`) and a rename, so the file on disk is always either
-// the old or the new version. Whatever cannot be read as settings (damaged, not
-// a regular file, far too large) is moved aside to `<file>.corrupt-N`.
+// the old or the new version. Whatever cannot be read as settings (damaged,
+// unreadable, not a regular file, far too large) is moved aside to `<file>.corrupt-N`.
 #include <filesystem>
 #include <map>
 #include <string>
