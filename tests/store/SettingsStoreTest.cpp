@@ -362,7 +362,8 @@ INSTANTIATE_TEST_SUITE_P(
                          fs::permissions(file, fs::perms::none);
                        },
                        [](const fs::path& aside, const std::string& bytes) {
-                         fs::permissions(aside, fs::perms::owner_read | fs::perms::owner_write);
+                         std::error_code ec;
+                         fs::permissions(aside, fs::perms::owner_read | fs::perms::owner_write, ec);
                          return readBytes(aside) == bytes;
                        }},
         // The open works and the first read fails: this process's memory at address 0.
