@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/TestEngine.h"
@@ -76,6 +77,28 @@ TEST(Log, LinesFromManyThreadsReachTheSinkOnTheMainThreadOnceEachAndInOrder) {
   EXPECT_EQ(mainNext, own);
   EXPECT_EQ(unexpected, 0);
   EXPECT_EQ(rec.lines.size(), static_cast<size_t>(kThreads * kLines + own));
+}
+
+// On Android the game loop runs on a thread of its own, not the one that loaded the program.
+TEST(Log, TheThreadThatDeliversQueuedLinesTakesTheSinkOver) {
+  std::vector<std::pair<std::string, std::thread::id>> got;
+  eng::setLogSink([&got](eng::LogLevel, std::string_view text) { got.emplace_back(text, std::this_thread::get_id()); });
+  std::thread::id loopId;
+  std::thread loop([&] {
+    loopId = std::this_thread::get_id();
+    eng::deliverQueuedLogs();
+    eng::logInfo("from the loop");
+    EXPECT_EQ(got.size(), 1u);  // at once: this thread runs the frames now
+  });
+  loop.join();
+  eng::logInfo("from the loader");
+  EXPECT_EQ(got.size(), 1u);  // queued for the loop thread
+  eng::deliverQueuedLogs();  // this thread runs the frames again
+  eng::logInfo("direct again");
+  eng::setLogSink({});
+  const auto self = std::this_thread::get_id();
+  using Got = std::vector<std::pair<std::string, std::thread::id>>;
+  EXPECT_EQ(got, (Got{{"from the loop", loopId}, {"from the loader", self}, {"direct again", self}}));
 }
 
 TEST(Log, AClipFailingOnTheSynthWorkerIsReportedOnTheMainThreadInTheNextFrame) {

@@ -1,5 +1,6 @@
 #include "platform/core/Log.h"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <thread>
@@ -8,8 +9,10 @@
 namespace eng {
 namespace {
 
-// Static initialisation runs on the thread that starts the program.
-const std::thread::id mainThread = std::this_thread::get_id();
+// The thread that runs the frames: the one that delivers queued lines, and until it
+// first does, the one that started the program (on Android the game loop has a thread
+// of its own, started after the library was loaded).
+std::atomic<std::thread::id> mainThread{std::this_thread::get_id()};
 
 struct QueuedLine {
   LogLevel level;
@@ -50,6 +53,7 @@ void setLogSink(LogSink s) {
 }
 
 void deliverQueuedLogs() {
+  mainThread = std::this_thread::get_id();
   std::vector<QueuedLine> lines;
   {
     std::lock_guard lock(queueMutex());

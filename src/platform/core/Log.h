@@ -1,8 +1,8 @@
 #pragma once
 // Console lines: the one diagnostic channel of the game. Every line goes to the
 // installed sink (stderr by default, JSON lines under the automation driver).
-// The sink runs only on the main thread (the one that started the program):
-// lines logged on worker threads are queued until the main thread delivers them.
+// The sink runs only on the main thread (the one that runs the frames): lines
+// logged on any other thread are queued until the main thread delivers them.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -17,7 +17,8 @@ using LogSink = std::function<void(LogLevel, std::string_view)>;
 /// Main thread: delivers the queued lines to the old sink, then replaces it; an empty function restores the stderr sink.
 void setLogSink(LogSink sink);
 
-/// Main thread, once a frame: hands the lines other threads logged since the last call to the sink, each thread's in order.
+/// Main thread, once a frame: hands the lines other threads logged since the last call to the sink, each thread's in
+/// order; the calling thread is the main thread from then on.
 void deliverQueuedLogs();
 
 void logInfo(std::string_view text);
