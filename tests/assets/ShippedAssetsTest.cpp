@@ -46,9 +46,22 @@ json readJson(const std::string& relativePath) {
   return doc.is_discarded() ? json() : doc;
 }
 
+void objectNamesOf(const json& j, std::vector<std::string>& out) {
+  if (j.is_array())
+    for (const auto& e : j) objectNamesOf(e, out);
+  if (!j.is_object()) return;
+  if (auto it = j.find("name"); it != j.end() && it->is_string()) out.push_back(*it);
+  for (const auto& [k, v] : j.items()) objectNamesOf(v, out);
+}
+
+// A controller field may mention a sprite in its name and hold an object of the file
+// ("MainCupSpriteChange": the renderer whose sprite the code changes): that is no sprite path.
 std::vector<std::string> spritesInJsonFile(const std::string& relativePath) {
-  std::vector<std::string> out;
-  spritePathsOf(readJson(relativePath), out);
+  const json doc = readJson(relativePath);
+  std::vector<std::string> out, objects;
+  spritePathsOf(doc, out);
+  objectNamesOf(doc, objects);
+  std::erase_if(out, [&](const std::string& s) { return std::find(objects.begin(), objects.end(), s) != objects.end(); });
   return out;
 }
 
