@@ -14,6 +14,10 @@ eng::Sequence::MakeTween rotateTo(float degrees, float seconds, float delay) {
   };
 }
 
+eng::Sequence::MakeTween turnTo(float degrees, float seconds) {
+  return [=](Tweener& tw, GameObject& o) -> Tween& { return tw.rotate(o, degrees, seconds).ease(eng::Ease::Linear); };
+}
+
 eng::Sequence::MakeTween scaleTo(eng::Vec2 to, float seconds, float delay) {
   return [=](Tweener& tw, GameObject& o) -> Tween& { return tw.scale(o, to, seconds).delay(delay).ease(eng::Ease::Linear); };
 }
@@ -36,6 +40,10 @@ eng::Sequence::MakeTween jumpTo(eng::Vec2 to, float power, float seconds, float 
   return [=](Tweener& tw, GameObject& o) -> Tween& {
     return tw.localJump(o, to, power, 1, seconds).delay(delay).ease(eng::Ease::Linear);
   };
+}
+
+eng::Sequence::MakeTween hopTo(eng::Vec2 to, float power, float seconds) {
+  return [=](Tweener& tw, GameObject& o) -> Tween& { return tw.jump(o, to, power, 1, seconds).ease(eng::Ease::Linear); };
 }
 
 eng::Sequence::MakeTween fadeTo(float alpha, float seconds, float delay) {

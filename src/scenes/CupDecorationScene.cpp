@@ -1,0 +1,239 @@
+#include "scenes/CupDecorationScene.h"
+
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/FieldReader.h"
+#include "platform/scene/Globals.h"
+#include "scenes/CupDecorationSceneDrag.h"
+#include "scenes/LinearTweens.h"
+#include "shell/Adverts.h"
+#include "shell/Celebration.h"
+#include "shell/FruitsSelectionScene.h"
+#include "shell/SceneSwitch.h"
+#include "shell/SoundManager.h"
+
+namespace game {
+
+RT_REGISTER_COMPONENT(CupDecorationScene)
+
+int CupDecorationScene::CupCreamColor = 0;
+
+namespace {
+using eng::GameObject;
+using eng::Vec2;
+
+const bool registered =
+    eng::Globals::addInt("CupCreamColor", []() -> int& { return CupDecorationScene::CupCreamColor; });
+
+// The cream bottle flies in beside the cup, and is put away off screen once it has squirted.
+constexpr Vec2 kBottleWaiting{3.59f, -0.36f};
+constexpr float kFlyInSeconds = 1.0f;
+constexpr float kFlyInElastic = 0.5f;  // amplitude and period
+constexpr Vec2 kBottleAway{8.66f, -0.4f};
+// Over the cup it turns nozzle down while it hops.
+constexpr float kTurnDegrees = 180.0f;
+constexpr float kTurnSeconds = 0.25f;
+constexpr float kHopPower = 2.0f;
+constexpr float kHopSeconds = 0.25f;
+constexpr int kCupCount = 3;
+
+void play(const eng::Ref<GameObject>& o, const char* clip) {
+  if (GameObject* g = o.get())
+    if (auto* anim = g->get<eng::Animation>()) anim->play(clip);
+}
+
+void show(const eng::Ref<GameObject>& o, bool on) {
+  if (GameObject* g = o.get()) g->setActive(on);
+}
+
+void effect(eng::AudioClip SoundManager::*clip) {
+  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->*clip);
+}
+
+bool inTable(const char* what, int n, int count) {
+  if (n >= 0 && n < count) return true;
+  eng::logError("CupDecorationScene: " + std::string(what) + " number " + std::to_string(n) + " is outside 0.." +
+                std::to_string(count - 1) + "; ignored");
+  return false;
+}
+}  // namespace
+
+CupDecorationScene::CupDecorationScene() {
+  handler("LeftBtn", [this] { LeftBtn(); });
+  handler("RightBtn", [this] { RightBtn(); });
+  handler("CupBtnPress", [this](int n) { CupBtnPress(n); });
+  handler("CreamButtonPress", [this](int n) { CreamButtonPress(n); });
+  handler("DoneTaskBtn", [this] { DoneTaskBtn(); });
+  handler("NextBtnPress", [this] { NextBtnPress(); });
+}
+
+void CupDecorationScene::readFields(eng::FieldReader& f) {
+  f.read("Roll", Roll);
+  f.read("CupsButton", CupsButton);
+  f.read("cupCounter", cupCounter);
+  f.read("PointingObject", PointingObject);
+  f.read("leftBtnObj", leftBtnObj);
+  f.read("rightBtnObj", rightBtnObj);
+  f.read("CupAnimation", CupAnimation);
+  f.read("AnimationCupSpriteChange", AnimationCupSpriteChange);
+  f.read("MainCupSpriteChange", MainCupSpriteChange);
+  f.read("WippingCreamBottleDefault", WippingCreamBottleDefault);
+  f.read("WippingCreamBottle", WippingCreamBottle);
+  f.read("WippingCream", WippingCream);
+  f.read("SelectionPanals", SelectionPanals);
+  f.read("DoneButton", DoneButton);
+  f.read("NextBtn", NextBtn);
+  f.read("AllButons", AllButons);
+}
+
+void CupDecorationScene::setPicture(eng::SpriteRenderer* renderer, const std::string& prefix, int n) const {
+  if (!renderer) return;
+  if (const eng::SpriteAsset* s = engine().sprites.get(prefix + std::to_string(n))) renderer->setSprite(s);
+}
+
+void CupDecorationScene::pointing(const char* clip) { play(PointingObject, clip); }
+
+void CupDecorationScene::showPanel(size_t i, bool on) {
+  if (i < SelectionPanals.size() && SelectionPanals[i]) show(SelectionPanals[i], on);
+  else eng::logError("CupDecorationScene: SelectionPanals" + std::to_string(i) + " is missing");
+}
+
+void CupDecorationScene::showDone(bool on) { show(DoneButton, on); }
+
+void CupDecorationScene::arrowState(const eng::Ref<GameObject>& arrow, bool usable) {
+  play(arrow, usable ? "LeftRightBtnAnim" : "LeftRightBtnIdelAnim");
+  if (GameObject* a = arrow.get())
+    if (auto* button = a->get<eng::Button>()) button->setInteractable(usable);
+}
+
+void CupDecorationScene::start() {
+  Adverts::HideBanner(engine());
+  engine().rating.logEvent("CupDecorationScene");
+  engine().rating.showIfConditionsMet();
+  doneBtnCount = 0;
+  show(NextBtn, false);
+  showDone(false);
+  showPanel(0, true);
+  showPanel(1, false);
+  int fruit = FruitsSelectionScene::SelectFlavourNumber;
+  if (!inTable("fruit", fruit, kFruitCount)) fruit = 0;
+  setPicture(Roll.get(), kRollPath, fruit);
+  arrowState(rightBtnObj, false);
+}
+
+void CupDecorationScene::showCupButton() {
+  for (const auto& cup : CupsButton) show(cup, false);
+  if (inTable("cup", cupCounter, static_cast<int>(CupsButton.size()))) show(CupsButton[static_cast<size_t>(cupCounter)], true);
+}
+
+void CupDecorationScene::LeftBtn() {
+  effect(&SoundManager::NormalBtnSound);
+  ++cupCounter;
+  if (cupCounter == 2) {
+    eng::logInfo("Left Btn Anim Stop");
+    arrowState(leftBtnObj, false);
+  }
+  arrowState(rightBtnObj, true);
+  showCupButton();
+}
+
+void CupDecorationScene::RightBtn() {
+  effect(&SoundManager::NormalBtnSound);
+  --cupCounter;
+  if (cupCounter == 0) {
+    eng::logInfo("Rigt Btn Anim Stop");
+    arrowState(rightBtnObj, false);
+  }
+  arrowState(leftBtnObj, true);
+  showCupButton();
+}
+
+void CupDecorationScene::CupBtnPress(int cupNumber) {
+  if (!inTable("cup", cupNumber, kCupCount)) return;
+  effect(&SoundManager::LevelsBtnSound);
+  cupSpriteNumber = cupNumber;
+  if (eng::Animation* anim = CupAnimation.get()) anim->play("CupAnim");
+  setPicture(AnimationCupSpriteChange.get(), kCupPath, cupNumber);
+}
+
+void CupDecorationScene::DoneTaskBtn() {
+  ++doneBtnCount;
+  if (doneBtnCount == 2) {
+    effect(&SoundManager::NormalBtnSound);
+    showDone(false);
+    showPanel(0, false);
+    showPanel(1, false);
+    eng::logInfo("NextBtn");
+    show(NextBtn, true);
+    return;
+  }
+  TaskCompleteCelebration(engine());
+  showDone(false);
+  showPanel(0, false);
+  showPanel(1, true);
+  show(leftBtnObj, false);
+  show(rightBtnObj, false);
+}
+
+void CupDecorationScene::CreamButtonPress(int CreamBtnNum) {
+  if (!inTable("cream", CreamBtnNum, kCreamCount)) return;
+  effect(&SoundManager::LevelsBtnSound);
+  CupCreamColor = CreamBtnNum;
+  showPanel(1, false);
+  showDone(false);
+  GameObject* cream = WippingCream.get();
+  if (cream) cream->setLocalScale({0.0f, 0.0f});
+  for (const auto& bottle : {WippingCreamBottle, WippingCreamBottleDefault})
+    if (GameObject* b = bottle.get()) setPicture(b->get<eng::SpriteRenderer>(), kBottlePath, CreamBtnNum);
+  if (cream) setPicture(cream->get<eng::SpriteRenderer>(), kCreamPath, CreamBtnNum);
+  if (!WippingCreamBottleDefault) {
+    eng::logError("CupDecorationScene: the cream bottle WippingCreamBottleDefault is missing");
+    return;
+  }
+  eng::Sequence s(*this);
+  s.dependsOn(WippingCreamBottleDefault)
+      .tween(WippingCreamBottleDefault,
+             [](eng::Tweener& tw, GameObject& bottle) -> eng::Tween& {
+               return tw.move(bottle, kBottleWaiting, kFlyInSeconds).ease(eng::Ease::OutElastic, kFlyInElastic, kFlyInElastic);
+             })
+      .call([this] {
+        GameObject& bottle = *WippingCreamBottleDefault;
+        // The drop took the collider away with the drag: the next cream's bottle needs one again.
+        if (!bottle.get<eng::Collider2D>()) bottle.add<eng::BoxCollider2D>();
+        bottle.add<CupDecorationSceneDrag>();
+        pointing("PointingAnimation");
+      });
+  engine().sequences.run(std::move(s));
+}
+
+void CupDecorationScene::CreamBottleWorking() {
+  GameObject* over = WippingCreamBottle.get();
+  if (!over || !WippingCreamBottleDefault) {
+    eng::logError("CupDecorationScene: a cream bottle is missing; no cream is squirted");
+    return;
+  }
+  eng::Sequence s(*this);
+  s.dependsOn(WippingCreamBottleDefault, WippingCreamBottle)
+      .launch(WippingCreamBottleDefault, turnTo(kTurnDegrees, kTurnSeconds))
+      .tween(WippingCreamBottleDefault, hopTo(over->position(), kHopPower, kHopSeconds))
+      .call([this] {
+        GameObject& bottle = *WippingCreamBottleDefault;
+        bottle.setLocalRotation(0.0f);
+        bottle.setPosition(kBottleAway);
+        if (auto* sr = WippingCreamBottle->get<eng::SpriteRenderer>()) sr->setColor({1.0f, 1.0f, 1.0f, 1.0f});
+        if (eng::Animation* anim = CupAnimation.get()) anim->play("WippingCreamBottleWithCream");
+        effect(&SoundManager::CreamSound);
+      });
+  engine().sequences.run(std::move(s));
+}
+
+void CupDecorationScene::NextBtnPress() {
+  const SoundManager* sm = SoundManager::instance.get();
+  SwitchScene(*this, sm ? sm->LevelsBtnSound : eng::AudioClip{}, AllButons, "FinalDecorationScene", 0.62f);
+}
+
+}  // namespace game

@@ -1,0 +1,81 @@
+#pragma once
+// The cup decoration scene's controller: a carousel of three cups, then the
+// whipped creams, each squirted onto the rolls by dragging its bottle over
+// the cup. Two Done presses close the two stages; Next leads on to the final
+// decoration.
+#include <string>
+#include <vector>
+
+#include "platform/motion/Animation.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/ui/Button.h"
+
+namespace game {
+
+class CupDecorationScene : public eng::Component {
+  RT_COMPONENT(CupDecorationScene)
+ public:
+  /// The cream picked last; written only by a cream choice, never reset, read by the final decoration.
+  static int CupCreamColor;
+  /// Creams there are pictures for, numbered from 0.
+  static constexpr int kCreamCount = 6;
+  /// Fruits there are rolls for, numbered from 0.
+  static constexpr int kFruitCount = 6;
+
+  static constexpr const char* kCupPath = "CupDecorationScene/MainCup/Cup";
+  static constexpr const char* kRollPath = "CupDecorationScene/CupRolls/Roll";
+  static constexpr const char* kBottlePath = "CupDecorationScene/WippingCreamBottle/CreamBottle";
+  static constexpr const char* kCreamPath = "CupDecorationScene/WhippingCream/Cream";
+
+  CupDecorationScene();
+  void readFields(eng::FieldReader& f) override;
+  void start() override;
+
+  /// The carousel's left arrow: the next cup.
+  void LeftBtn();
+  /// The carousel's right arrow: the cup before.
+  void RightBtn();
+  /// A cup button: the cup on screen changes to this one.
+  void CupBtnPress(int cupNumber);
+  /// A cream button: the bottle of that cream flies in.
+  void CreamButtonPress(int CreamBtnNum);
+  /// The Done button: closes the cup stage, then the cream stage.
+  void DoneTaskBtn();
+  /// The Next button: on to the final decoration.
+  void NextBtnPress();
+  /// The bottle reached the cup: it hops over it and the cream is squirted.
+  void CreamBottleWorking();
+
+  /// Plays `clip` on the pointing hint.
+  void pointing(const char* clip);
+  /// Shows or hides SelectionPanals[i] (an error when there is no such panel).
+  void showPanel(size_t i, bool on);
+  /// Shows or hides the Done button.
+  void showDone(bool on);
+  /// Puts picture `prefix`+n on the renderer; a missing picture keeps the one it has (the cache reports it).
+  void setPicture(eng::SpriteRenderer* renderer, const std::string& prefix, int n) const;
+
+  eng::Ref<eng::SpriteRenderer> Roll;
+  std::vector<eng::Ref<eng::GameObject>> CupsButton;
+  int cupCounter = 0;
+  eng::Ref<eng::GameObject> PointingObject, leftBtnObj, rightBtnObj;
+  eng::Ref<eng::Animation> CupAnimation;
+  eng::Ref<eng::SpriteRenderer> AnimationCupSpriteChange, MainCupSpriteChange;
+  int cupSpriteNumber = 0;
+  eng::Ref<eng::GameObject> WippingCreamBottleDefault, WippingCreamBottle, WippingCream;
+  std::vector<eng::Ref<eng::GameObject>> SelectionPanals;
+  eng::Ref<eng::GameObject> DoneButton;
+  int doneBtnCount = 0;
+  eng::Ref<eng::GameObject> NextBtn;
+  std::vector<eng::Ref<eng::Button>> AllButons;
+
+ private:
+  /// An arrow plays its waiting clip and takes presses, or stands still and takes none.
+  static void arrowState(const eng::Ref<eng::GameObject>& arrow, bool usable);
+  /// Shows only the cup button at cupCounter.
+  void showCupButton();
+};
+
+}  // namespace game

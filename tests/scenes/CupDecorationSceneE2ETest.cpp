@@ -1,0 +1,388 @@
+// The cup decoration played through the real game: the carousel's arrows at
+// both ends, a cup change, two creams in a row (a bottle let go beside the cup
+// first), the second Done and Next, for every fruit; the popup holding the
+// bottle; and pictures, numbers and a cream left from an earlier dessert that
+// are missing or out of their tables.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "support/GameRun.h"
+#include "support/Script.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using test::GameRun;
+using test::Script;
+
+std::string query(const std::string& path) { return R"({"cmd":"query","object":")" + path + R"("})"; }
+std::string click(const char* handler, int arg = 0) {
+  return std::string(R"({"cmd":"click","handler":")") + handler + R"(","arg":)" + std::to_string(arg) + "}";
+}
+std::string wait(float seconds) { return R"({"cmd":"wait","seconds":)" + std::to_string(seconds) + "}"; }
+std::string dragBottleTo(float x, float y) {
+  return R"({"cmd":"drag","object":"WippingCreamBottleDefault","to":[)" + std::to_string(x) + "," + std::to_string(y) +
+         R"(],"seconds":0.5})";
+}
+const std::string kCupRoot = "CupDecorationScene/";
+
+bool has(const json& q, const char* component) {
+  for (const auto& c : q["components"])
+    if (c == component) return true;
+  return false;
+}
+bool active(const GameRun& run, int line) { return run.reply(line)["activeInHierarchy"].get<bool>(); }
+void expectAt(const json& q, float x, float y, int line) {
+  EXPECT_NEAR(q["position"][0].get<float>(), x, 1e-3f) << "line " << line;
+  EXPECT_NEAR(q["position"][1].get<float>(), y, 1e-3f) << "line " << line;
+}
+
+Script cupScene(int fruit) {
+  Script s;
+  s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
+  s.add(R"({"cmd":"global","name":"SelectFlavourNumber","int":)" + std::to_string(fruit) + "}");
+  s.add(R"({"cmd":"load","scene":"CupDecorationScene"})");
+  s.add(R"({"cmd":"wait","frames":2})");
+  return s;
+}
+
+// One arrow's state: its clip and whether its button takes presses.
+struct Arrow {
+  int line;
+  const char* clip;
+  bool interactable;
+};
+void expectArrow(const GameRun& run, const Arrow& a) {
+  EXPECT_EQ(run.reply(a.line)["clip"], a.clip) << "line " << a.line;
+  EXPECT_EQ(run.reply(a.line)["interactable"], a.interactable) << "line " << a.line;
+}
+
+TEST(CupDecorationSceneE2E, ArrowsFollowTheCupCounterAtBothEndsAndOnlyItsCupIsShown) {
+  test::TempDir dir;
+  Script s = cupScene(0);
+  struct Stop {
+    int left, right, cups[3];
+  };
+  auto stop = [&s] {
+    Stop t{s.add(query("leftBtnObj")), s.add(query("rightBtnObj")), {}};
+    for (int i = 0; i < 3; ++i) t.cups[i] = s.add(query("CupsButton" + std::to_string(i)));
+    return t;
+  };
+  const Stop atStart = stop();
+  s.add(click("LeftBtn"));
+  const Stop middle = stop();
+  s.add(click("LeftBtn"));
+  const Stop leftEnd = stop();
+  const int pastLeftEnd = s.add(click("LeftBtn"));  // the arrow takes no press: the counter stays at 2
+  const Stop stillLeftEnd = stop();
+  s.add(click("RightBtn"));
+  s.add(click("RightBtn"));
+  const Stop rightEnd = stop();
+  s.add(click("RightBtn"));
+  const Stop stillRightEnd = stop();
+  GameRun run(s.text(), dir.path());
+  ASSERT_EQ(run.status(), 0) << run.dump();
+
+  struct Case {
+    const Stop& at;
+    const char* leftClip;
+    bool left;
+    const char* rightClip;
+    bool right;
+    int cup;
+  };
+  const Case cases[] = {
+      {atStart, "LeftRightBtnAnim", true, "LeftRightBtnIdelAnim", false, 0},
+      {middle, "LeftRightBtnAnim", true, "LeftRightBtnAnim", true, 1},
+      {leftEnd, "LeftRightBtnIdelAnim", false, "LeftRightBtnAnim", true, 2},
+      {stillLeftEnd, "LeftRightBtnIdelAnim", false, "LeftRightBtnAnim", true, 2},
+      {rightEnd, "LeftRightBtnAnim", true, "LeftRightBtnIdelAnim", false, 0},
+      {stillRightEnd, "LeftRightBtnAnim", true, "LeftRightBtnIdelAnim", false, 0},
+  };
+  for (const Case& c : cases) {
+    expectArrow(run, {c.at.left, c.leftClip, c.left});
+    expectArrow(run, {c.at.right, c.rightClip, c.right});
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(active(run, c.at.cups[i]), i == c.cup) << "line " << c.at.cups[i];
+  }
+  EXPECT_EQ(run.error(pastLeftEnd), "");
+  EXPECT_EQ(run.loggedExactly("Left Btn Anim Stop"), 1);
+  EXPECT_EQ(run.loggedExactly("Rigt Btn Anim Stop"), 1);
+}
+
+TEST(CupDecorationSceneE2E, EveryFruitGetsACupAndTwoCreamsAndLeadsOnToTheFinalDecoration) {
+  for (int fruit = 0; fruit < 6; ++fruit) {
+    SCOPED_TRACE("fruit " + std::to_string(fruit));
+    const int first = fruit, second = (fruit + 3) % 6;  // two different creams
+    test::TempDir dir;
+    Script s = cupScene(fruit);
+    const int roll = s.add(query("Roll"));
+    const int doneAtStart = s.add(query("DoneButton"));
+    const int nextAtStart = s.add(query("NextBtn"));
+    const int creamsAtStart = s.add(query("SelectionPanals1"));
+    s.add(click("LeftBtn"));
+    s.add(click("CupBtnPress", 1));
+    s.add(wait(0.2f));
+    const int changing = s.add(query("AnimationCupSpriteChange"));
+    const int before = s.add(query("MainCupSpriteChange"));
+    const int doneWhileChanging = s.add(query("DoneButton"));
+    s.add(wait(1.0f));
+    const int changed = s.add(query("MainCupSpriteChange"));
+    const int doneShown = s.add(query("DoneButton"));
+    s.add(click("DoneTaskBtn"));
+    const int cupsAfterDone = s.add(query("SelectionPanals0"));
+    const int creamsAfterDone = s.add(query("SelectionPanals1"));
+    const int leftAfterDone = s.add(query("leftBtnObj"));
+    const int rightAfterDone = s.add(query("rightBtnObj"));
+    const int doneAfterDone = s.add(query("DoneButton"));
+
+    s.add(click("CreamButtonPress", first));
+    const int creamEmptied = s.add(query("WippingCream"));
+    const int flying = s.add(query("WippingCreamBottleDefault"));
+    const int creamsWhileFlying = s.add(query("SelectionPanals1"));
+    s.add(wait(1.05f));
+    const int waiting = s.add(query("WippingCreamBottleDefault"));
+    const int hint = s.add(query("PointingObject"));
+    s.add(dragBottleTo(4.0f, -4.5f));
+    const int letGo = s.add(query("WippingCreamBottleDefault"));
+    const int hintAgain = s.add(query("PointingObject"));
+    s.add(R"({"cmd":"press","world":[3.59,-0.36]})");
+    const int held = s.add(query("PointingObject"));
+    s.add(R"({"cmd":"release"})");
+    s.add(dragBottleTo(0.2f, 0.6f));
+    const int dropped = s.add(query("WippingCreamBottleDefault"));
+    s.add(wait(0.3f));
+    const int putAway = s.add(query("WippingCreamBottleDefault"));
+    const int over = s.add(query("WippingCreamBottle"));
+    const int squirt = s.add(query("CupAnimation"));
+    const int growing = s.add(query("WippingCream"));
+    s.add(wait(2.5f));
+    const int creamFull = s.add(query("WippingCream"));
+    const int creamsBack = s.add(query("SelectionPanals1"));
+    const int doneBack = s.add(query("DoneButton"));
+    const int kept = s.add(R"({"cmd":"global","name":"CupCreamColor"})");
+
+    s.add(click("CreamButtonPress", second));
+    const int secondEmptied = s.add(query("WippingCream"));
+    s.add(wait(1.05f));
+    const int secondWaiting = s.add(query("WippingCreamBottleDefault"));
+    s.add(dragBottleTo(0.2f, 0.6f));
+    s.add(wait(2.8f));
+    const int secondCream = s.add(query("WippingCream"));
+    const int secondBottle = s.add(query("WippingCreamBottle"));
+    s.add(click("DoneTaskBtn"));
+    const int cupsAtEnd = s.add(query("SelectionPanals0"));
+    const int creamsAtEnd = s.add(query("SelectionPanals1"));
+    const int doneAtEnd = s.add(query("DoneButton"));
+    const int nextShown = s.add(query("NextBtn"));
+    s.add(click("NextBtnPress"));
+    const int locked = s.add(query("CupsButton1"));
+    const int switched = s.add(R"({"cmd":"wait_until","scene":"LoadingScene","timeout":2})");
+    const int target = s.add(R"({"cmd":"global","name":"SceneName"})");
+    const int creamLeft = s.add(R"({"cmd":"global","name":"CupCreamColor"})");
+    GameRun run(s.text(), dir.path());
+    ASSERT_EQ(run.status(), 0) << run.dump();
+    EXPECT_EQ(run.logged("", "error"), 0) << run.dump();
+
+    EXPECT_EQ(run.reply(roll)["sprite"], kCupRoot + "CupRolls/Roll" + std::to_string(fruit));
+    EXPECT_FALSE(active(run, doneAtStart));
+    EXPECT_FALSE(active(run, nextAtStart));
+    EXPECT_FALSE(active(run, creamsAtStart));
+    // The cup change: the new picture shows in the clip first, on the cup itself from its event on.
+    EXPECT_EQ(run.reply(changing)["sprite"], kCupRoot + "MainCup/Cup1");
+    EXPECT_EQ(run.reply(before)["sprite"], kCupRoot + "MainCup/Cup0");
+    EXPECT_FALSE(active(run, doneWhileChanging));
+    EXPECT_EQ(run.reply(changed)["sprite"], kCupRoot + "MainCup/Cup1");
+    EXPECT_TRUE(active(run, doneShown));
+    EXPECT_FALSE(active(run, cupsAfterDone));
+    EXPECT_TRUE(active(run, creamsAfterDone));
+    EXPECT_FALSE(active(run, leftAfterDone));
+    EXPECT_FALSE(active(run, rightAfterDone));
+    EXPECT_FALSE(active(run, doneAfterDone));
+
+    EXPECT_EQ(run.reply(creamEmptied)["scale"], json::array({0.0, 0.0}));
+    EXPECT_EQ(run.reply(creamEmptied)["sprite"], kCupRoot + "WhippingCream/Cream" + std::to_string(first));
+    EXPECT_EQ(run.reply(flying)["sprite"], kCupRoot + "WippingCreamBottle/CreamBottle" + std::to_string(first));
+    EXPECT_GT(run.reply(flying)["position"][0].get<float>(), 3.59f);
+    EXPECT_FALSE(active(run, creamsWhileFlying));
+    expectAt(run.reply(waiting), 3.59f, -0.36f, waiting);
+    EXPECT_TRUE(has(run.reply(waiting), "CupDecorationSceneDrag"));
+    EXPECT_EQ(run.reply(hint)["clip"], "PointingAnimation");
+    expectAt(run.reply(letGo), 3.59f, -0.36f, letGo);
+    EXPECT_TRUE(has(run.reply(letGo), "CupDecorationSceneDrag"));
+    EXPECT_EQ(run.reply(hintAgain)["clip"], "PointingAnimation");
+    EXPECT_EQ(run.reply(held)["clip"], "PointingAnimationIdel");
+    EXPECT_GE(run.loggedExactly("a"), 2);
+    EXPECT_FALSE(has(run.reply(dropped), "CupDecorationSceneDrag"));
+    EXPECT_FALSE(has(run.reply(dropped), "BoxCollider2D"));
+    expectAt(run.reply(putAway), 8.66f, -0.4f, putAway);
+    EXPECT_EQ(run.reply(putAway)["localRotation"], 0.0);
+    EXPECT_EQ(run.reply(over)["sprite"], kCupRoot + "WippingCreamBottle/CreamBottle" + std::to_string(first));
+    EXPECT_EQ(run.reply(over)["color"][3], 1.0);
+    EXPECT_EQ(run.reply(squirt)["clip"], "WippingCreamBottleWithCream");
+    EXPECT_LT(run.reply(growing)["scale"][0].get<float>(), 0.5f);
+    EXPECT_NEAR(run.reply(creamFull)["scale"][0].get<float>(), 1.0f, 1e-3f);
+    EXPECT_TRUE(active(run, creamsBack));
+    EXPECT_TRUE(active(run, doneBack));
+    EXPECT_EQ(run.reply(kept), first);
+
+    // The second cream starts from an empty cup again, with the bottle given back its collider.
+    EXPECT_EQ(run.reply(secondEmptied)["scale"], json::array({0.0, 0.0}));
+    EXPECT_TRUE(has(run.reply(secondWaiting), "CupDecorationSceneDrag"));
+    EXPECT_TRUE(has(run.reply(secondWaiting), "BoxCollider2D"));
+    EXPECT_EQ(run.reply(secondCream)["sprite"], kCupRoot + "WhippingCream/Cream" + std::to_string(second));
+    EXPECT_NEAR(run.reply(secondCream)["scale"][0].get<float>(), 1.0f, 1e-3f);
+    EXPECT_EQ(run.reply(secondBottle)["sprite"], kCupRoot + "WippingCreamBottle/CreamBottle" + std::to_string(second));
+    EXPECT_FALSE(active(run, cupsAtEnd));
+    EXPECT_FALSE(active(run, creamsAtEnd));
+    EXPECT_FALSE(active(run, doneAtEnd));
+    EXPECT_TRUE(active(run, nextShown));
+    EXPECT_EQ(run.reply(locked)["interactable"], false);
+    EXPECT_EQ(run.error(switched), "");
+    EXPECT_EQ(run.reply(target), "FinalDecorationScene");
+    EXPECT_EQ(run.reply(creamLeft), second);
+
+    EXPECT_EQ(run.loggedExactly("NextBtn"), 1);
+    // The first Done and the end of each squirt celebrate with a pulse; the second Done does not.
+    EXPECT_EQ(run.services("device", "vibrate"), 3);
+    EXPECT_EQ(run.services("rating", "logEvent"), 1);
+    EXPECT_EQ(run.services("rating", "showIfConditionsMet"), 1);
+    EXPECT_EQ(run.services("ads", "hideBanner"), 1);
+  }
+}
+
+TEST(CupDecorationSceneE2E, OpenPopupHoldsTheBottleAndItsReleaseLeavesTheCursorAlone) {
+  test::TempDir dir;
+  Script s = cupScene(2);
+  s.add(click("CupBtnPress", 0));
+  s.add(wait(1.1f));
+  s.add(click("DoneTaskBtn"));
+  s.add(click("CreamButtonPress", 4));
+  s.add(wait(1.05f));
+  s.add(click("settingPanelOpen"));
+  const int cursorBefore = s.add(R"({"cmd":"wait","frames":1})");
+  s.add(dragBottleTo(0.2f, 0.6f));
+  const int held = s.add(query("WippingCreamBottleDefault"));
+  const int cursorAfter = s.add(R"({"cmd":"wait","frames":1})");
+  s.add(click("settingPanelClose"));
+  s.add(dragBottleTo(0.2f, 0.6f));
+  const int dropped = s.add(query("WippingCreamBottleDefault"));
+  GameRun run(s.text(), dir.path());
+  ASSERT_EQ(run.status(), 0) << run.dump();
+  expectAt(run.reply(held), 3.59f, -0.36f, held);
+  EXPECT_TRUE(has(run.reply(held), "CupDecorationSceneDrag"));
+  EXPECT_FALSE(has(run.reply(dropped), "CupDecorationSceneDrag"));
+  int cursorCalls = 0;
+  for (const auto& j : run.out())
+    if (j.contains("service") && j["service"]["call"] == "cursorVisible" && j["frame"] > run.frameOfReply(cursorBefore) &&
+        j["frame"] <= run.frameOfReply(cursorAfter))
+      ++cursorCalls;
+  EXPECT_EQ(cursorCalls, 0);
+}
+
+// The game's assets with three pictures missing and a scene whose buttons pass numbers outside their tables.
+class BrokenAssets {
+ public:
+  BrokenAssets() {
+    const fs::path assets = RT_TEST_ASSETS;
+    for (const auto& e : fs::directory_iterator(assets))
+      if (e.path().filename() != "sprites" && e.path().filename() != "scenes")
+        fs::create_directory_symlink(e.path(), root_.path() / e.path().filename());
+    linkAllBut(assets / "sprites", root_.path() / "sprites", {"CupDecorationScene"});
+    const fs::path cup = assets / "sprites" / "CupDecorationScene";
+    linkAllBut(cup, root_.path() / "sprites" / "CupDecorationScene", {"MainCup", "CupRolls", "WhippingCream"});
+    linkAllBut(cup / "MainCup", root_.path() / "sprites" / "CupDecorationScene" / "MainCup", {"Cup1.svg"});
+    linkAllBut(cup / "CupRolls", root_.path() / "sprites" / "CupDecorationScene" / "CupRolls", {"Roll3.svg"});
+    linkAllBut(cup / "WhippingCream", root_.path() / "sprites" / "CupDecorationScene" / "WhippingCream", {"Cream2.svg"});
+    linkAllBut(assets / "scenes", root_.path() / "scenes", {"CupDecorationScene.json"});
+    json scene = json::parse(std::ifstream(assets / "scenes" / "CupDecorationScene.json"));
+    retarget(scene, "CupsButton2", 7);
+    retarget(scene, "CreamButton5", 9);
+    std::ofstream(root_.path() / "scenes" / "CupDecorationScene.json") << scene.dump(1);
+    setenv("RT_ASSETS", root_.path().c_str(), 1);
+  }
+  ~BrokenAssets() { unsetenv("RT_ASSETS"); }
+
+ private:
+  static void linkAllBut(const fs::path& from, const fs::path& to, const std::set<std::string>& left) {
+    fs::create_directories(to);
+    for (const auto& e : fs::directory_iterator(from))
+      if (!left.count(e.path().filename().string())) fs::create_symlink(e.path(), to / e.path().filename());
+  }
+  // Gives the named object's button another argument.
+  static void retarget(json& node, const std::string& name, int arg) {
+    if (node.is_object()) {
+      if (node.value("name", "") == name)
+        for (auto& c : node["components"])
+          if (c["type"] == "Button") c["arg"] = arg;
+      for (auto& [key, value] : node.items()) retarget(value, name, arg);
+    } else if (node.is_array()) {
+      for (auto& value : node) retarget(value, name, arg);
+    }
+  }
+  test::TempDir root_;
+};
+
+TEST(CupDecorationSceneE2E, MissingPicturesAndNumbersOutsideTheirTablesAreReportedAndTheSceneGoesOn) {
+  BrokenAssets broken;
+  struct Case {
+    int fruit;
+    const char* error;  // what the scene start reports
+  };
+  const Case cases[] = {{3, "CupDecorationScene/CupRolls/Roll3"}, {9, "CupDecorationScene: fruit number 9 is outside 0..5"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("fruit " + std::to_string(c.fruit));
+    test::TempDir dir;
+    Script s;
+    s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
+    s.add(R"({"cmd":"global","name":"SelectFlavourNumber","int":)" + std::to_string(c.fruit) + "}");
+    s.add(R"({"cmd":"global","name":"CupCreamColor","int":42})");  // left by an earlier dessert
+    s.add(R"({"cmd":"load","scene":"CupDecorationScene"})");
+    s.add(R"({"cmd":"wait","frames":2})");
+    const int roll = s.add(query("Roll"));
+    s.add(click("LeftBtn"));
+    s.add(click("CupBtnPress", 1));  // no picture for cup 1
+    s.add(click("CupBtnPress", 1));
+    s.add(wait(1.1f));
+    const int cup = s.add(query("MainCupSpriteChange"));
+    s.add(click("LeftBtn"));
+    s.add(click("CupBtnPress", 7));  // the third cup's button passes 7
+    s.add(wait(0.2f));
+    const int refusedCup = s.add(query("AnimationCupSpriteChange"));
+    s.add(click("DoneTaskBtn"));
+    s.add(click("CreamButtonPress", 9));  // the last cream button passes 9
+    const int refusedCream = s.add(query("SelectionPanals1"));
+    const int creamBefore = s.add(R"({"cmd":"global","name":"CupCreamColor"})");
+    s.add(click("CreamButtonPress", 2));  // no picture for cream 2
+    s.add(wait(1.05f));
+    s.add(dragBottleTo(0.2f, 0.6f));
+    s.add(wait(2.8f));
+    const int cream = s.add(query("WippingCream"));
+    s.add(click("DoneTaskBtn"));
+    s.add(click("NextBtnPress"));
+    const int switched = s.add(R"({"cmd":"wait_until","scene":"LoadingScene","timeout":2})");
+    const int creamAfter = s.add(R"({"cmd":"global","name":"CupCreamColor"})");
+    GameRun run(s.text(), dir.path());
+    ASSERT_EQ(run.status(), 0) << run.dump();
+
+    EXPECT_EQ(run.logged(c.error, "error"), 1) << run.dump();
+    EXPECT_EQ(run.reply(roll)["sprite"], kCupRoot + "CupRolls/Roll0");  // the scene's own picture stays
+    EXPECT_EQ(run.logged("CupDecorationScene/MainCup/Cup1", "error"), 1);
+    EXPECT_EQ(run.reply(cup)["sprite"], kCupRoot + "MainCup/Cup0");
+    EXPECT_EQ(run.logged("CupDecorationScene: cup number 7 is outside 0..2", "error"), 1);
+    EXPECT_EQ(run.reply(refusedCup)["color"][3], 0.0);  // the cup change did not start again
+    EXPECT_EQ(run.logged("CupDecorationScene: cream number 9 is outside 0..5", "error"), 1);
+    EXPECT_TRUE(active(run, refusedCream));
+    EXPECT_EQ(run.reply(creamBefore), 42);
+    EXPECT_EQ(run.logged("CupDecorationScene/WhippingCream/Cream2", "error"), 1);
+    EXPECT_NEAR(run.reply(cream)["scale"][0].get<float>(), 1.0f, 1e-3f);
+    EXPECT_EQ(run.error(switched), "");
+    EXPECT_EQ(run.reply(creamAfter), 2);
+  }
+}
+
+}  // namespace
