@@ -2,6 +2,8 @@
 // through the real game.
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "support/GameRun.h"
 #include "support/Script.h"
 
@@ -135,12 +137,13 @@ TEST(SettingsE2E, TheGearIsLockedDuringPlaysSwitchSoHomeCannotLeaveThePopupOpenI
 
 TEST(SettingsE2E, EverySceneStartsWithThePopupClosedAndTheClockRunning) {
   const char* scenes[] = {"MainMenu", "LoadingScene", "FruitsSelectionScene", "AppleMiniGame",
-                          "MixingScene", "CardsMatchMiniGame"};
+                          "MixingScene", "CardsMatchMiniGame", "CupDecorationScene"};
+  constexpr int n = std::size(scenes);
   test::TempDir dir;
   Script s;
   s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
-  int forUi[6], scale[6];
-  for (int k = 0; k < 6; ++k) {
+  int forUi[n], scale[n];
+  for (int k = 0; k < n; ++k) {
     // What a popup left open at the moment its scene went would leave behind.
     s.add(R"({"cmd":"global","name":"ForUI","bool":true})");
     s.add(R"({"cmd":"global","name":"timeScale","float":0})");
@@ -151,7 +154,7 @@ TEST(SettingsE2E, EverySceneStartsWithThePopupClosedAndTheClockRunning) {
   }
   GameRun run(s.text(), dir.path());
   ASSERT_EQ(run.status(), 0) << run.dump();
-  for (int k = 0; k < 6; ++k) {
+  for (int k = 0; k < n; ++k) {
     EXPECT_EQ(run.reply(forUi[k]), false) << scenes[k];
     EXPECT_EQ(run.reply(scale[k]), 1.0) << scenes[k];
   }

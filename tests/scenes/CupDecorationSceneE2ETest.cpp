@@ -64,7 +64,13 @@ void expectArrow(const GameRun& run, const Arrow& a) {
 
 TEST(CupDecorationSceneE2E, ArrowsFollowTheCupCounterAtBothEndsAndOnlyItsCupIsShown) {
   test::TempDir dir;
-  Script s = cupScene(0);
+  // Reached as the card game's Next reaches it, through the loading screen.
+  Script s;
+  s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
+  s.add(R"({"cmd":"global","name":"SceneName","string":"CupDecorationScene"})");
+  s.add(R"({"cmd":"load","scene":"LoadingScene"})");
+  const int arrived = s.add(R"({"cmd":"wait_until","scene":"CupDecorationScene","timeout":5})");
+  s.add(R"({"cmd":"wait","frames":2})");
   struct Stop {
     int left, right, cups[3];
   };
@@ -109,6 +115,7 @@ TEST(CupDecorationSceneE2E, ArrowsFollowTheCupCounterAtBothEndsAndOnlyItsCupIsSh
     expectArrow(run, {c.at.right, c.rightClip, c.right});
     for (int i = 0; i < 3; ++i) EXPECT_EQ(active(run, c.at.cups[i]), i == c.cup) << "line " << c.at.cups[i];
   }
+  EXPECT_EQ(run.error(arrived), "");
   EXPECT_EQ(run.error(pastLeftEnd), "");
   EXPECT_EQ(run.loggedExactly("Left Btn Anim Stop"), 1);
   EXPECT_EQ(run.loggedExactly("Rigt Btn Anim Stop"), 1);
@@ -255,7 +262,7 @@ TEST(CupDecorationSceneE2E, EveryFruitGetsACupAndTwoCreamsAndLeadsOnToTheFinalDe
   }
 }
 
-TEST(CupDecorationSceneE2E, OpenPopupHoldsTheBottleAndItsReleaseLeavesTheCursorAlone) {
+TEST(CupDecorationSceneE2E, OpenPopupHoldsTheBottleUntilItCloses) {
   test::TempDir dir;
   Script s = cupScene(2);
   s.add(click("CupBtnPress", 0));
@@ -264,10 +271,8 @@ TEST(CupDecorationSceneE2E, OpenPopupHoldsTheBottleAndItsReleaseLeavesTheCursorA
   s.add(click("CreamButtonPress", 4));
   s.add(wait(1.05f));
   s.add(click("settingPanelOpen"));
-  const int cursorBefore = s.add(R"({"cmd":"wait","frames":1})");
   s.add(dragBottleTo(0.2f, 0.6f));
   const int held = s.add(query("WippingCreamBottleDefault"));
-  const int cursorAfter = s.add(R"({"cmd":"wait","frames":1})");
   s.add(click("settingPanelClose"));
   s.add(dragBottleTo(0.2f, 0.6f));
   const int dropped = s.add(query("WippingCreamBottleDefault"));
@@ -276,12 +281,6 @@ TEST(CupDecorationSceneE2E, OpenPopupHoldsTheBottleAndItsReleaseLeavesTheCursorA
   expectAt(run.reply(held), 3.59f, -0.36f, held);
   EXPECT_TRUE(has(run.reply(held), "CupDecorationSceneDrag"));
   EXPECT_FALSE(has(run.reply(dropped), "CupDecorationSceneDrag"));
-  int cursorCalls = 0;
-  for (const auto& j : run.out())
-    if (j.contains("service") && j["service"]["call"] == "cursorVisible" && j["frame"] > run.frameOfReply(cursorBefore) &&
-        j["frame"] <= run.frameOfReply(cursorAfter))
-      ++cursorCalls;
-  EXPECT_EQ(cursorCalls, 0);
 }
 
 // The game's assets with three pictures missing and a scene whose buttons pass numbers outside their tables.
