@@ -26,7 +26,8 @@ void CupDecoAnimController::CupChangeImage() {
 }
 
 void CupDecoAnimController::DoneBtnAL() {
-  if (CupDecorationScene* scene = cupDecorationScene_.get()) scene->showDone(true);
+  // A cup change replayed just before the first Done ends in the cream stage, where only a cream brings Done.
+  if (CupDecorationScene* scene = cupDecorationScene_.get(); scene && scene->doneBtnCount == 0) scene->showDone(true);
 }
 
 void CupDecoAnimController::CreamBtnAlert() {

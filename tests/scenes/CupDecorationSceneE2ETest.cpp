@@ -283,6 +283,25 @@ TEST(CupDecorationSceneE2E, OpenPopupHoldsTheBottleUntilItCloses) {
   EXPECT_FALSE(has(run.reply(dropped), "CupDecorationSceneDrag"));
 }
 
+TEST(CupDecorationSceneE2E, ACupChangeStillPlayingAtTheFirstDoneDoesNotBringDoneIntoTheCreamStage) {
+  test::TempDir dir;
+  Script s = cupScene(1);
+  s.add(click("CupBtnPress", 0));
+  s.add(wait(1.1f));
+  s.add(click("CupBtnPress", 0));  // Done is showing: a second press replays the change
+  s.add(wait(0.2f));
+  s.add(click("DoneTaskBtn"));
+  s.add(wait(1.0f));
+  const int done = s.add(query("DoneButton"));
+  const int creams = s.add(query("SelectionPanals1"));
+  const int cup = s.add(query("MainCupSpriteChange"));
+  GameRun run(s.text(), dir.path());
+  ASSERT_EQ(run.status(), 0) << run.dump();
+  EXPECT_FALSE(active(run, done));  // only a squirted cream brings it back
+  EXPECT_TRUE(active(run, creams));
+  EXPECT_EQ(run.reply(cup)["sprite"], kCupRoot + "MainCup/Cup0");
+}
+
 // The game's assets with three pictures missing and a scene whose buttons pass numbers outside their tables.
 class BrokenAssets {
  public:
