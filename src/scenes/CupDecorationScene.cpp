@@ -191,7 +191,8 @@ void CupDecorationScene::CreamButtonPress(int CreamBtnNum) {
     if (GameObject* b = bottle.get()) setPicture(b->get<eng::SpriteRenderer>(), kBottlePath, CreamBtnNum);
   if (cream) setPicture(cream->get<eng::SpriteRenderer>(), kCreamPath, CreamBtnNum);
   if (!WippingCreamBottleDefault) {
-    eng::logError("CupDecorationScene: the cream bottle WippingCreamBottleDefault is missing");
+    eng::logError("CupDecorationScene: the cream bottle WippingCreamBottleDefault is missing; the cream goes on by itself");
+    squirt();
     return;
   }
   eng::Sequence s(*this);
@@ -204,7 +205,7 @@ void CupDecorationScene::CreamButtonPress(int CreamBtnNum) {
         GameObject& bottle = *WippingCreamBottleDefault;
         // The drop took the collider away with the drag: the next cream's bottle needs one again.
         if (!bottle.get<eng::Collider2D>()) bottle.add<eng::BoxCollider2D>();
-        bottle.add<CupDecorationSceneDrag>();
+        if (!bottle.get<CupDecorationSceneDrag>()) bottle.add<CupDecorationSceneDrag>();
         pointing("PointingAnimation");
       });
   engine().sequences.run(std::move(s));
@@ -213,7 +214,8 @@ void CupDecorationScene::CreamButtonPress(int CreamBtnNum) {
 void CupDecorationScene::CreamBottleWorking() {
   GameObject* over = WippingCreamBottle.get();
   if (!over || !WippingCreamBottleDefault) {
-    eng::logError("CupDecorationScene: a cream bottle is missing; no cream is squirted");
+    eng::logError("CupDecorationScene: the cream bottle WippingCreamBottle is missing; the cream goes on by itself");
+    squirt();
     return;
   }
   eng::Sequence s(*this);
@@ -225,10 +227,14 @@ void CupDecorationScene::CreamBottleWorking() {
         bottle.setLocalRotation(0.0f);
         bottle.setPosition(kBottleAway);
         if (auto* sr = WippingCreamBottle->get<eng::SpriteRenderer>()) sr->setColor({1.0f, 1.0f, 1.0f, 1.0f});
-        if (eng::Animation* anim = CupAnimation.get()) anim->play("WippingCreamBottleWithCream");
-        effect(&SoundManager::CreamSound);
+        squirt();
       });
   engine().sequences.run(std::move(s));
+}
+
+void CupDecorationScene::squirt() {
+  if (eng::Animation* anim = CupAnimation.get()) anim->play("WippingCreamBottleWithCream");
+  effect(&SoundManager::CreamSound);
 }
 
 void CupDecorationScene::NextBtnPress() {

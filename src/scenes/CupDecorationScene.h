@@ -76,6 +76,8 @@ class CupDecorationScene : public eng::Component {
   static void arrowState(const eng::Ref<eng::GameObject>& arrow, bool usable);
   /// Shows only the cup button at cupCounter.
   void showCupButton();
+  /// The cream clip and its sound; the clip's end brings the cream choice back.
+  void squirt();
 };
 
 }  // namespace game

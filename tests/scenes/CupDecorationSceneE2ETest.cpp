@@ -302,7 +302,8 @@ TEST(CupDecorationSceneE2E, ACupChangeStillPlayingAtTheFirstDoneDoesNotBringDone
   EXPECT_EQ(run.reply(cup)["sprite"], kCupRoot + "MainCup/Cup0");
 }
 
-// The game's assets with three pictures missing and a scene whose buttons pass numbers outside their tables.
+// The game's assets with three pictures missing, and a scene whose buttons pass numbers outside their
+// tables and which lacks the bottle that squirts over the cup.
 class BrokenAssets {
  public:
   BrokenAssets() {
@@ -320,6 +321,7 @@ class BrokenAssets {
     json scene = json::parse(std::ifstream(assets / "scenes" / "CupDecorationScene.json"));
     retarget(scene, "CupsButton2", 7);
     retarget(scene, "CreamButton5", 9);
+    remove(scene, "WippingCreamBottle");
     std::ofstream(root_.path() / "scenes" / "CupDecorationScene.json") << scene.dump(1);
     setenv("RT_ASSETS", root_.path().c_str(), 1);
   }
@@ -342,10 +344,20 @@ class BrokenAssets {
       for (auto& value : node) retarget(value, name, arg);
     }
   }
+  // Takes the named object out of the scene.
+  static void remove(json& node, const std::string& name) {
+    if (node.is_array()) {
+      for (auto it = node.begin(); it != node.end();)
+        if (it->is_object() && it->value("name", "") == name) it = node.erase(it);
+        else remove(*it++, name);
+    } else if (node.is_object()) {
+      for (auto& [key, value] : node.items()) remove(value, name);
+    }
+  }
   test::TempDir root_;
 };
 
-TEST(CupDecorationSceneE2E, MissingPicturesAndNumbersOutsideTheirTablesAreReportedAndTheSceneGoesOn) {
+TEST(CupDecorationSceneE2E, MissingPicturesAMissingBottleAndNumbersOutsideTheirTablesAreReportedAndTheSceneGoesOn) {
   BrokenAssets broken;
   struct Case {
     int fruit;
@@ -397,6 +409,7 @@ TEST(CupDecorationSceneE2E, MissingPicturesAndNumbersOutsideTheirTablesAreReport
     EXPECT_TRUE(active(run, refusedCream));
     EXPECT_EQ(run.reply(creamBefore), 42);
     EXPECT_EQ(run.logged("CupDecorationScene/WhippingCream/Cream2", "error"), 1);
+    EXPECT_EQ(run.logged("CupDecorationScene: the cream bottle WippingCreamBottle is missing", "error"), 1);
     EXPECT_NEAR(run.reply(cream)["scale"][0].get<float>(), 1.0f, 1e-3f);
     EXPECT_EQ(run.error(switched), "");
     EXPECT_EQ(run.reply(creamAfter), 2);
