@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "support/GameRun.h"
 #include "support/Script.h"
@@ -253,6 +255,22 @@ TEST(CupDecorationSceneE2E, EveryFruitGetsACupAndTwoCreamsAndLeadsOnToTheFinalDe
     EXPECT_EQ(run.reply(target), "FinalDecorationScene");
     EXPECT_EQ(run.reply(creamLeft), second);
 
+    // The cup sounds at its change's event, not at the press (a clip still being made starts later, never earlier).
+    const std::vector<long> shake = run.framesOfSound("ShakeSound");
+    ASSERT_EQ(shake.size(), 1u);
+    EXPECT_GT(shake[0], run.frameOfReply(before));
+    EXPECT_EQ(run.framesOfSound("NormalBtnSound").size(), 2u);  // the arrow and the second Done, never the first
+    EXPECT_EQ(run.framesOfSound("LevelsBtnSound").size(), 4u);  // the cup, two creams and Next
+    EXPECT_EQ(run.framesOfSound("CreamSound").size(), 2u);
+    int taps = 0, cheers = 0;
+    for (const auto& j : run.out())
+      if (j.contains("sound")) {
+        const std::string clip = j["sound"]["clip"];
+        taps += clip.rfind("DownTap", 0) == 0;
+        cheers += clip.rfind("TaskFront", 0) == 0;
+      }
+    EXPECT_EQ(taps, 4);    // every press on the bottle: let go, held, and two drops
+    EXPECT_EQ(cheers, 3);  // the first Done and the end of each squirt
     EXPECT_EQ(run.loggedExactly("NextBtn"), 1);
     // The first Done and the end of each squirt celebrate with a pulse; the second Done does not.
     EXPECT_EQ(run.services("device", "vibrate"), 3);
