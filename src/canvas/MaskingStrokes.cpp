@@ -107,6 +107,8 @@ void Masking::finishMouseLine() {
 }
 
 void Masking::TouchPaint() {
+  // The settings popup stands the game still: a finger on its switches must not paint underneath.
+  if (GameManager::Instance().ForUI) return;
   const auto& touches = engine().input.touches();
   for (const eng::Touch& t : touches)
     if (eventSystem_ && eng::PointerRouter::uiHit(engine(), t.position)) return;

@@ -1,0 +1,219 @@
+#!/usr/bin/env python3
+"""Writes the roll-making scene's per-fruit and per-syrup pictures and its scraper pass clips.
+
+Every family (sheet, blade mix, roll; syrup layer, bottle) is one template filled with a palette,
+so the fruit's colour carries from the sheet to its rolls. Run from the repository root; the output
+is committed, so run it again only after changing a template or a palette.
+"""
+import json
+import math
+import os
+
+OUTLINE = "#4A2C2A"
+SPRITES = "assets/sprites/RollMaking"
+ANIMS = "assets/anims"
+
+# Fruit number -> (name, main colour, light colour, dark colour, colours of the bits).
+FRUITS = [
+    ("strawberry", "#E8384F", "#FFC9D2", "#C92A42", ["#E8384F", "#FFFFFF"]),
+    ("mango", "#FFA62B", "#FFE0B0", "#E08A12", ["#FF8C1A", "#FFD23F"]),
+    ("pineapple", "#FFD23F", "#FFF1B0", "#E0B020", ["#F5B800", "#7BC043"]),
+    ("mixed fruit", "#F58A9A", "#FFE3D6", "#D9707F", ["#E8384F", "#FFA62B", "#FFD23F", "#7BC043", "#8E5AC8"]),
+    ("grapes", "#8E5AC8", "#E2CFF5", "#6F42A6", ["#8E5AC8", "#B48CE0"]),
+    ("apple", "#7BC043", "#DDF2C4", "#5E9E2E", ["#7BC043", "#E8384F"]),
+]
+
+# Syrup number -> (name, colour, shine colour).
+SYRUPS = [
+    ("chocolate", "#5A3220", "#8C5A3C"),
+    ("strawberry", "#D9304A", "#F57A8C"),
+    ("caramel", "#C98A2E", "#F0C070"),
+    ("blueberry", "#3C4FA8", "#7A8CE0"),
+]
+
+# The sheet: 5.2 x 4.4 world units centred on (-0.5, 2.0), cut into five strips, one per pass.
+SHEET_W, SHEET_H = 520, 440
+SHEET_CENTRE = (-0.5, 2.0)
+STRIP_W = SHEET_W / 5 / 100.0
+SHEET_TOP = SHEET_CENTRE[1] + SHEET_H / 200.0
+STRIP_X = [round(SHEET_CENTRE[0] - SHEET_W / 200.0 + STRIP_W * (k + 0.5), 3) for k in range(5)]
+BLADE_BOTTOM = -1.14  # the scraper sprite's blade edge below its centre
+ROLL_Y = 0.08
+
+
+def svg(w, h, comment, body):
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">\n'
+            f"<!-- {comment} -->\n{body}</svg>\n")
+
+
+def write(path, text):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        f.write(text)
+
+
+def bits(colours, seed, count, w, h, margin, r):
+    out = []
+    for i in range(count):
+        # A fixed scatter (no random module), the same on every run.
+        x = margin + (math.sin(seed * 12.9898 + i * 78.233) * 43758.5453 % 1) * (w - 2 * margin)
+        y = margin + (math.sin(seed * 39.3468 + i * 11.135) * 24634.6345 % 1) * (h - 2 * margin)
+        out.append(f'<circle cx="{abs(x):.0f}" cy="{abs(y):.0f}" r="{r}" fill="{colours[i % len(colours)]}"/>')
+    return "".join(out)
+
+
+def sheet(fruit, n):
+    name, main, light, dark, bit = fruit
+    body = (f'<defs><linearGradient id="m" x1="0%" y1="0%" x2="0%" y2="100%"><stop offset="0%" stop-color="{light}"/>'
+            f'<stop offset="100%" stop-color="{main}" stop-opacity="0.85"/></linearGradient></defs>\n'
+            f'<rect x="4" y="4" width="{SHEET_W - 8}" height="{SHEET_H - 8}" rx="36" fill="url(#m)" stroke="{dark}" stroke-width="6"/>\n'
+            f'<g opacity="0.9">{bits(bit, n + 1, 26, SHEET_W, SHEET_H, 34, 9)}</g>\n'
+            f'<path d="M40 40 Q160 20 300 30" stroke="#FFFFFF" stroke-width="12" stroke-opacity="0.7" stroke-linecap="round" fill="none"/>\n'
+            f'<path d="M60 400 Q250 420 470 396" stroke="{dark}" stroke-width="5" stroke-opacity="0.35" stroke-linecap="round" fill="none"/>\n')
+    return svg(SHEET_W, SHEET_H, f"The {name} mix spread flat on the cold plate, ready for syrup and rolling.", body)
+
+
+def roll(fruit):
+    name, main, light, dark, bit = fruit
+    body = (f'<defs><linearGradient id="r" x1="0%" y1="0%" x2="0%" y2="100%"><stop offset="0%" stop-color="{light}"/>'
+            f'<stop offset="100%" stop-color="{main}"/></linearGradient></defs>\n'
+            f'<rect x="5" y="8" width="100" height="58" rx="26" fill="url(#r)" stroke="{OUTLINE}" stroke-width="6"/>\n'
+            f'<path d="M30 14 Q22 37 30 60 M55 12 Q47 37 55 62 M80 14 Q72 37 80 60" stroke="{dark}" stroke-width="5" fill="none" stroke-linecap="round"/>\n'
+            f'<path d="M22 20 H62" stroke="#FFFFFF" stroke-width="7" stroke-linecap="round" stroke-opacity="0.85"/>\n'
+            f'{bits(bit, 7, 4, 110, 74, 22, 4)}\n')
+    return svg(110, 74, f"A finished {name} roll lying on the plate: rolled layers and a glossy top.", body)
+
+
+def blade_mix(fruit):
+    name, main, light, dark, _ = fruit
+    body = (f'<path d="M6 10 Q55 -2 104 10 Q112 30 96 42 Q55 54 14 42 Q-2 30 6 10 Z" fill="{light}" stroke="{dark}" stroke-width="5"/>\n'
+            f'<path d="M20 22 Q55 12 90 22" stroke="{main}" stroke-width="7" fill="none" stroke-linecap="round"/>\n'
+            f'<path d="M26 30 Q55 36 84 30" stroke="{dark}" stroke-width="4" fill="none" stroke-linecap="round"/>\n')
+    return svg(110, 52, f"The {name} mix curling up in front of the scraper's blade.", body)
+
+
+def syrup(s):
+    name, colour, shine = s
+    # Thick wavy ribbons across the sheet with drops between them; the gaps let the mix show.
+    ribbons = []
+    for i in range(6):
+        y = 40 + i * 72
+        d = f"M14 {y} " + " ".join(f"Q{60 + j * 100} {y + (22 if j % 2 == 0 else -22)} {110 + j * 100} {y}" for j in range(5))
+        ribbons.append(f'<path d="{d}" stroke="{colour}" stroke-width="34" fill="none" stroke-linecap="round"/>')
+        ribbons.append(f'<path d="{d}" stroke="{shine}" stroke-width="8" fill="none" stroke-linecap="round" '
+                       f'stroke-dasharray="30 70" transform="translate(0 -7)"/>')
+    drops = "".join(f'<circle cx="{60 + (i * 97) % 420}" cy="{76 + (i % 5) * 72}" r="{12 + i % 3 * 3}" fill="{colour}"/>'
+                    for i in range(12))
+    body = f'<g opacity="0.92">{"".join(ribbons)}{drops}</g>\n'
+    return svg(SHEET_W, SHEET_H, f"Ribbons of {name} syrup over the whole sheet.", body)
+
+
+def bottle(s):
+    name, colour, shine = s
+    body = (f'<defs><linearGradient id="b" x1="0%" y1="0%" x2="100%" y2="0%"><stop offset="0%" stop-color="{shine}"/>'
+            f'<stop offset="100%" stop-color="{colour}"/></linearGradient></defs>\n'
+            f'<path d="M52 8 H68 L72 34 H48 Z" fill="#F4F8FB" stroke="{OUTLINE}" stroke-width="6" stroke-linejoin="round"/>\n'
+            f'<rect x="36" y="30" width="48" height="22" rx="8" fill="{colour}" stroke="{OUTLINE}" stroke-width="6"/>\n'
+            f'<rect x="14" y="50" width="92" height="142" rx="30" fill="url(#b)" stroke="{OUTLINE}" stroke-width="6"/>\n'
+            f'<circle cx="60" cy="122" r="26" fill="#FFFFFF" stroke="{OUTLINE}" stroke-width="4"/>\n'
+            f'{bottle_icon(name, colour)}\n'
+            f'<path d="M30 70 Q26 110 30 150" stroke="#FFFFFF" stroke-width="9" stroke-linecap="round" stroke-opacity="0.8" fill="none"/>\n')
+    return svg(120, 200, f"A squeeze bottle of {name} syrup with its picture on the label.", body)
+
+
+def bottle_icon(name, colour):
+    if name == "chocolate":
+        return (f'<rect x="46" y="108" width="28" height="28" rx="4" fill="{colour}"/>'
+                f'<path d="M60 108 V136 M46 122 H74" stroke="#8C5A3C" stroke-width="3"/>')
+    if name == "strawberry":
+        return (f'<path d="M48 114 Q60 108 72 114 Q70 134 60 140 Q50 134 48 114 Z" fill="{colour}"/>'
+                f'<path d="M50 112 L56 106 L60 112 L64 106 L70 112" stroke="#7BC043" stroke-width="4" fill="none"/>')
+    if name == "caramel":
+        return f'<path d="M60 104 Q72 122 70 128 Q68 140 60 140 Q52 140 50 128 Q48 122 60 104 Z" fill="{colour}"/>'
+    return (f'<circle cx="52" cy="126" r="9" fill="{colour}"/><circle cx="68" cy="126" r="9" fill="{colour}"/>'
+            f'<circle cx="60" cy="112" r="9" fill="{colour}"/>')
+
+
+def still_pictures():
+    write(f"{SPRITES}/Bg.svg", svg(1100, 2000, "A kitchen counter seen from above: a strip of mint tiles, then warm wood.",
+        '<defs><linearGradient id="wood" x1="0%" y1="0%" x2="0%" y2="100%"><stop offset="0%" stop-color="#F2C58E"/>'
+        '<stop offset="100%" stop-color="#D99A5B"/></linearGradient></defs>\n'
+        '<rect width="1100" height="2000" fill="url(#wood)"/>\n'
+        '<rect width="1100" height="330" fill="#C8F1E4"/>\n'
+        + "".join(f'<path d="M{x} 0 V330" stroke="#B2E4D4" stroke-width="5"/>' for x in range(0, 1101, 110))
+        + "".join(f'<path d="M0 {y} H1100" stroke="#B2E4D4" stroke-width="5"/>' for y in range(110, 330, 110))
+        + '\n<rect y="316" width="1100" height="34" fill="#C98F5B"/>\n'
+        + "".join(f'<path d="M0 {y} Q300 {y - 30} 550 {y} Q800 {y + 30} 1100 {y}" stroke="#C98F5B" stroke-width="6" fill="none" stroke-opacity="0.6"/>'
+                  for y in range(520, 2000, 260))
+        + '\n'))
+    write(f"{SPRITES}/Tray.svg", svg(640, 560, "The cold steel plate the mix is spread and rolled on.",
+        '<defs><linearGradient id="s" x1="0%" y1="0%" x2="100%" y2="100%"><stop offset="0%" stop-color="#F4F8FB"/>'
+        '<stop offset="100%" stop-color="#C4D2DE"/></linearGradient></defs>\n'
+        f'<rect x="6" y="14" width="628" height="540" rx="44" fill="#9FB0BF"/>\n'
+        f'<rect x="6" y="6" width="628" height="536" rx="44" fill="url(#s)" stroke="{OUTLINE}" stroke-width="6"/>\n'
+        '<rect x="36" y="36" width="568" height="476" rx="30" fill="#DCE6EE"/>\n'
+        '<path d="M60 60 H260" stroke="#FFFFFF" stroke-width="12" stroke-linecap="round"/>\n'))
+    # The scraped strip is the plate's inner face, so a finished strip looks like bare cold steel.
+    write(f"{SPRITES}/Rolls/ScrapedStrip.svg", svg(104, 440, "Bare plate where the scraper has taken the mix away, with faint streaks.",
+        '<rect width="104" height="440" fill="#DCE6EE"/>\n'
+        '<path d="M24 10 V430 M52 10 V430 M80 10 V430" stroke="#C9D6E0" stroke-width="4" stroke-linecap="round"/>\n'))
+    write(f"{SPRITES}/DottedLine.svg", svg(16, 440, "A dotted guide line where the scraper will cut the sheet.",
+        '<path d="M8 12 V428" stroke="#FFFFFF" stroke-width="9" stroke-linecap="round" stroke-dasharray="1 24"/>\n'))
+    write(f"{SPRITES}/DoneButton.svg", svg(170, 180, "A round candy-green button with a big check mark.",
+        f'<circle cx="85" cy="96" r="76" fill="#4E9A2A"/>\n'
+        f'<circle cx="85" cy="86" r="76" fill="#7BC043" stroke="{OUTLINE}" stroke-width="6"/>\n'
+        f'<path d="M48 88 L76 116 L124 60" stroke="#FFFFFF" stroke-width="20" stroke-linecap="round" stroke-linejoin="round" fill="none"/>\n'
+        '<path d="M40 50 Q60 28 88 24" stroke="#FFFFFF" stroke-width="9" stroke-linecap="round" stroke-opacity="0.7" fill="none"/>\n'))
+    write(f"{SPRITES}/SyrupPanel.svg", svg(960, 250, "A wooden shelf board the syrup bottles stand on.",
+        f'<rect x="6" y="22" width="948" height="222" rx="40" fill="#FFF4B8" stroke="{OUTLINE}" stroke-width="6"/>\n'
+        f'<rect x="40" y="182" width="880" height="30" rx="15" fill="#C98F5B" stroke="{OUTLINE}" stroke-width="5"/>\n'
+        '<path d="M60 52 H400" stroke="#FFFFFF" stroke-width="12" stroke-linecap="round"/>\n'))
+
+
+def key(t, v, interp=None):
+    k = {"time": round(t, 3), "value": v}
+    if interp:
+        k["interp"] = interp
+    return k
+
+
+def pass_clip(k):
+    """One pass down strip k: the scraper appears above the strip, pushes the mix down into a roll,
+    leaves the bare strip behind (ScraperMask), the roll is made (FinalRollSet, AgainScraperSet)
+    and the scraper lifts away."""
+    x = STRIP_X[k]
+    y0 = round(SHEET_TOP - BLADE_BOTTOM, 3)
+    y1 = round(ROLL_Y - BLADE_BOTTOM + 0.22, 3)
+    # The strip hangs from just above the blade and grows up to the sheet's top edge.
+    pivot = -0.99
+    strip_end = round((SHEET_TOP - (y1 + pivot)) / (SHEET_H / 100.0), 4)
+    t_in, t_sweep, t_mask, t_roll, t_again, t_end = 0.25, 1.85, 1.85, 1.95, 2.05, 2.45
+    tracks = [
+        {"property": "localPosition.x", "keys": [key(0, x)]},
+        {"property": "localPosition.y", "keys": [key(0, y0), key(t_in, y0, "smooth"), key(t_sweep, y1), key(t_again, y1, "smooth"), key(t_end, y1 + 0.9)]},
+        {"property": "alpha", "keys": [key(0, 0), key(t_in, 1), key(t_again, 1), key(t_end, 0)]},
+        {"path": "Strip", "property": "localScale.y", "keys": [key(0, 0), key(t_in, 0), key(t_sweep, strip_end)]},
+        {"path": "Curl", "property": "localScale.y", "keys": [key(0, 0.4), key(t_in, 0.4), key(t_sweep, 1.0)]},
+        {"path": "Curl", "property": "alpha", "keys": [key(0, 0), key(t_in, 1), key(t_again - 0.01, 1), key(t_again, 0)]},
+    ]
+    events = [{"time": t_mask, "handler": "ScraperMask"}, {"time": t_roll, "handler": "FinalRollSet"},
+              {"time": t_again, "handler": "AgainScraperSet"}]
+    return {"length": t_end, "loop": False, "tracks": tracks, "events": events}
+
+
+def main():
+    for n, fruit in enumerate(FRUITS):
+        write(f"{SPRITES}/RollFullLayer/FinalMixingLayer{n}.svg", sheet(fruit, n))
+        write(f"{SPRITES}/Rolls/FinalRoll{n}.svg", roll(fruit))
+        write(f"{SPRITES}/Rolls/ScraperLayer{n}.svg", blade_mix(fruit))
+    for k, s in enumerate(SYRUPS):
+        write(f"{SPRITES}/Syrup/{k}.svg", syrup(s))
+        write(f"{SPRITES}/Bottles/SyrupBottle{k}.svg", bottle(s))
+    still_pictures()
+    for k in range(5):
+        write(f"{ANIMS}/Scraper{k}Animation.json", json.dumps(pass_clip(k), indent=1) + "\n")
+    print("strips at x", STRIP_X, "sheet top", SHEET_TOP)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,225 @@
+#include "scenes/RollMakingScene.h"
+
+#include <string>
+
+#include "canvas/Masking.h"
+#include "canvas/MaskingHandler.h"
+#include "platform/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/motion/Animation.h"
+#include "platform/render/MeshQuad.h"
+#include "platform/render/PixelTexture.h"
+#include "platform/render/PixelTextureLoader.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/FieldReader.h"
+#include "scenes/RollMakingSceneDrag.h"
+#include "shell/Celebration.h"
+#include "shell/FruitsSelectionScene.h"
+#include "shell/SceneSwitch.h"
+#include "shell/SoundManager.h"
+
+namespace game {
+
+RT_REGISTER_COMPONENT(RollMakingScene)
+
+namespace {
+constexpr eng::Color kOpaque{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr int kPasses = 5;
+
+void playClip(eng::GameObject* o, const char* clip) {
+  if (o)
+    if (auto* anim = o->get<eng::Animation>()) anim->play(clip);
+}
+
+void playEffect(const eng::AudioClip SoundManager::*clip) {
+  if (SoundManager* sm = SoundManager::instance) sm->PlayEffect(sm->*clip);
+}
+
+// The sprite at `path`, or `fallback` (with the cache's one error naming the file) when it is missing.
+const eng::SpriteAsset* spriteOr(eng::Engine& engine, const std::string& path, const eng::SpriteAsset* fallback) {
+  const eng::SpriteAsset* s = engine.sprites.get(path);
+  return s && s->valid ? s : fallback;
+}
+}  // namespace
+
+RollMakingScene::RollMakingScene() {
+  handler("SyrupBtn", [this](int syrupNum) { SyrupBtn(syrupNum); });
+  handler("doneBtn", [this] { doneBtn(); });
+  handler("NextBtnPress", [this] { NextBtnPress(); });
+}
+
+void RollMakingScene::readFields(eng::FieldReader& f) {
+  f.read("MainCreamLayer", MainCreamLayer);
+  f.read("ScraperCreamLayers", ScraperCreamLayers);
+  f.read("FinalRollLayers", FinalRollLayers);
+  f.read("SyrupBottles", SyrupBottles);
+  f.read("Syrup", Syrup);
+  f.read("maskingSyrup", maskingSyrup);
+  f.read("SyrupPanal", SyrupPanal);
+  f.read("doneBtton", doneBtton);
+  f.read("DottedLines", DottedLines);
+  f.read("HandPointingObj", HandPointingObj);
+  f.read("ScraperDragable", ScraperDragable);
+  f.read("Scrapers", Scrapers);
+  f.read("finalRolls", finalRolls);
+  f.read("NextBtn", NextBtn);
+  f.read("AllButons", AllButons);
+  if (Scrapers.size() < kPasses || finalRolls.size() < kPasses)
+    f.error("Scrapers and finalRolls need " + std::to_string(kPasses) + " entries each");
+}
+
+RollMakingScene* RollMakingScene::find(eng::Engine& engine) {
+  RollMakingScene* found = nullptr;
+  engine.world.forEach([&found](eng::GameObject& o) {
+    if (!found) found = o.get<RollMakingScene>();
+  });
+  return found;
+}
+
+void RollMakingScene::hint(const char* clip) { playClip(HandPointingObj.get(), clip); }
+
+void RollMakingScene::start() {
+  if (eng::GameObject* next = NextBtn.get()) next->setActive(false);
+  maskingComplete = false;
+  ScraperCounter = 0;
+  if (eng::GameObject* done = doneBtton.get()) done->setActive(false);
+  SelectedFlavorNumber = FruitsSelectionScene::SelectFlavourNumber;
+  loadFruitSprites();
+  canvasTouch(false);
+}
+
+void RollMakingScene::loadFruitSprites() {
+  eng::Engine& e = engine();
+  const std::string n = std::to_string(SelectedFlavorNumber);
+  if (eng::SpriteRenderer* sheet = MainCreamLayer.get())
+    sheet->setSprite(spriteOr(e, "RollMaking/RollFullLayer/FinalMixingLayer" + n, sheet->sprite()));
+  // One look-up per path, so a missing picture is one error, not one per entry.
+  const eng::SpriteAsset* blade = e.sprites.get("RollMaking/Rolls/ScraperLayer" + n);
+  for (const auto& layer : ScraperCreamLayers)
+    if (eng::SpriteRenderer* sr = layer.get(); sr && blade && blade->valid) sr->setSprite(blade);
+  const eng::SpriteAsset* roll = e.sprites.get("RollMaking/Rolls/FinalRoll" + n);
+  for (const auto& layer : FinalRollLayers)
+    if (eng::SpriteRenderer* sr = layer.get(); sr && roll && roll->valid) sr->setSprite(roll);
+}
+
+void RollMakingScene::canvasTouch(bool on) {
+  eng::GameObject* canvas = maskingSyrup.get();
+  Masking* masking = canvas ? canvas->get<Masking>() : nullptr;
+  if (!masking) {
+    eng::logError("RollMakingScene: maskingSyrup has no Masking canvas");
+    return;
+  }
+  masking->stopTouch = !on;
+}
+
+std::shared_ptr<eng::PixelTexture> RollMakingScene::syrupTexture(int syrupNum) {
+  if (syrupTextures_.size() < SyrupBottles.size()) syrupTextures_.resize(SyrupBottles.size());
+  auto& tex = syrupTextures_[static_cast<size_t>(syrupNum)];
+  if (tex) return tex;
+  const std::string path = "sprites/RollMaking/Syrup/" + std::to_string(syrupNum) + ".svg";
+  tex = eng::loadPixelTexture(path);
+  if (!tex) {
+    eng::logError("RollMakingScene: cannot read the syrup picture '" + path + "'; painting a plain syrup");
+    // The size of the sheet, in one warm syrup colour, so the canvas still has something to uncover.
+    constexpr int kW = 520, kH = 440;
+    std::vector<std::uint8_t> plain(static_cast<size_t>(kW) * kH * 4);
+    for (size_t i = 0; i < plain.size(); i += 4) {
+      plain[i] = 0x9C;
+      plain[i + 1] = 0x5B;
+      plain[i + 2] = 0x34;
+      plain[i + 3] = 0xFF;
+    }
+    tex = std::make_shared<eng::PixelTexture>(kW, kH);
+    tex->loadRawData(plain.data(), plain.size());
+  }
+  return tex;
+}
+
+void RollMakingScene::SyrupBtn(int syrupNum) {
+  if (syrupNum < 0 || syrupNum >= static_cast<int>(SyrupBottles.size())) {
+    eng::logError("RollMakingScene: syrup " + std::to_string(syrupNum) + " has no bottle (there are " +
+                  std::to_string(SyrupBottles.size()) + ")");
+    return;
+  }
+  playEffect(&SoundManager::NormalBtnSound);
+  for (const auto& bottle : SyrupBottles) {
+    eng::GameObject* b = bottle.get();
+    if (!b) continue;
+    if (auto* button = b->get<eng::Button>()) button->setInteractable(true);
+    playClip(b, "SyrupBottleAnim");
+  }
+  eng::GameObject* chosen = SyrupBottles[static_cast<size_t>(syrupNum)].get();
+  if (chosen) {
+    if (auto* button = chosen->get<eng::Button>()) button->setInteractable(false);
+    playClip(chosen, "SyrupIdelAnim");
+  }
+  eng::GameObject* canvas = maskingSyrup.get();
+  if (auto* handler = canvas ? canvas->get<MaskingHandler>() : nullptr) handler->value = 100.0f;
+  if (eng::GameObject* done = doneBtton.get()) done->setActive(false);
+  canvasTouch(true);
+  const std::string path = "RollMaking/Syrup/" + std::to_string(syrupNum);
+  if (eng::SpriteRenderer* syrup = Syrup.get()) syrup->setSprite(spriteOr(engine(), path, syrup->sprite()));
+  if (auto* quad = canvas ? canvas->get<eng::MeshQuad>() : nullptr) quad->material().setTexture("_MainTex", syrupTexture(syrupNum));
+  if (auto* masking = canvas ? canvas->get<Masking>() : nullptr) masking->InitializeEverything();
+  hint("SyrupHandPointingAnim");
+  maskingComplete = true;
+}
+
+void RollMakingScene::update(float) {
+  eng::GameObject* canvas = maskingSyrup.get();
+  const auto* handler = canvas ? canvas->get<MaskingHandler>() : nullptr;
+  if (!handler || !maskingComplete || !(handler->value < 80.0f)) return;
+  eng::logInfo("Next");
+  if (eng::GameObject* done = doneBtton.get()) done->setActive(true);
+  maskingComplete = false;
+}
+
+void RollMakingScene::doneBtn() {
+  TaskCompleteCelebration(engine(), false);
+  for (const auto& o : {doneBtton, maskingSyrup, SyrupPanal})
+    if (eng::GameObject* obj = o.get()) obj->setActive(false);
+  if (eng::SpriteRenderer* syrup = Syrup.get()) syrup->setColor(kOpaque);
+  playClip(DottedLines.get(), "DottedLineAnim");
+  eng::GameObject* scraper = ScraperDragable.get();
+  if (!scraper) return;
+  const eng::Ref<eng::GameObject> held = scraper;
+  engine()
+      .tweens.move(*scraper, kScraperHome, 1.0f)
+      .delay(1.5f)
+      .ease(eng::Ease::OutElastic, 0.5f, 0.5f)
+      .onComplete([this, held] {
+        if (eng::GameObject* s = held.get()) s->add<RollMakingSceneDrag>();
+        hint("SyrupScrapperHandPointingAnim");
+      });
+}
+
+void RollMakingScene::ScraperAnimationPlay() {
+  if (ScraperCounter < 0 || ScraperCounter >= static_cast<int>(Scrapers.size())) return;
+  const std::string clip = "Scraper" + std::to_string(ScraperCounter) + "Animation";
+  playClip(Scrapers[static_cast<size_t>(ScraperCounter)].get(), clip.c_str());
+  playEffect(&SoundManager::ScrapperRollStartSound);
+}
+
+void RollMakingScene::AgainScraperDrag() {
+  ScraperCounter = ScraperCounter + 1;
+  if (ScraperCounter > kPasses - 1) {
+    TaskCompleteCelebration(engine());
+    eng::logInfo("NextBtn");
+    engine().rating.logEvent("RollMakingScene");
+    engine().rating.showIfConditionsMet();
+    if (eng::GameObject* next = NextBtn.get()) next->setActive(true);
+    return;
+  }
+  eng::GameObject* scraper = ScraperDragable.get();
+  if (!scraper) return;
+  if (auto* sr = scraper->get<eng::SpriteRenderer>()) sr->setColor(kOpaque);
+  scraper->add<RollMakingSceneDrag>();
+  hint("SyrupScrapperHandPointingAnim");
+}
+
+void RollMakingScene::NextBtnPress() {
+  const SoundManager* sm = SoundManager::instance;
+  SwitchScene(*this, sm ? sm->LevelsBtnSound : eng::AudioClip{}, AllButons, "CardsMatchMiniGame", 0.62f);
+}
+
+}  // namespace game

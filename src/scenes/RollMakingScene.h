@@ -1,0 +1,77 @@
+#pragma once
+// The roll-making scene's controller: the player paints a chosen syrup over the
+// mix sheet, presses done, then drags the scraper onto the sheet five times;
+// each pass turns one strip of the sheet into a roll.
+#include <memory>
+#include <vector>
+
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/ui/Button.h"
+
+namespace eng {
+class Engine;
+class PixelTexture;
+}  // namespace eng
+
+namespace game {
+
+class RollMakingScene : public eng::Component {
+  RT_COMPONENT(RollMakingScene)
+ public:
+  /// Where the scraper waits between passes (world).
+  static constexpr eng::Vec2 kScraperHome{3.91f, 0.9f};
+
+  RollMakingScene();
+  void readFields(eng::FieldReader& f) override;
+  void start() override;
+  /// The done-button check.
+  void update(float dt) override;
+
+  /// The scene's controller, or null when there is none.
+  static RollMakingScene* find(eng::Engine& engine);
+
+  /// Bound to each syrup bottle with its index: the canvas starts over with that syrup.
+  void SyrupBtn(int syrupNum);
+  /// Bound to the done button: the canvas gives way to the whole syrup and the scraper slides in.
+  void doneBtn();
+  /// The scraper reached the rolling area: the next pass plays.
+  void ScraperAnimationPlay();
+  /// A pass ended: the scraper comes back, or after the fifth the next button shows.
+  void AgainScraperDrag();
+  /// Bound to the next button: on to the card game.
+  void NextBtnPress();
+
+  /// Plays `clip` on the hand pointer.
+  void hint(const char* clip);
+
+  eng::Ref<eng::SpriteRenderer> MainCreamLayer;
+  std::vector<eng::Ref<eng::SpriteRenderer>> ScraperCreamLayers, FinalRollLayers;
+  /// The syrup bottles; each is a button bound to SyrupBtn with its index.
+  std::vector<eng::Ref<eng::GameObject>> SyrupBottles;
+  eng::Ref<eng::SpriteRenderer> Syrup;
+  /// The syrup canvas (Masking, MaskingHandler, MeshQuad).
+  eng::Ref<eng::GameObject> maskingSyrup;
+  bool maskingComplete = false;
+  eng::Ref<eng::GameObject> SyrupPanal, doneBtton, DottedLines, HandPointingObj, ScraperDragable;
+  /// One animated scraper per pass; child 0 is the scraped strip it leaves behind.
+  std::vector<eng::Ref<eng::GameObject>> Scrapers;
+  int ScraperCounter = 0;
+  std::vector<eng::Ref<eng::GameObject>> finalRolls;
+  int SelectedFlavorNumber = 0;
+  eng::Ref<eng::GameObject> NextBtn;
+  std::vector<eng::Ref<eng::Button>> AllButons;
+
+ private:
+  /// Puts the fruit's sheet, blade and roll pictures in place; a missing one keeps the scene's own.
+  void loadFruitSprites();
+  /// Canvas painting and its pointer rays on or off.
+  void canvasTouch(bool on);
+  /// The syrup picture's pixels, read once per syrup; a plain syrup when it cannot be read.
+  std::shared_ptr<eng::PixelTexture> syrupTexture(int syrupNum);
+
+  std::vector<std::shared_ptr<eng::PixelTexture>> syrupTextures_;
+};
+
+}  // namespace game

@@ -1,0 +1,39 @@
+#include "scenes/ScraperAnimController.h"
+
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
+#include "scenes/RollMakingScene.h"
+#include "shell/Celebration.h"
+
+namespace game {
+
+RT_REGISTER_COMPONENT(ScraperAnimController)
+
+ScraperAnimController::ScraperAnimController() {
+  handler("ScraperMask", [this] { ScraperMask(); });
+  handler("FinalRollSet", [this] { FinalRollSet(); });
+  handler("AgainScraperSet", [this] { AgainScraperSet(); });
+}
+
+void ScraperAnimController::start() {
+  if (RollMakingScene* scene = RollMakingScene::find(engine())) rollMakingScene = scene->gameObject();
+}
+
+void ScraperAnimController::ScraperMask() {
+  if (eng::GameObject* strip = gameObject().child(0)) strip->setParent(nullptr, true);
+}
+
+void ScraperAnimController::FinalRollSet() { TaskCompleteCelebration(engine()); }
+
+void ScraperAnimController::AgainScraperSet() {
+  RollMakingScene* scene = rollMakingScene.get();
+  if (!scene) return;
+  const int k = scene->ScraperCounter;
+  if (k >= 0 && k < static_cast<int>(scene->finalRolls.size()))
+    if (eng::GameObject* roll = scene->finalRolls[static_cast<size_t>(k)].get())
+      if (auto* sr = roll->get<eng::SpriteRenderer>()) sr->setColor({1.0f, 1.0f, 1.0f, 1.0f});
+  scene->AgainScraperDrag();
+}
+
+}  // namespace game
