@@ -185,7 +185,7 @@ def pass_clip(k):
     y0 = round(SHEET_TOP - BLADE_BOTTOM, 3)
     y1 = round(ROLL_Y - BLADE_BOTTOM + 0.22, 3)
     # The strip hangs from just above the blade and grows up to the sheet's top edge.
-    pivot = -0.99
+    pivot = -1.08
     strip_end = round((SHEET_TOP - (y1 + pivot)) / (SHEET_H / 100.0), 4)
     t_in, t_sweep, t_mask, t_roll, t_again, t_end = 0.25, 1.85, 1.85, 1.95, 2.05, 2.45
     tracks = [

@@ -75,3 +75,41 @@ TEST(PaintCanvasE2E, MouseAndTouchStrokesUncoverThePictureAndReportCoverage) {
 }
 
 }  // namespace
+
+namespace {
+
+// While the settings popup holds the game (ForUI), the touch canvas paints neither from a finger
+// nor from the mouse (which reaches it as finger 0), even where no UI covers it.
+TEST(PaintCanvasE2E, WhileThePopupHoldsTheGameNeitherTouchNorMousePaints) {
+  for (const bool mouse : {false, true}) {
+    SCOPED_TRACE(mouse ? "mouse" : "touch");
+    test::TempDir dir;
+    Script s;
+    s.add(R"({"cmd":"wait","frames":2})");
+    auto strokes = [&s, mouse] {
+      for (int i = 0; i < 6; ++i) {
+        if (mouse) {
+          s.add(R"({"cmd":"press","world":[1.0,5.0]})");
+          s.add(R"({"cmd":"move","world":[4.2,5.0]})");
+          s.add(R"({"cmd":"release"})");
+        } else {
+          s.add(R"({"cmd":"touch","finger":0,"phase":"began","world":[1.0,5.0]})");
+          s.add(R"({"cmd":"touch","finger":0,"phase":"moved","world":[4.2,5.0]})");
+          s.add(R"({"cmd":"touch","finger":0,"phase":"ended","world":[4.2,5.0]})");
+        }
+      }
+    };
+    s.add(R"({"cmd":"global","name":"ForUI","bool":true})");
+    strokes();
+    const int held = s.add(R"({"cmd":"global","name":"MaskingHandler.value"})");
+    s.add(R"({"cmd":"global","name":"ForUI","bool":false})");
+    strokes();
+    const int free = s.add(R"({"cmd":"global","name":"MaskingHandler.value"})");
+    GameRun run(s.text(), dir.path() / "data", {"--scene", "TestPaintCanvas"});
+    ASSERT_EQ(run.status(), 0) << run.dump();
+    EXPECT_EQ(run.reply(held), 0.0) << "no stamp was counted";
+    EXPECT_LT(run.reply(free).get<double>(), 100.0) << "the same strokes paint once the popup is closed";
+  }
+}
+
+}  // namespace

@@ -1,0 +1,302 @@
+// The roll-making scene played through the real game for every fruit: strokes before a syrup,
+// the syrup choice, painting past a tenth, a second syrup, done, the scraper sliding in, a
+// release beside the sheet, the five passes with their celebrations and the switch to the
+// card game; the settings popup holding painting and the scraper; bad numbers and pictures.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/GameRun.h"
+#include "support/Script.h"
+
+namespace {
+
+using nlohmann::json;
+using test::GameRun;
+using test::Script;
+
+std::string query(const std::string& path) { return R"({"cmd":"query","object":")" + path + R"("})"; }
+const char* const kValue = R"({"cmd":"global","name":"MaskingHandler.value"})";
+
+bool has(const json& q, const char* component) {
+  for (const auto& c : q["components"])
+    if (c == component) return true;
+  return false;
+}
+
+int count(const json& q, const char* component) {
+  int n = 0;
+  for (const auto& c : q["components"]) n += c == component;
+  return n;
+}
+
+float alpha(const json& q) { return q["color"][3].get<float>(); }
+
+void expectAt(const json& q, float x, float y, int line) {
+  EXPECT_NEAR(q["position"][0].get<float>(), x, 1e-3f) << "line " << line;
+  EXPECT_NEAR(q["position"][1].get<float>(), y, 1e-3f) << "line " << line;
+}
+
+// Rubs the finger (the mouse) back and forth over the sheet: `rows` rows of 5.2 units.
+void paint(Script& s, int rows, float top = 3.8f) {
+  s.add(R"({"cmd":"press","world":[-2.9,)" + std::to_string(top) + "]}");
+  for (int r = 0; r < rows; ++r) {
+    const float y = top - 0.35f * static_cast<float>(r);
+    for (int i = 0; i <= 8; ++i) {
+      const float x = r % 2 ? 1.9f - 0.6f * static_cast<float>(i) : -2.9f + 0.6f * static_cast<float>(i);
+      s.add(R"({"cmd":"move","world":[)" + std::to_string(x) + "," + std::to_string(y) + "]}");
+    }
+  }
+  s.add(R"({"cmd":"release"})");
+}
+
+// Loads the scene for a fruit with vibration on.
+void open(Script& s, int fruit) {
+  s.add(R"({"cmd":"pref","set":"Vibration","int":1})");
+  s.add(R"({"cmd":"global","name":"SelectFlavourNumber","int":)" + std::to_string(fruit) + "}");
+  s.add(R"({"cmd":"load","scene":"RollMakingScene"})");
+  s.add(R"({"cmd":"wait","frames":2})");
+}
+
+TEST(RollMakingSceneE2E, EveryFruitPaintsSyrupRollsFivePassesAndGoesOnToTheCardGame) {
+  for (int fruit = 0; fruit < 6; ++fruit) {
+    SCOPED_TRACE("fruit " + std::to_string(fruit));
+    const std::string n = std::to_string(fruit);
+    const int first = fruit % 4, second = (fruit + 1) % 4;
+    test::TempDir dir;
+    Script s;
+    open(s, fruit);
+    const int sheet = s.add(query("MainCreamLayer"));
+    const int curl = s.add(query("Scrapers3/Curl"));
+    const int roll = s.add(query("finalRolls4"));
+    const int nextAtStart = s.add(query("NextBtn"));
+    const int doneAtStart = s.add(query("doneBtton"));
+    const int valueAtStart = s.add(kValue);
+    paint(s, 8);
+    for (int i = 0; i < 8; ++i) s.add(R"({"cmd":"touch","finger":0,"phase":")" + std::string(i % 2 ? "ended" : "began") + R"(","world":[-1.0,2.0]})");
+    s.add(R"({"cmd":"wait","frames":2})");
+    const int valueUnpainted = s.add(kValue);
+    const int doneUnpainted = s.add(query("doneBtton"));
+    s.add(R"({"cmd":"click","handler":"SyrupBtn","arg":)" + std::to_string(first) + "}");
+    const int valueChosen = s.add(kValue);
+    const int chosen = s.add(query("SyrupBottles" + std::to_string(first)));
+    const int other = s.add(query("SyrupBottles" + std::to_string(second)));
+    const int syrup = s.add(query("Syrup"));
+    const int hintPaint = s.add(query("HandPointingObj"));
+    // Rubbing one small spot: the value is announced, but less than a tenth is painted.
+    s.add(R"({"cmd":"press","world":[-2.5,3.6]})");
+    for (int i = 0; i < 12; ++i) s.add(i % 2 ? R"({"cmd":"move","world":[-2.5,3.6]})" : R"({"cmd":"move","world":[-2.0,3.6]})");
+    s.add(R"({"cmd":"release"})");
+    s.add(R"({"cmd":"wait","frames":2})");
+    const int valueShort = s.add(kValue);
+    const int doneShort = s.add(query("doneBtton"));
+    paint(s, 6);
+    s.add(R"({"cmd":"wait","frames":2})");
+    const int valuePainted = s.add(kValue);
+    const int doneShown = s.add(query("doneBtton"));
+    paint(s, 4, 2.0f);  // more painting: done is shown once per syrup
+    s.add(R"({"cmd":"click","handler":"SyrupBtn","arg":)" + std::to_string(second) + "}");
+    const int valueAgain = s.add(kValue);
+    const int doneHidden = s.add(query("doneBtton"));
+    const int firstAgain = s.add(query("SyrupBottles" + std::to_string(first)));
+    const int secondChosen = s.add(query("SyrupBottles" + std::to_string(second)));
+    paint(s, 7);
+    s.add(R"({"cmd":"wait","frames":2})");
+    const int doneAgain = s.add(query("doneBtton"));
+    const int vibrationsBeforeDone = s.add(R"({"cmd":"wait","frames":1})");
+    s.add(R"({"cmd":"click","handler":"doneBtn"})");
+    const int canvas = s.add(query("maskingSyrup"));
+    const int panel = s.add(query("SyrupPanal"));
+    const int syrupShown = s.add(query("Syrup"));
+    const int lines = s.add(query("DottedLines"));
+    s.add(R"({"cmd":"wait","seconds":1.2})");
+    const int arriving = s.add(query("ScraperDragable"));
+    s.add(R"({"cmd":"drag","object":"ScraperDragable","to":[0,2],"seconds":0.3})");
+    const int notYet = s.add(query("Scrapers0"));
+    s.add(R"({"cmd":"wait","seconds":1.4})");
+    const int ready = s.add(query("ScraperDragable"));
+    const int hintReady = s.add(query("HandPointingObj"));
+    s.add(R"({"cmd":"drag","object":"ScraperDragable","to":[5,5],"seconds":0.4})");
+    const int releasedBeside = s.add(query("ScraperDragable"));
+    const int hintBeside = s.add(query("HandPointingObj"));
+    s.add(R"({"cmd":"tap","object":"ScraperDragable"})");
+    const int tapped = s.add(query("Scrapers0"));
+    int started[5], rolled[5], scraper[5];
+    for (int k = 0; k < 5; ++k) {
+      s.add(R"({"cmd":"drag","object":"ScraperDragable","to":[0,2],"seconds":0.4})");
+      started[k] = s.add(query("Scrapers" + std::to_string(k)));
+      scraper[k] = s.add(query("ScraperDragable"));
+      s.add(R"({"cmd":"wait","seconds":2.2})");
+      rolled[k] = s.add(query("finalRolls" + std::to_string(k)));
+    }
+    s.add(R"({"cmd":"wait","seconds":0.5})");
+    const int strips = s.add(R"({"cmd":"find","name":"Strip"})");
+    const int scraperAfter = s.add(query("ScraperDragable"));
+    const int nextShown = s.add(query("NextBtn"));
+    s.add(R"({"cmd":"click","handler":"NextBtnPress"})");
+    const int switched = s.add(R"({"cmd":"wait_until","scene":"LoadingScene","timeout":2})");
+    const int target = s.add(R"({"cmd":"global","name":"SceneName"})");
+    s.add(R"({"cmd":"wait_until","scene":"CardsMatchMiniGame","timeout":8})");
+    const int cards = s.add(R"({"cmd":"scene"})");
+    GameRun run(s.text(), dir.path());
+    ASSERT_EQ(run.status(), 0) << run.dump();
+
+    EXPECT_EQ(run.reply(sheet)["sprite"], "RollMaking/RollFullLayer/FinalMixingLayer" + n);
+    EXPECT_EQ(run.reply(curl)["sprite"], "RollMaking/Rolls/ScraperLayer" + n);
+    EXPECT_EQ(run.reply(roll)["sprite"], "RollMaking/Rolls/FinalRoll" + n);
+    EXPECT_FALSE(run.reply(nextAtStart)["activeInHierarchy"].get<bool>());
+    EXPECT_FALSE(run.reply(doneAtStart)["activeInHierarchy"].get<bool>());
+    // Strokes and taps before a syrup change nothing.
+    EXPECT_EQ(run.reply(valueUnpainted), run.reply(valueAtStart));
+    EXPECT_FALSE(run.reply(doneUnpainted)["activeInHierarchy"].get<bool>());
+
+    EXPECT_EQ(run.reply(valueChosen), 100.0);
+    EXPECT_FALSE(run.reply(chosen)["interactable"].get<bool>());
+    EXPECT_EQ(run.reply(chosen)["clip"], "SyrupIdelAnim");
+    EXPECT_TRUE(run.reply(other)["interactable"].get<bool>());
+    EXPECT_EQ(run.reply(other)["clip"], "SyrupBottleAnim");
+    EXPECT_EQ(run.reply(syrup)["sprite"], "RollMaking/Syrup/" + std::to_string(first));
+    EXPECT_EQ(alpha(run.reply(syrup)), 0.0f);
+    EXPECT_EQ(run.reply(hintPaint)["clip"], "SyrupHandPointingAnim");
+    EXPECT_GT(run.reply(valueShort).get<double>(), 80.0);
+    EXPECT_LT(run.reply(valueShort).get<double>(), 100.0);
+    EXPECT_FALSE(run.reply(doneShort)["activeInHierarchy"].get<bool>()) << "a small spot is not a tenth";
+    EXPECT_LT(run.reply(valuePainted).get<double>(), 80.0);
+    EXPECT_TRUE(run.reply(doneShown)["activeInHierarchy"].get<bool>());
+
+    EXPECT_EQ(run.reply(valueAgain), 100.0);
+    EXPECT_FALSE(run.reply(doneHidden)["activeInHierarchy"].get<bool>());
+    EXPECT_TRUE(run.reply(firstAgain)["interactable"].get<bool>());
+    EXPECT_EQ(run.reply(firstAgain)["clip"], "SyrupBottleAnim");
+    EXPECT_EQ(run.reply(secondChosen)["clip"], "SyrupIdelAnim");
+    EXPECT_TRUE(run.reply(doneAgain)["activeInHierarchy"].get<bool>());
+    EXPECT_EQ(run.loggedExactly("Next"), 2) << "once per syrup choice";
+
+    EXPECT_FALSE(run.reply(canvas)["activeInHierarchy"].get<bool>());
+    EXPECT_FALSE(run.reply(panel)["activeInHierarchy"].get<bool>());
+    EXPECT_EQ(alpha(run.reply(syrupShown)), 1.0f);
+    EXPECT_EQ(run.reply(syrupShown)["sprite"], "RollMaking/Syrup/" + std::to_string(second));
+    EXPECT_EQ(run.reply(lines)["clip"], "DottedLineAnim");
+    EXPECT_EQ(run.loggedExactly("disable"), 1);
+
+    EXPECT_FALSE(has(run.reply(arriving), "RollMakingSceneDrag")) << "not before it has slid in";
+    EXPECT_FALSE(run.reply(notYet).contains("clip"));
+    expectAt(run.reply(ready), 3.91f, 0.9f, ready);
+    EXPECT_TRUE(has(run.reply(ready), "RollMakingSceneDrag"));
+    EXPECT_EQ(run.reply(hintReady)["clip"], "SyrupScrapperHandPointingAnim");
+    expectAt(run.reply(releasedBeside), 3.91f, 0.9f, releasedBeside);
+    EXPECT_TRUE(has(run.reply(releasedBeside), "RollMakingSceneDrag"));
+    EXPECT_EQ(run.reply(hintBeside)["clip"], "SyrupScrapperHandPointingAnim");
+    EXPECT_FALSE(run.reply(tapped).contains("clip")) << "a press without a drag starts no pass";
+
+    for (int k = 0; k < 5; ++k) {
+      SCOPED_TRACE("pass " + std::to_string(k));
+      EXPECT_EQ(run.reply(started[k])["clip"], "Scraper" + std::to_string(k) + "Animation");
+      const json& q = run.reply(scraper[k]);
+      expectAt(q, 3.91f, 0.9f, scraper[k]);
+      EXPECT_EQ(alpha(q), 0.0f);
+      EXPECT_FALSE(has(q, "RollMakingSceneDrag"));
+      EXPECT_EQ(count(q, "BoxCollider2D"), 4 - k) << "one collider spent per pass";
+      EXPECT_EQ(alpha(run.reply(rolled[k])), 1.0f);
+    }
+    EXPECT_EQ(run.reply(strips).size(), 5u) << "every scraped strip stays behind";
+    EXPECT_EQ(alpha(run.reply(scraperAfter)), 0.0f);
+    EXPECT_FALSE(has(run.reply(scraperAfter), "RollMakingSceneDrag"));
+    EXPECT_TRUE(run.reply(nextShown)["activeInHierarchy"].get<bool>());
+    EXPECT_EQ(run.loggedExactly("NextBtn"), 1);
+
+    // Done celebrates without a pulse; each pass's roll and the end pulse once.
+    const long doneFrame = run.frameOfReply(vibrationsBeforeDone);
+    int vibrations = 0, before = 0;
+    for (const auto& o : run.out())
+      if (o.contains("service") && o["service"]["service"] == "device" && o["service"]["call"] == "vibrate")
+        ++(o["frame"].get<long>() <= doneFrame ? before : vibrations);
+    EXPECT_EQ(before, 0);
+    EXPECT_EQ(vibrations, 6);
+    EXPECT_EQ(run.services("rating", "logEvent"), 1);
+
+    EXPECT_EQ(run.error(switched), "");
+    EXPECT_EQ(run.reply(target), "CardsMatchMiniGame");
+    EXPECT_EQ(run.reply(cards), "CardsMatchMiniGame");
+  }
+}
+
+TEST(RollMakingSceneE2E, DoneShowsOnlyBelowEightyAndTheCountdownAnnouncesNoSooner) {
+  test::TempDir dir;
+  Script s;
+  open(s, 0);
+  s.add(R"({"cmd":"click","handler":"SyrupBtn","arg":0})");
+  s.add(R"({"cmd":"global","name":"MaskingHandler.value","float":80})");
+  s.add(R"({"cmd":"wait","frames":3})");
+  const int at80 = s.add(query("doneBtton"));
+  s.add(R"({"cmd":"global","name":"MaskingHandler.value","float":79.99})");
+  s.add(R"({"cmd":"wait","frames":1})");
+  const int below = s.add(query("doneBtton"));
+  GameRun run(s.text(), dir.path());
+  ASSERT_EQ(run.status(), 0) << run.dump();
+  EXPECT_FALSE(run.reply(at80)["activeInHierarchy"].get<bool>()) << "exactly 80 does not show it";
+  EXPECT_TRUE(run.reply(below)["activeInHierarchy"].get<bool>());
+  EXPECT_EQ(run.loggedExactly("Next"), 1);
+}
+
+TEST(RollMakingSceneE2E, WhileTheSettingsPopupIsOpenNothingPaintsAndTheScraperStays) {
+  test::TempDir dir;
+  Script s;
+  open(s, 2);
+  s.add(R"({"cmd":"click","handler":"SyrupBtn","arg":1})");
+  s.add(R"({"cmd":"click","handler":"settingPanelOpen"})");
+  paint(s, 8);
+  for (int i = 0; i < 12; ++i) {
+    const float y = 3.8f - 0.3f * static_cast<float>(i);
+    s.add(R"({"cmd":"touch","finger":0,"phase":"began","world":[-2.9,)" + std::to_string(y) + "]}");
+    s.add(R"({"cmd":"touch","finger":0,"phase":"moved","world":[1.9,)" + std::to_string(y) + "]}");
+    s.add(R"({"cmd":"touch","finger":0,"phase":"ended","world":[1.9,)" + std::to_string(y) + "]}");
+  }
+  const int valueHeld = s.add(kValue);
+  const int doneHeld = s.add(query("doneBtton"));
+  s.add(R"({"cmd":"click","handler":"settingPanelClose"})");
+  paint(s, 8);
+  s.add(R"({"cmd":"wait","frames":2})");
+  s.add(R"({"cmd":"click","handler":"doneBtn"})");
+  s.add(R"({"cmd":"wait","seconds":2.7})");
+  s.add(R"({"cmd":"click","handler":"settingPanelOpen"})");
+  s.add(R"({"cmd":"press","world":[3.91,0.9]})");
+  s.add(R"({"cmd":"move","world":[2.0,1.5]})");
+  s.add(R"({"cmd":"move","world":[0.0,2.0]})");
+  const int scraperHeld = s.add(query("ScraperDragable"));
+  const int passHeld = s.add(query("Scrapers0"));
+  s.add(R"({"cmd":"release"})");
+  GameRun run(s.text(), dir.path());
+  ASSERT_EQ(run.status(), 0) << run.dump();
+  EXPECT_EQ(run.reply(valueHeld), 100.0);
+  EXPECT_FALSE(run.reply(doneHeld)["activeInHierarchy"].get<bool>());
+  EXPECT_EQ(run.loggedExactly("Next"), 1) << "painting works again once the popup is closed";
+  expectAt(run.reply(scraperHeld), 3.91f, 0.9f, scraperHeld);
+  EXPECT_FALSE(run.reply(passHeld).contains("clip"));
+  EXPECT_TRUE(has(run.reply(scraperHeld), "RollMakingSceneDrag"));
+}
+
+TEST(RollMakingSceneE2E, AFruitWithoutPicturesIsOneErrorEachAndStaysPlayable) {
+  test::TempDir dir;
+  Script s;
+  open(s, 7);
+  const int sheet = s.add(query("MainCreamLayer"));
+  s.add(R"({"cmd":"click","handler":"SyrupBtn","arg":3})");
+  paint(s, 8);
+  s.add(R"({"cmd":"wait","frames":2})");
+  s.add(R"({"cmd":"click","handler":"doneBtn"})");
+  s.add(R"({"cmd":"wait","seconds":2.7})");
+  for (int k = 0; k < 5; ++k) {
+    s.add(R"({"cmd":"drag","object":"ScraperDragable","to":[0,2],"seconds":0.3})");
+    s.add(R"({"cmd":"wait","seconds":2.2})");
+  }
+  const int next = s.add(query("NextBtn"));
+  GameRun run(s.text(), dir.path());
+  ASSERT_EQ(run.status(), 0) << run.dump();
+  for (const char* path : {"RollMaking/RollFullLayer/FinalMixingLayer7", "RollMaking/Rolls/ScraperLayer7", "RollMaking/Rolls/FinalRoll7"})
+    EXPECT_EQ(run.logged(path, "error"), 1) << path;
+  EXPECT_EQ(run.reply(sheet)["sprite"], "RollMaking/RollFullLayer/FinalMixingLayer0") << "the scene's own picture stays";
+  EXPECT_TRUE(run.reply(next)["activeInHierarchy"].get<bool>()) << run.dump();
+}
+
+}  // namespace
