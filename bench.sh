@@ -55,3 +55,29 @@ done
 play+=$'\n''{"cmd":"stats"}'
 mapfile -t game < <(printf '%s\n' "$play" | "$game" --headless --draw-every-frame --data-dir "$data" --script - | grep '"reply":{"drawMedianMs')
 figures "Mixed-fruit catching game, 15 s of play" "${game[-1]}"
+
+# Roll making: a finger rubbing syrup over the sheet, one move a frame, against the same scene
+# standing still; at the phone's 1080x1920 and at the desktop's 540x960.
+paint_run() {  # size
+  local s='{"cmd":"pref","set":"Privacy","int":1}
+{"cmd":"load","scene":"RollMakingScene"}
+{"cmd":"wait","seconds":1}
+{"cmd":"click","handler":"SyrupBtn","arg":0}
+{"cmd":"wait","seconds":0.5}
+{"cmd":"stats","reset":true}
+{"cmd":"wait","seconds":4}
+{"cmd":"stats","reset":true}
+{"cmd":"touch","finger":0,"phase":"began","world":[-2.9,3.9]}'
+  for i in $(seq 1 240); do
+    local xy
+    xy=$(awk -v i="$i" 'BEGIN { printf "%.3f,%.3f", -0.4 + 2.5 * sin(i / 7.0), 2.0 + 1.9 * cos(i / 23.0) }')
+    s+=$'\n''{"cmd":"touch","finger":0,"phase":"moved","world":['"$xy"']}'
+  done
+  s+=$'\n''{"cmd":"stats"}'$'\n''{"cmd":"touch","finger":0,"phase":"ended","world":[0,2]}'
+  printf '%s\n' "$s" | "$game" --headless --draw-every-frame --size "$1" --data-dir "$data" --script - | grep '"reply":{"drawMedianMs'
+}
+for size in 1080x1920 540x960; do
+  mapfile -t paint < <(paint_run "$size")
+  figures "Roll making at $size, the scene standing still for 4 s" "${paint[0]}"
+  figures "Roll making at $size, a finger painting syrup for 240 frames" "${paint[1]}"
+done

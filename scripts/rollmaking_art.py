@@ -154,9 +154,9 @@ def still_pictures():
         '<rect x="36" y="36" width="568" height="476" rx="30" fill="#DCE6EE"/>\n'
         '<path d="M60 60 H260" stroke="#FFFFFF" stroke-width="12" stroke-linecap="round"/>\n'))
     # The scraped strip is the plate's inner face, so a finished strip looks like bare cold steel.
-    write(f"{SPRITES}/Rolls/ScrapedStrip.svg", svg(104, 440, "Bare plate where the scraper has taken the mix away, with faint streaks.",
-        '<rect width="104" height="440" fill="#DCE6EE"/>\n'
-        '<path d="M24 10 V430 M52 10 V430 M80 10 V430" stroke="#C9D6E0" stroke-width="4" stroke-linecap="round"/>\n'))
+    write(f"{SPRITES}/Rolls/ScrapedStrip.svg", svg(116, 440, "Bare plate where the scraper has taken the mix away, with faint streaks.",
+        '<rect width="116" height="440" fill="#DCE6EE"/>\n'
+        '<path d="M30 10 V430 M58 10 V430 M86 10 V430" stroke="#C9D6E0" stroke-width="4" stroke-linecap="round"/>\n'))
     write(f"{SPRITES}/DottedLine.svg", svg(16, 440, "A dotted guide line where the scraper will cut the sheet.",
         '<path d="M8 12 V428" stroke="#FFFFFF" stroke-width="9" stroke-linecap="round" stroke-dasharray="1 24"/>\n'))
     write(f"{SPRITES}/DoneButton.svg", svg(170, 180, "A round candy-green button with a big check mark.",
