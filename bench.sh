@@ -78,6 +78,6 @@ paint_run() {  # size
 }
 for size in 1080x1920 540x960; do
   mapfile -t paint < <(paint_run "$size")
-  figures "Roll making at $size, the scene standing still for 4 s" "${paint[0]}"
-  figures "Roll making at $size, a finger painting syrup for 240 frames" "${paint[1]}"
+  figures "Roll making at $size, the scene standing still for 4 s" "${paint[1]}"
+  figures "Roll making at $size, a finger painting syrup for 240 frames" "${paint[2]}"
 done
