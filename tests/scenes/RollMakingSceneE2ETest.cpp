@@ -299,4 +299,19 @@ TEST(RollMakingSceneE2E, AFruitWithoutPicturesIsOneErrorEachAndStaysPlayable) {
   EXPECT_TRUE(run.reply(next)["activeInHierarchy"].get<bool>()) << run.dump();
 }
 
+TEST(RollMakingSceneE2E, TheLoadingScreenAfterMixingOpensRollMaking) {
+  test::TempDir dir;
+  Script s;
+  s.add(R"({"cmd":"global","name":"SceneName","string":"RollMakingScene"})");
+  s.add(R"({"cmd":"load","scene":"LoadingScene"})");
+  const int reached = s.add(R"({"cmd":"wait_until","scene":"RollMakingScene","timeout":8})");
+  s.add(R"({"cmd":"wait","frames":2})");
+  const int bottles = s.add(query("SyrupBottles0"));
+  GameRun run(s.text(), dir.path());
+  ASSERT_EQ(run.status(), 0) << run.dump();
+  EXPECT_EQ(run.error(reached), "") << run.dump();
+  EXPECT_TRUE(run.reply(bottles)["interactable"].get<bool>());
+  EXPECT_EQ(run.logged("", "error"), 0) << run.dump();
+}
+
 }  // namespace
