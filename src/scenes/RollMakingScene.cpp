@@ -158,7 +158,9 @@ void RollMakingScene::SyrupBtn(int syrupNum) {
   if (eng::GameObject* done = doneBtton.get()) done->setActive(false);
   canvasTouch(true);
   const std::string path = "RollMaking/Syrup/" + std::to_string(syrupNum);
-  if (eng::SpriteRenderer* syrup = Syrup.get()) syrup->setSprite(spriteOr(engine(), path, syrup->sprite()));
+  // The picture's one error comes from reading its pixels below.
+  if (eng::SpriteRenderer* syrup = Syrup.get())
+    if (const eng::SpriteAsset* s = engine().sprites.find(path); s && s->valid) syrup->setSprite(s);
   if (auto* quad = canvas ? canvas->get<eng::MeshQuad>() : nullptr) quad->material().setTexture("_MainTex", syrupTexture(syrupNum));
   if (auto* masking = canvas ? canvas->get<Masking>() : nullptr) masking->InitializeEverything();
   hint("SyrupHandPointingAnim");

@@ -50,8 +50,9 @@ void paint(Script& s, int rows, float top = 3.8f) {
   s.add(R"({"cmd":"release"})");
 }
 
-// Loads the scene for a fruit with vibration on.
+// Loads the scene for a fruit with vibration on, on an installation whose privacy notice is accepted.
 void open(Script& s, int fruit) {
+  s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
   s.add(R"({"cmd":"pref","set":"Vibration","int":1})");
   s.add(R"({"cmd":"global","name":"SelectFlavourNumber","int":)" + std::to_string(fruit) + "}");
   s.add(R"({"cmd":"load","scene":"RollMakingScene"})");
