@@ -4,6 +4,8 @@
 // card game; the settings popup holding painting and the scraper; bad numbers and pictures.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <random>
 #include <string>
 
 #include "support/GameRun.h"
@@ -222,7 +224,7 @@ TEST(RollMakingSceneE2E, EveryFruitPaintsSyrupRollsFivePassesAndGoesOnToTheCardG
   }
 }
 
-TEST(RollMakingSceneE2E, DoneShowsOnlyBelowEightyAndTheCountdownAnnouncesNoSooner) {
+TEST(RollMakingSceneE2E, DoneShowsBelowEightyButNotAtEighty) {
   test::TempDir dir;
   Script s;
   open(s, 0);
@@ -313,6 +315,39 @@ TEST(RollMakingSceneE2E, TheLoadingScreenAfterMixingOpensRollMaking) {
   EXPECT_EQ(run.error(reached), "") << run.dump();
   EXPECT_TRUE(run.reply(bottles)["interactable"].get<bool>());
   EXPECT_EQ(run.logged("", "error"), 0) << run.dump();
+}
+
+// A child mashing the scene: random taps, strokes, fingers and drags of the scraper never crash
+// the game or print an error.
+TEST(RollMakingSceneE2E, RandomInputNeverBreaksTheScene) {
+  test::TempDir dir;
+  Script s;
+  open(s, 3);
+  std::mt19937 rng(20261224);
+  std::uniform_real_distribution<float> x(-5.0f, 5.0f), y(-9.0f, 9.0f);
+  std::uniform_int_distribution<int> pick(0, 19);
+  for (int i = 0; i < 500; ++i) {
+    const int p = pick(rng);
+    char point[64];
+    std::snprintf(point, sizeof point, "[%.2f,%.2f]", x(rng), y(rng));
+    if (p < 6) s.add(std::string(R"({"cmd":"tap","world":)") + point + "}");
+    else if (p < 8) s.add(R"({"cmd":"click","handler":"SyrupBtn","arg":)" + std::to_string(p % 4) + "}");
+    else if (p < 10) s.add(std::string(R"({"cmd":"press","world":)") + point + "}");
+    else if (p < 13) s.add(std::string(R"({"cmd":"move","world":)") + point + "}");
+    else if (p < 14) s.add(R"({"cmd":"release"})");
+    else if (p < 16) s.add(std::string(R"({"cmd":"touch","finger":)") + std::to_string(p % 2) + R"(,"phase":"began","world":)" + point + "}");
+    else if (p < 17) s.add(std::string(R"({"cmd":"touch","finger":)") + std::to_string(p % 2) + R"(,"phase":"moved","world":)" + point + "}");
+    else if (p < 18) s.add(std::string(R"({"cmd":"touch","finger":)") + std::to_string(p % 2) + R"(,"phase":"ended","world":)" + point + "}");
+    else s.add(std::string(R"({"cmd":"drag","object":"ScraperDragable","to":)") + point + R"(,"seconds":0.2})");
+    s.add(R"({"cmd":"wait","seconds":0.05})");
+  }
+  s.add(R"({"cmd":"release"})");
+  s.add(R"({"cmd":"wait","seconds":3})");
+  const int scene = s.add(R"({"cmd":"scene"})");
+  GameRun run(s.text(), dir.path());
+  ASSERT_EQ(run.status(), 0) << run.dump().substr(0, 4000);
+  EXPECT_EQ(run.logged("", "error"), 0) << run.dump().substr(0, 4000);
+  EXPECT_FALSE(run.reply(scene).is_null());
 }
 
 }  // namespace
