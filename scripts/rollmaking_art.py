@@ -86,10 +86,13 @@ def roll(fruit):
 
 def blade_mix(fruit):
     name, main, light, dark, _ = fruit
-    body = (f'<path d="M6 10 Q55 -2 104 10 Q112 30 96 42 Q55 54 14 42 Q-2 30 6 10 Z" fill="{light}" stroke="{dark}" stroke-width="5"/>\n'
-            f'<path d="M20 22 Q55 12 90 22" stroke="{main}" stroke-width="7" fill="none" stroke-linecap="round"/>\n'
-            f'<path d="M26 30 Q55 36 84 30" stroke="{dark}" stroke-width="4" fill="none" stroke-linecap="round"/>\n')
-    return svg(110, 52, f"The {name} mix curling up in front of the scraper's blade.", body)
+    # The roll as it forms: the finished roll's shape, squashed, with its first layers showing.
+    body = (f'<defs><linearGradient id="c" x1="0%" y1="0%" x2="0%" y2="100%"><stop offset="0%" stop-color="{light}"/>'
+            f'<stop offset="100%" stop-color="{main}"/></linearGradient></defs>\n'
+            f'<rect x="5" y="5" width="100" height="42" rx="20" fill="url(#c)" stroke="{OUTLINE}" stroke-width="5"/>\n'
+            f'<path d="M30 10 Q24 26 30 42 M55 9 Q49 26 55 43 M80 10 Q74 26 80 42" stroke="{dark}" stroke-width="4" fill="none" stroke-linecap="round"/>\n'
+            f'<path d="M22 15 H58" stroke="#FFFFFF" stroke-width="6" stroke-linecap="round" stroke-opacity="0.8"/>\n')
+    return svg(110, 52, f"The {name} mix curling up into a roll in front of the scraper's blade.", body)
 
 
 def syrup(s):
