@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/motion/Animation.h"
+#include "platform/motion/Sequence.h"
 #include "platform/render/MeshQuad.h"
 #include "platform/render/PixelTexture.h"
 #include "platform/render/PixelTextureLoader.h"
@@ -32,7 +33,7 @@ void playClip(eng::GameObject* o, const char* clip) {
 }
 
 void playEffect(const eng::AudioClip SoundManager::*clip) {
-  if (SoundManager* sm = SoundManager::instance) sm->PlayEffect(sm->*clip);
+  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->*clip);
 }
 
 // The sprite at `path`, or `fallback` (with the cache's one error naming the file) when it is missing.
@@ -66,14 +67,6 @@ void RollMakingScene::readFields(eng::FieldReader& f) {
   f.read("AllButons", AllButons);
   if (Scrapers.size() < kPasses || finalRolls.size() < kPasses)
     f.error("Scrapers and finalRolls need " + std::to_string(kPasses) + " entries each");
-}
-
-RollMakingScene* RollMakingScene::find(eng::Engine& engine) {
-  RollMakingScene* found = nullptr;
-  engine.world.forEach([&found](eng::GameObject& o) {
-    if (!found) found = o.get<RollMakingScene>();
-  });
-  return found;
 }
 
 void RollMakingScene::hint(const char* clip) { playClip(HandPointingObj.get(), clip); }
@@ -182,17 +175,19 @@ void RollMakingScene::doneBtn() {
     if (eng::GameObject* obj = o.get()) obj->setActive(false);
   if (eng::SpriteRenderer* syrup = Syrup.get()) syrup->setColor(kOpaque);
   playClip(DottedLines.get(), "DottedLineAnim");
-  eng::GameObject* scraper = ScraperDragable.get();
-  if (!scraper) return;
-  const eng::Ref<eng::GameObject> held = scraper;
-  engine()
-      .tweens.move(*scraper, kScraperHome, 1.0f)
-      .delay(1.5f)
-      .ease(eng::Ease::OutElastic, 0.5f, 0.5f)
-      .onComplete([this, held] {
-        if (eng::GameObject* s = held.get()) s->add<RollMakingSceneDrag>();
+  if (!ScraperDragable) return;
+  // The scraper becomes draggable only once it has slid in.
+  eng::Sequence s(*this);
+  s.dependsOn(ScraperDragable)
+      .tween(ScraperDragable,
+             [](eng::Tweener& tw, eng::GameObject& scraper) -> eng::Tween& {
+               return tw.move(scraper, kScraperHome, 1.0f).delay(1.5f).ease(eng::Ease::OutElastic, 0.5f, 0.5f);
+             })
+      .call([this] {
+        ScraperDragable->add<RollMakingSceneDrag>();
         hint("SyrupScrapperHandPointingAnim");
       });
+  engine().sequences.run(std::move(s));
 }
 
 void RollMakingScene::ScraperAnimationPlay() {
@@ -220,7 +215,7 @@ void RollMakingScene::AgainScraperDrag() {
 }
 
 void RollMakingScene::NextBtnPress() {
-  const SoundManager* sm = SoundManager::instance;
+  const SoundManager* sm = SoundManager::instance.get();
   SwitchScene(*this, sm ? sm->LevelsBtnSound : eng::AudioClip{}, AllButons, "CardsMatchMiniGame", 0.62f);
 }
 

@@ -11,9 +11,8 @@
 #include "platform/ui/Button.h"
 
 namespace eng {
-class Engine;
 class PixelTexture;
-}  // namespace eng
+}
 
 namespace game {
 
@@ -28,9 +27,6 @@ class RollMakingScene : public eng::Component {
   void start() override;
   /// The done-button check.
   void update(float dt) override;
-
-  /// The scene's controller, or null when there is none.
-  static RollMakingScene* find(eng::Engine& engine);
 
   /// Bound to each syrup bottle with its index: the canvas starts over with that syrup.
   void SyrupBtn(int syrupNum);

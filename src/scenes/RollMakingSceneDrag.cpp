@@ -19,7 +19,7 @@ bool RollMakingSceneDrag::inRollingArea(eng::Vec2 p) { return p.x > -3.13f && p.
 bool RollMakingSceneDrag::isScraper() const { return gameObject().name() == "ScraperDragable"; }
 
 void RollMakingSceneDrag::toolStart() {
-  if (RollMakingScene* scene = RollMakingScene::find(engine())) rollMakingScene = scene->gameObject();
+  rollMakingScene = engine().world.findComponent<RollMakingScene>();
 }
 
 void RollMakingSceneDrag::hint(const char* clip) const {

@@ -1,8 +1,10 @@
 #include "scenes/ScraperAnimController.h"
 
+#include "platform/Engine.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
 #include "scenes/RollMakingScene.h"
 #include "shell/Celebration.h"
 
@@ -17,7 +19,7 @@ ScraperAnimController::ScraperAnimController() {
 }
 
 void ScraperAnimController::start() {
-  if (RollMakingScene* scene = RollMakingScene::find(engine())) rollMakingScene = scene->gameObject();
+  rollMakingScene = engine().world.findComponent<RollMakingScene>();
 }
 
 void ScraperAnimController::ScraperMask() {

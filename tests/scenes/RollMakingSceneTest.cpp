@@ -37,7 +37,7 @@ struct Scene {
   Scene() {
     EXPECT_TRUE(e->scenes.loadNow("RollMakingScene"));
     e.frames(2);
-    scene = game::RollMakingScene::find(*e);
+    scene = e->world.findComponent<game::RollMakingScene>().get();
     eng::GameObject* c = scene ? scene->maskingSyrup.get() : nullptr;
     canvas = c ? c->get<game::Masking>() : nullptr;
     handler = c ? c->get<game::MaskingHandler>() : nullptr;
