@@ -75,13 +75,15 @@ def sheet(fruit, n):
 
 def roll(fruit):
     name, main, light, dark, bit = fruit
+    # The bare plate behind the roll covers the last of its strip, edge to edge with its neighbours.
     body = (f'<defs><linearGradient id="r" x1="0%" y1="0%" x2="0%" y2="100%"><stop offset="0%" stop-color="{light}"/>'
             f'<stop offset="100%" stop-color="{main}"/></linearGradient></defs>\n'
-            f'<rect x="5" y="8" width="100" height="58" rx="26" fill="url(#r)" stroke="{OUTLINE}" stroke-width="6"/>\n'
-            f'<path d="M30 14 Q22 37 30 60 M55 12 Q47 37 55 62 M80 14 Q72 37 80 60" stroke="{dark}" stroke-width="5" fill="none" stroke-linecap="round"/>\n'
-            f'<path d="M22 20 H62" stroke="#FFFFFF" stroke-width="7" stroke-linecap="round" stroke-opacity="0.85"/>\n'
-            f'{bits(bit, 7, 4, 110, 74, 22, 4)}\n')
-    return svg(110, 74, f"A finished {name} roll lying on the plate: rolled layers and a glossy top.", body)
+            '<rect x="4" width="108" height="80" fill="#DCE6EE"/>\n'
+            f'<rect x="8" y="11" width="100" height="58" rx="26" fill="url(#r)" stroke="{OUTLINE}" stroke-width="6"/>\n'
+            f'<path d="M33 17 Q25 40 33 63 M58 15 Q50 40 58 65 M83 17 Q75 40 83 63" stroke="{dark}" stroke-width="5" fill="none" stroke-linecap="round"/>\n'
+            f'<path d="M25 23 H65" stroke="#FFFFFF" stroke-width="7" stroke-linecap="round" stroke-opacity="0.85"/>\n'
+            f'{bits(bit, 7, 4, 116, 80, 24, 4)}\n')
+    return svg(116, 80, f"A finished {name} roll lying on the bare plate: rolled layers and a glossy top.", body)
 
 
 def blade_mix(fruit):
