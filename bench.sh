@@ -29,7 +29,7 @@ figures() {  # label, then the reply lines of the stats commands
   echo "$label"
   printf '%s\n' "$@" | sed -n 's/.*"reply":\({[^}]*}\).*/  \1/p'
 }
-run() { printf '%s\n' "$script" | "$game" --headless --draw-every-frame --data-dir "$data" --script - | grep '"reply":{"drawMedianMs'; }
+run() { printf '%s\n' "$script" | "$game" --headless --draw-every-frame --data-dir "$data" --script - | grep '"reply":{.*"logicMedianMs"'; }
 mapfile -t cold < <(run)
 mapfile -t warm < <(run)
 echo
@@ -53,7 +53,7 @@ for i in $(seq 0 59); do
   play+=$'\n''{"cmd":"press","world":['"$x"',-3.29]}'$'\n''{"cmd":"wait","seconds":0.25}'$'\n''{"cmd":"release"}'
 done
 play+=$'\n''{"cmd":"stats"}'
-mapfile -t game < <(printf '%s\n' "$play" | "$game" --headless --draw-every-frame --data-dir "$data" --script - | grep '"reply":{"drawMedianMs')
+mapfile -t game < <(printf '%s\n' "$play" | "$game" --headless --draw-every-frame --data-dir "$data" --script - | grep '"reply":{.*"logicMedianMs"')
 figures "Mixed-fruit catching game, 15 s of play" "${game[-1]}"
 
 # Roll making: a finger rubbing syrup over the sheet, one move a frame, against the same scene
@@ -74,7 +74,7 @@ paint_run() {  # size
     s+=$'\n''{"cmd":"touch","finger":0,"phase":"moved","world":['"$xy"']}'
   done
   s+=$'\n''{"cmd":"stats"}'$'\n''{"cmd":"touch","finger":0,"phase":"ended","world":[0,2]}'
-  printf '%s\n' "$s" | "$game" --headless --draw-every-frame --size "$1" --data-dir "$data" --script - | grep '"reply":{"drawMedianMs'
+  printf '%s\n' "$s" | "$game" --headless --draw-every-frame --size "$1" --data-dir "$data" --script - | grep '"reply":{.*"logicMedianMs"'
 }
 for size in 1080x1920 540x960; do
   mapfile -t paint < <(paint_run "$size")
