@@ -203,6 +203,8 @@ TEST(RollMakingSceneE2E, EveryFruitPaintsSyrupRollsFivePassesAndGoesOnToTheCardG
       EXPECT_EQ(alpha(run.reply(rolled[k])), 1.0f);
     }
     EXPECT_EQ(run.reply(strips).size(), 5u) << "every scraped strip stays behind";
+    for (const auto& path : run.reply(strips))
+      EXPECT_EQ(path.get<std::string>().find('/'), std::string::npos) << path << " is at the scene root";
     EXPECT_EQ(alpha(run.reply(scraperAfter)), 0.0f);
     EXPECT_FALSE(has(run.reply(scraperAfter), "RollMakingSceneDrag"));
     EXPECT_TRUE(run.reply(nextShown)["activeInHierarchy"].get<bool>());
