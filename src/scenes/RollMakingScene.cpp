@@ -103,6 +103,7 @@ void RollMakingScene::canvasTouch(bool on) {
     return;
   }
   masking->stopTouch = !on;
+  if (auto* quad = canvas->get<eng::MeshQuad>()) quad->setColliderEnabled(on);
 }
 
 std::shared_ptr<eng::PixelTexture> RollMakingScene::syrupTexture(int syrupNum) {

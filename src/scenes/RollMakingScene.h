@@ -62,7 +62,7 @@ class RollMakingScene : public eng::Component {
  private:
   /// Puts the fruit's sheet, blade and roll pictures in place; a missing one keeps the scene's own.
   void loadFruitSprites();
-  /// Canvas painting and its pointer rays on or off.
+  /// Canvas painting and its collider (the pointer rays) on or off.
   void canvasTouch(bool on);
   /// The syrup picture's pixels, read once per syrup; a plain syrup when it cannot be read.
   std::shared_ptr<eng::PixelTexture> syrupTexture(int syrupNum);

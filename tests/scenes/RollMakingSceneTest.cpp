@@ -1,9 +1,10 @@
-// The roll-making scene in process: the rolling area's strict borders, a syrup number outside
-// the bottles, and a syrup whose picture cannot be read.
+// The roll-making scene in process: the rolling area's strict borders, the canvas switched off
+// until a syrup is chosen, a syrup number outside the bottles, and a syrup whose picture cannot be read.
 #include <gtest/gtest.h>
 
 #include "canvas/Masking.h"
 #include "canvas/MaskingHandler.h"
+#include "platform/render/MeshQuad.h"
 #include "platform/scene/GameObject.h"
 #include "scenes/RollMakingScene.h"
 #include "scenes/RollMakingSceneDrag.h"
@@ -43,6 +44,19 @@ struct Scene {
     handler = c ? c->get<game::MaskingHandler>() : nullptr;
   }
 };
+
+TEST(RollMakingScene, TheCanvasTakesNoStrokeAndNoRayUntilASyrupIsChosen) {
+  Scene s;
+  ASSERT_TRUE(s.scene && s.canvas);
+  auto* quad = s.scene->maskingSyrup->get<eng::MeshQuad>();
+  ASSERT_NE(quad, nullptr);
+  EXPECT_TRUE(s.canvas->stopTouch);
+  EXPECT_FALSE(quad->colliderEnabled());
+  s.scene->SyrupBtn(2);
+  EXPECT_FALSE(s.canvas->stopTouch);
+  EXPECT_TRUE(quad->colliderEnabled());
+  EXPECT_EQ(s.handler->value, 100.0f);
+}
 
 TEST(RollMakingScene, ASyrupNumberOutsideTheBottlesIsRefusedWithAnError) {
   for (const int syrup : {-1, 4, 1000}) {
