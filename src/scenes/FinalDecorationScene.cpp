@@ -1,0 +1,251 @@
+#include "scenes/FinalDecorationScene.h"
+
+#include <algorithm>
+#include <string>
+#include <variant>
+
+#include "platform/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/motion/Sequence.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/FieldReader.h"
+#include "platform/scene/Globals.h"
+#include "shell/Adverts.h"
+#include "shell/Celebration.h"
+#include "shell/FruitsSelectionScene.h"
+#include "shell/SceneSwitch.h"
+#include "shell/SoundManager.h"
+
+namespace game {
+
+RT_REGISTER_COMPONENT(FinalDecorationScene)
+
+namespace {
+using eng::GameObject;
+using eng::Ref;
+
+constexpr const char* kRollPrefix = "CupDecorationScene/CupRolls/Roll";
+constexpr const char* kCreamPrefix = "CupDecorationScene/WhippingCream/Cream";
+constexpr size_t kBiteMarks = 9;
+constexpr int kRefillOffer = 3;     // bites before Refill and Replay show
+constexpr int kAllEaten = 9;
+constexpr float kMarkSeconds = 0.1f;  // each mark of a refill
+constexpr float kNextFrame = 0.0f;
+constexpr float kReplayWait = 0.62f;
+constexpr eng::Color kOpaque{1.0f, 1.0f, 1.0f, 1.0f};
+
+void show(const Ref<GameObject>& o, bool on) {
+  if (GameObject* g = o.get()) g->setActive(on);
+}
+
+void playClip(GameObject* o, const char* clip) {
+  if (auto* anim = o ? o->get<eng::Animation>() : nullptr) anim->play(clip);
+}
+
+void effect(eng::AudioClip SoundManager::*clip) {
+  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->*clip);
+}
+
+// The cream chosen in the cup decoration; 0 before any choice.
+int creamNumber() {
+  eng::Globals::Value v;
+  if (eng::Globals::get("CupCreamColor", v))
+    if (const int* n = std::get_if<int>(&v)) return *n;
+  return 0;
+}
+}  // namespace
+
+FinalDecorationScene::FinalDecorationScene() {
+  handler("DecorationButton", [this](int n) { DecorationButton(n); });
+  for (size_t c = 0; c < kToppingCategories.size(); ++c)
+    handler(std::string(kToppingCategories[c].itemHandler), [this, c](int n) { ItemBtn(c, n); });
+  handler("DoneBtnPress", [this] { DoneBtnPress(); });
+  handler("FinalDoneButtonPress", [this] { FinalDoneButtonPress(); });
+  handler("BiteEatBtn", [this] { BiteEatBtn(); });
+  handler("RefillBtnPress", [this] { RefillBtnPress(); });
+  handler("ReplayBtnPress", [this] { ReplayBtnPress(); });
+}
+
+void FinalDecorationScene::readFields(eng::FieldReader& f) {
+  f.read("Roll", Roll);
+  f.read("Cream", Cream);
+  f.read("UiPanel", UiPanel);
+  f.read("sideBarPanal", sideBarPanal);
+  f.read("SubSelectionPanal", SubSelectionPanal);
+  f.read("DoneBtn", DoneBtn);
+  for (size_t c = 0; c < kToppingCategories.size(); ++c) {
+    const ToppingCategory& row = kToppingCategories[c];
+    Topping& t = toppings[c];
+    f.read(row.landingRenderer, t.atLanding);
+    f.read(row.pressRenderer, t.atPress);
+    f.read(row.numberField, t.chosen);
+    f.read(row.buttonsField, t.buttons);
+  }
+  f.read("CupAnimation", CupAnimation);
+  f.read("FinalDoneButton", FinalDoneButton);
+  f.read("BiteButton", BiteButton);
+  f.read("BiteObjects", BiteObjects);
+  f.read("BiteCounter", BiteCounter);
+  f.read("tapToEat", tapToEat);
+  f.read("RefillBtn", RefillBtn);
+  f.read("ReplayBtn", ReplayBtn);
+  f.read("AllButons", AllButons);
+  if (BiteObjects.size() != kBiteMarks)
+    f.error("BiteObjects holds " + std::to_string(BiteObjects.size()) + " bite marks; the eating needs " +
+            std::to_string(kBiteMarks));
+  if (SubSelectionPanal.size() != kToppingCategories.size())
+    f.error("SubSelectionPanal holds " + std::to_string(SubSelectionPanal.size()) + " panels; there are " +
+            std::to_string(kToppingCategories.size()) + " categories");
+}
+
+const eng::SpriteAsset* FinalDecorationScene::numbered(const char* prefix, int number, const char* what) {
+  const std::string path = prefix + std::to_string(number);
+  if (const eng::SpriteAsset* s = engine().sprites.find(path)) return s;
+  eng::logError(std::string("FinalDecorationScene: no picture \"") + path + "\" for " + what + " " +
+                std::to_string(number) + "; showing " + prefix + "0");
+  return engine().sprites.get(prefix + std::string("0"));
+}
+
+void FinalDecorationScene::start() {
+  Adverts::ShowBanner(engine());
+  engine().rating.logEvent("FinalDecorationScene");
+  engine().rating.showIfConditionsMet();
+  for (const auto* o : {&RefillBtn, &BiteButton, &FinalDoneButton, &DoneBtn, &ReplayBtn}) show(*o, false);
+  if (eng::SpriteRenderer* r = Roll.get())
+    r->setSprite(numbered(kRollPrefix, FruitsSelectionScene::SelectFlavourNumber, "the fruit"));
+  if (eng::SpriteRenderer* r = Cream.get()) r->setSprite(numbered(kCreamPrefix, creamNumber(), "the cream"));
+}
+
+void FinalDecorationScene::DecorationButton(int DecoNum) {
+  if (DecoNum < 0 || DecoNum >= static_cast<int>(std::min(SubSelectionPanal.size(), kToppingCategories.size()))) {
+    eng::logError("FinalDecorationScene: DecorationButton(" + std::to_string(DecoNum) + ") refused: the categories are 0 to " +
+                  std::to_string(kToppingCategories.size() - 1));
+    return;
+  }
+  effect(&SoundManager::LevelsBtnSound);
+  show(FinalDoneButton, false);
+  show(sideBarPanal, false);
+  show(DoneBtn, true);
+  for (const auto& panel : SubSelectionPanal) show(panel, false);
+  GameObject* panel = SubSelectionPanal[static_cast<size_t>(DecoNum)].get();
+  if (!panel) return;
+  panel->setActive(true);
+  // The item chosen last is not interactable and keeps its idle clip.
+  for (size_t i = 0; i < panel->childCount(); ++i)
+    if (const auto* b = panel->child(i)->get<eng::Button>(); b && b->interactable())
+      playClip(panel->child(i), "FinalSubAnim");
+}
+
+void FinalDecorationScene::ItemBtn(size_t category, int item) {
+  const ToppingCategory& row = kToppingCategories[category];
+  Topping& t = toppings[category];
+  if (item < 0 || item >= static_cast<int>(t.buttons.size())) {
+    eng::logError("FinalDecorationScene: " + std::string(row.itemHandler) + "(" + std::to_string(item) +
+                  ") refused: " + std::string(row.buttonsField) + " holds " + std::to_string(t.buttons.size()) +
+                  " items");
+    return;
+  }
+  t.chosen = item;
+  show(DoneBtn, true);
+  // No item of the category can be pressed until the cup's clip releases them.
+  for (const auto& button : t.buttons) {
+    eng::Button* b = button.get();
+    if (!b) continue;
+    b->setInteractable(true);
+    playClip(&b->gameObject(), "FinalSubAnim");
+    b->setEnabled(false);
+  }
+  if (eng::Button* pressed = t.buttons[static_cast<size_t>(item)].get()) {
+    pressed->setInteractable(false);
+    playClip(&pressed->gameObject(), "FinalSubIdelAnim");
+  }
+  const auto picture = [&] {
+    if (eng::SpriteRenderer* r = t.atPress.get()) {
+      r->setColor(kOpaque);
+      r->setSprite(engine().sprites.get(std::string(row.spritePrefix) + std::to_string(item)));
+    }
+  };
+  const auto clip = [&] {
+    if (eng::Animation* cup = CupAnimation.get()) cup->play(std::string(row.cupClip));
+  };
+  if (row.spriteBeforeClip) picture(), clip();
+  else clip(), picture();
+}
+
+void FinalDecorationScene::ItemLanded(size_t category) {
+  effect(&SoundManager::ShakeSound);
+  const Topping& t = toppings[category];
+  if (eng::SpriteRenderer* r = t.atLanding.get()) {
+    r->setColor(kOpaque);
+    // A missing picture was reported at the press.
+    r->setSprite(engine().sprites.find(std::string(kToppingCategories[category].spritePrefix) + std::to_string(t.chosen)));
+  }
+}
+
+void FinalDecorationScene::ItemReleased(size_t category) {
+  for (const auto& button : toppings[category].buttons)
+    if (eng::Button* b = button.get()) b->setEnabled(true);
+}
+
+void FinalDecorationScene::ShowBiteButton() { show(BiteButton, true); }
+
+void FinalDecorationScene::DoneBtnPress() {
+  show(DoneBtn, false);
+  show(FinalDoneButton, true);
+  for (const auto& panel : SubSelectionPanal) show(panel, false);
+  show(sideBarPanal, true);
+}
+
+void FinalDecorationScene::FinalDoneButtonPress() {
+  show(UiPanel, false);
+  show(FinalDoneButton, false);
+  playClip(tapToEat.get(), "TaptoEatAnim");
+  TaskCompleteCelebration(engine());
+}
+
+void FinalDecorationScene::BiteEatBtn() {
+  if (BiteCounter >= 0 && BiteCounter < static_cast<int>(BiteObjects.size())) {
+    effect(&SoundManager::EatingSound);
+    if (GameObject* mark = BiteObjects[static_cast<size_t>(BiteCounter)].get()) {
+      mark->setActive(true);
+      playClip(mark, "BiteAnimation");
+    }
+    ++BiteCounter;
+  }
+  if (BiteCounter == kRefillOffer) {
+    effect(&SoundManager::EatingSound);  // over the first: the crunch doubles
+    show(ReplayBtn, true);
+    playClip(tapToEat.get(), "TaptoEatBackAnim");
+    show(RefillBtn, true);
+  }
+  if (BiteCounter == kAllEaten) eng::logInfo("Next Button");
+}
+
+void FinalDecorationScene::RefillBtnPress() {
+  show(BiteButton, false);
+  show(RefillBtn, false);
+  EatingBiteReset(std::min(BiteCounter == kAllEaten ? kAllEaten - 1 : BiteCounter, static_cast<int>(BiteObjects.size()) - 1));
+}
+
+void FinalDecorationScene::EatingBiteReset(int from) {
+  eng::Sequence s(*this);
+  s.wait(kNextFrame).call([this] {
+    if (BiteCounter == kAllEaten) BiteCounter = kAllEaten - 1;
+  });
+  for (int i = from; i >= 0; --i) {
+    const Ref<GameObject> mark = BiteObjects[static_cast<size_t>(i)];
+    s.call([mark] { playClip(mark.get(), "BiteIdelAnimation"); }).wait(kMarkSeconds).call([mark] { show(mark, false); });
+  }
+  s.call([this] {
+    BiteCounter = 0;
+    playClip(tapToEat.get(), "TaptoEatAnim");
+  });
+  engine().sequences.run(std::move(s));
+}
+
+void FinalDecorationScene::ReplayBtnPress() {
+  const SoundManager* sm = SoundManager::instance.get();
+  SwitchScene(*this, sm ? sm->LevelsBtnSound : eng::AudioClip{}, AllButons, "FruitsSelectionScene", kReplayWait);
+}
+
+}  // namespace game
