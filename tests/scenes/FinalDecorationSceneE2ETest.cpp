@@ -1,0 +1,272 @@
+// The final decoration played through the real game: a second item replacing
+// the first while the category's buttons wait for the cup's release event, the
+// bites with Refill and Replay from the third on, both refills frame by frame
+// (order and duration), Replay leading to the next dessert, and the cream and
+// roll chosen earlier arriving on the cup.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/GameRun.h"
+#include "support/Script.h"
+
+namespace {
+
+using nlohmann::json;
+using test::GameRun;
+using test::Script;
+
+std::string query(const std::string& path) { return R"({"cmd":"query","object":")" + path + R"("})"; }
+std::string click(const std::string& handler, int arg = 0) {
+  return R"({"cmd":"click","handler":")" + handler + R"(","arg":)" + std::to_string(arg) + "}";
+}
+std::string wait(float seconds) { return R"({"cmd":"wait","seconds":)" + std::to_string(seconds) + "}"; }
+std::string mark(int i) { return "BiteObjects" + std::to_string(i); }
+
+// The final scene of an installation whose privacy notice is accepted, for fruit `fruit`.
+Script finalScene(int fruit) {
+  Script s;
+  s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
+  s.add(R"({"cmd":"global","name":"SelectFlavourNumber","int":)" + std::to_string(fruit) + "}");
+  s.add(R"({"cmd":"load","scene":"FinalDecorationScene"})");
+  s.add(wait(0.5f));
+  return s;
+}
+
+bool shown(const GameRun& run, int line) { return run.reply(line)["activeInHierarchy"].get<bool>(); }
+
+TEST(FinalDecorationE2E, ASecondItemReplacesTheFirstAndTheButtonsWaitForTheReleaseEvent) {
+  test::TempDir dir;
+  Script s = finalScene(3);
+  std::map<std::string, int> atStart;
+  for (const char* o : {"RefillBtn", "BiteButton", "FinalDoneButton", "DoneBtn", "ReplayBtn", "sideBarPanal"})
+    atStart[o] = s.add(query(o));
+  s.add(click("DecorationButton", 1));
+  const int entered = s.add(query("AllFruitsButtons5"));
+  const int doneShown = s.add(query("DoneBtn"));
+  s.add(click("FruitsBtn", 2));
+  const int pressed = s.add(query("AllFruitsButtons2"));
+  const int other = s.add(query("AllFruitsButtons4"));
+  const int falling = s.add(query("FruitDefault"));
+  const int cup = s.add(query("CupAnimation"));
+  const int refused = s.add(click("FruitsBtn", 4));  // every button of the category is off until the release
+  s.add(wait(0.6f));
+  const int landed = s.add(query("Fruit"));
+  const int stillOff = s.add(query("AllFruitsButtons4"));
+  s.add(wait(0.5f));
+  const int released = s.add(query("AllFruitsButtons4"));
+  s.add(click("FruitsBtn", 4));
+  const int secondFalling = s.add(query("FruitDefault"));
+  const int firstAgain = s.add(query("AllFruitsButtons2"));
+  s.add(wait(0.6f));
+  const int secondLanded = s.add(query("Fruit"));
+  s.add(wait(0.5f));
+  const int firstPressable = s.add(query("AllFruitsButtons2"));
+  s.add(click("DoneBtnPress"));
+  const int closed = s.add(query("SubSelectionPanal1"));
+  const int finalDone = s.add(query("FinalDoneButton"));
+  s.add(click("DecorationButton", 1));
+  const int reopenedChosen = s.add(query("AllFruitsButtons4"));
+  const int reopenedOther = s.add(query("AllFruitsButtons2"));
+  GameRun run(s.text(), dir.path());
+  ASSERT_EQ(run.status(), 0) << run.dump();
+
+  for (const auto& [name, line] : atStart) EXPECT_EQ(shown(run, line), name == "sideBarPanal") << name;
+  EXPECT_EQ(run.reply(entered)["clip"], "FinalSubAnim");
+  EXPECT_TRUE(shown(run, doneShown));
+  EXPECT_EQ(run.reply(pressed)["interactable"], false);
+  EXPECT_EQ(run.reply(pressed)["buttonEnabled"], false);
+  EXPECT_EQ(run.reply(pressed)["clip"], "FinalSubIdelAnim");
+  EXPECT_EQ(run.reply(other)["interactable"], true);
+  EXPECT_EQ(run.reply(other)["buttonEnabled"], false);
+  EXPECT_EQ(run.reply(other)["clip"], "FinalSubAnim");
+  EXPECT_EQ(run.reply(falling)["sprite"], "FinalDecorationScene/BowlItems/FruitsOnBowl/2");
+  EXPECT_EQ(run.reply(cup)["clip"], "CupFruitAnim");
+  EXPECT_NE(run.error(refused), "");
+  EXPECT_EQ(run.reply(landed)["sprite"], "FinalDecorationScene/BowlItems/FruitsOnBowl/2");
+  EXPECT_EQ(run.reply(landed)["color"][3], 1.0);
+  EXPECT_EQ(run.reply(stillOff)["buttonEnabled"], false);
+  EXPECT_EQ(run.reply(released)["buttonEnabled"], true);
+  EXPECT_EQ(run.reply(secondFalling)["sprite"], "FinalDecorationScene/BowlItems/FruitsOnBowl/4");
+  EXPECT_EQ(run.reply(firstAgain)["interactable"], true);
+  EXPECT_EQ(run.reply(firstAgain)["buttonEnabled"], false);
+  EXPECT_EQ(run.reply(secondLanded)["sprite"], "FinalDecorationScene/BowlItems/FruitsOnBowl/4");
+  EXPECT_EQ(run.reply(firstPressable)["buttonEnabled"], true);
+  EXPECT_FALSE(shown(run, closed));
+  EXPECT_TRUE(shown(run, finalDone));
+  EXPECT_EQ(run.reply(reopenedChosen)["clip"], "FinalSubIdelAnim");
+  EXPECT_EQ(run.reply(reopenedChosen)["interactable"], false);
+  EXPECT_EQ(run.reply(reopenedOther)["clip"], "FinalSubAnim");
+  EXPECT_EQ(run.services("ads", "showBanner"), 1);
+  EXPECT_EQ(run.services("rating", "logEvent"), 1);
+}
+
+// Queries every frame of a refill: the marks and the hint, to see the order and the length.
+struct Refill {
+  int clickLine = 0;
+  std::vector<int> lines;  // per frame: one line per watched mark, then the hint
+  std::vector<int> marks;
+};
+Refill refill(Script& s, std::vector<int> marks, int frames) {
+  Refill r;
+  r.marks = std::move(marks);
+  r.clickLine = s.add(click("RefillBtnPress"));
+  for (int f = 0; f < frames; ++f) {
+    s.add(R"({"cmd":"wait","frames":1})");
+    for (int m : r.marks) r.lines.push_back(s.add(query(mark(m))));
+    r.lines.push_back(s.add(query("tapToEat")));
+  }
+  return r;
+}
+struct RefillSeen {
+  std::map<int, int> hidden;  // mark -> frames after the click when it was first seen hidden
+  int end = -1;               // frames after the click when the hint plays its invitation again
+};
+RefillSeen seen(const GameRun& run, const Refill& r) {
+  RefillSeen out;
+  const size_t per = r.marks.size() + 1;
+  for (size_t f = 0; f * per < r.lines.size(); ++f) {
+    for (size_t k = 0; k < r.marks.size(); ++k)
+      if (!out.hidden.count(r.marks[k]) && !shown(run, r.lines[f * per + k])) out.hidden[r.marks[k]] = int(f) + 1;
+    if (out.end < 0 && run.reply(r.lines[f * per + r.marks.size()])["clip"] == "TaptoEatAnim") out.end = int(f) + 1;
+  }
+  return out;
+}
+
+TEST(FinalDecorationE2E, BitesRefillsAndReplayLeadingToTheNextDessert) {
+  test::TempDir dir;
+  Script s = finalScene(0);
+  s.add(click("DecorationButton", 3));
+  s.add(click("MacaroonsBtn", 1));
+  s.add(wait(1.1f));
+  s.add(click("DoneBtnPress"));
+  s.add(click("FinalDoneButtonPress"));
+  const int panel = s.add(query("UiPanel"));
+  const int hint = s.add(query("tapToEat"));
+  const int biteHidden = s.add(query("BiteButton"));
+  s.add(wait(0.5f));
+  const int biteShown = s.add(query("BiteButton"));
+  s.add(click("BiteEatBtn"));
+  s.add(click("BiteEatBtn"));
+  const int twoBitesRefill = s.add(query("RefillBtn"));
+  const int twoBitesReplay = s.add(query("ReplayBtn"));
+  const int secondMark = s.add(query(mark(1)));
+  const int thirdNotYet = s.add(query(mark(2)));
+  s.add(click("BiteEatBtn"));
+  const int threeRefill = s.add(query("RefillBtn"));
+  const int threeReplay = s.add(query("ReplayBtn"));
+  const int threeHint = s.add(query("tapToEat"));
+  const Refill afterThree = refill(s, {0, 1, 2, 3}, 30);
+  const int replayStays = s.add(query("ReplayBtn"));
+  const int refillGone = s.add(query("RefillBtn"));
+  s.add(wait(0.5f));
+  const int biteBack = s.add(query("BiteButton"));
+  std::vector<int> nine;
+  for (int i = 0; i < 9; ++i) {
+    s.add(click("BiteEatBtn"));
+    nine.push_back(s.add(query("RefillBtn")));
+  }
+  const int allMarks = s.add(query(mark(8)));
+  const int tenth = s.add(click("BiteEatBtn"));
+  const Refill afterNine = refill(s, {8, 7, 4, 1, 0}, 62);
+  s.add(wait(0.5f));
+  for (int i = 0; i < 3; ++i) s.add(click("BiteEatBtn"));
+  const int refillAgain = s.add(query("RefillBtn"));
+  s.add(click("ReplayBtnPress"));
+  const int locked = s.add(query("RefillBtn"));
+  const int loading = s.add(R"({"cmd":"wait_until","scene":"LoadingScene","timeout":2})");
+  const int target = s.add(R"({"cmd":"global","name":"SceneName"})");
+  const int selection = s.add(R"({"cmd":"wait_until","scene":"FruitsSelectionScene","timeout":6})");
+  s.add(click("FruitsBtnPress", 1));
+  s.add(R"({"cmd":"wait_until","scene":"LoadingScene","timeout":2})");
+  const int nextDessert = s.add(R"({"cmd":"global","name":"SceneName"})");
+  GameRun run(s.text(), dir.path());
+  ASSERT_EQ(run.status(), 0) << run.dump();
+
+  EXPECT_FALSE(shown(run, panel));
+  EXPECT_EQ(run.reply(hint)["clip"], "TaptoEatAnim");
+  EXPECT_FALSE(shown(run, biteHidden)) << "the hint's event shows the bite button";
+  EXPECT_TRUE(shown(run, biteShown));
+  EXPECT_FALSE(shown(run, twoBitesRefill));
+  EXPECT_FALSE(shown(run, twoBitesReplay));
+  EXPECT_TRUE(shown(run, secondMark));
+  EXPECT_EQ(run.reply(secondMark)["clip"], "BiteAnimation");
+  EXPECT_FALSE(shown(run, thirdNotYet));
+  EXPECT_TRUE(shown(run, threeRefill));
+  EXPECT_TRUE(shown(run, threeReplay));
+  EXPECT_EQ(run.reply(threeHint)["clip"], "TaptoEatBackAnim");
+
+  // From index 3 (never shown) down to 0, 0.1 s a mark.
+  const RefillSeen three = seen(run, afterThree);
+  EXPECT_LT(three.hidden.at(2), three.hidden.at(1));
+  EXPECT_EQ(three.hidden.at(1) - three.hidden.at(2), 6);
+  EXPECT_EQ(three.hidden.at(0) - three.hidden.at(1), 6);
+  EXPECT_EQ(three.end, three.hidden.at(0));
+  // The zero wait ends in the press's own timer pass, so the 0.4 s count from the press frame.
+  EXPECT_EQ(three.end, 24) << "four marks of 0.1 s";
+  EXPECT_TRUE(shown(run, replayStays));
+  EXPECT_FALSE(shown(run, refillGone));
+  EXPECT_TRUE(shown(run, biteBack));
+
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(shown(run, nine[i]), i >= 2) << "bite " << i + 1;
+  EXPECT_TRUE(shown(run, allMarks));
+  EXPECT_EQ(run.error(tenth), "");
+  EXPECT_EQ(run.loggedExactly("Next Button"), 2) << "at the ninth bite and at the press after it";
+
+  // From index 8 down to 0.
+  const RefillSeen all = seen(run, afterNine);
+  EXPECT_LT(all.hidden.at(8), all.hidden.at(7));
+  EXPECT_LT(all.hidden.at(7), all.hidden.at(4));
+  EXPECT_LT(all.hidden.at(4), all.hidden.at(1));
+  EXPECT_EQ(all.hidden.at(0) - all.hidden.at(8), 8 * 6);
+  EXPECT_EQ(all.end, 54) << "nine marks of 0.1 s";
+  EXPECT_TRUE(shown(run, refillAgain)) << "the count starts again at 0 after a refill";
+
+  EXPECT_EQ(run.reply(locked)["interactable"], false);
+  EXPECT_EQ(run.error(loading), "");
+  EXPECT_EQ(run.reply(target), "FruitsSelectionScene");
+  EXPECT_EQ(run.error(selection), "");
+  EXPECT_EQ(run.reply(nextDessert), "MixingScene");
+  EXPECT_EQ(run.services("device", "vibrate"), 1) << "the celebration of the finished decoration";
+}
+
+TEST(FinalDecorationE2E, TheCreamAndTheRollChosenEarlierStandInTheCup) {
+  const std::filesystem::path cups = std::filesystem::path(RT_TEST_ASSETS) / "sprites/CupDecorationScene";
+  if (!std::filesystem::exists(cups / "WhippingCream/Cream4.svg") || !std::filesystem::exists(cups / "CupRolls/Roll5.svg"))
+    GTEST_SKIP() << "the cup decoration's pictures are not there yet";
+  test::TempDir dir;
+  Script s;
+  const int never = s.add(R"({"cmd":"load","scene":"FinalDecorationScene"})");
+  s.add(wait(0.2f));
+  const int firstCream = s.add(query("Cream"));
+  const int set = s.add(R"({"cmd":"global","name":"CupCreamColor","int":4})");
+  s.add(R"({"cmd":"global","name":"SelectFlavourNumber","int":5})");
+  s.add(R"({"cmd":"load","scene":"FinalDecorationScene"})");
+  s.add(wait(0.2f));
+  const int cream = s.add(query("Cream"));
+  const int roll = s.add(query("Roll"));
+  s.add(R"({"cmd":"global","name":"CupCreamColor","int":17})");
+  s.add(R"({"cmd":"global","name":"SelectFlavourNumber","int":-1})");
+  s.add(R"({"cmd":"load","scene":"FinalDecorationScene"})");
+  s.add(wait(0.2f));
+  const int badCream = s.add(query("Cream"));
+  const int badRoll = s.add(query("Roll"));
+  GameRun run(s.text(), dir.path());
+  ASSERT_EQ(run.status(), 0) << run.dump();
+  ASSERT_EQ(run.error(never), "");
+  ASSERT_EQ(run.error(set), "") << "CupCreamColor is the cup decoration's global";
+
+  EXPECT_EQ(run.reply(firstCream)["sprite"], "CupDecorationScene/WhippingCream/Cream0") << "never chosen: cream 0";
+  EXPECT_EQ(run.reply(cream)["sprite"], "CupDecorationScene/WhippingCream/Cream4");
+  EXPECT_EQ(run.reply(roll)["sprite"], "CupDecorationScene/CupRolls/Roll5");
+  EXPECT_EQ(run.reply(badCream)["sprite"], "CupDecorationScene/WhippingCream/Cream0");
+  EXPECT_EQ(run.reply(badRoll)["sprite"], "CupDecorationScene/CupRolls/Roll0");
+  EXPECT_EQ(run.logged("no picture \"CupDecorationScene/WhippingCream/Cream17\"", "error"), 1);
+  EXPECT_EQ(run.logged("no picture \"CupDecorationScene/CupRolls/Roll-1\"", "error"), 1);
+  EXPECT_EQ(run.logged("", "error"), 2) << run.dump();
+}
+
+}  // namespace
