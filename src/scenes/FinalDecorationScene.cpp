@@ -145,6 +145,13 @@ void FinalDecorationScene::ItemBtn(size_t category, int item) {
                   " items");
     return;
   }
+  // A fall still under way ends here, as its clip's events would have ended it.
+  if (arriving_ && *arriving_ != category) {
+    if (!landed_) ItemLanded(*arriving_);
+    ItemReleased(*arriving_);
+  }
+  arriving_ = category;
+  landed_ = false;
   t.chosen = item;
   show(DoneBtn, true);
   // No item of the category can be pressed until the cup's clip releases them.
@@ -173,6 +180,7 @@ void FinalDecorationScene::ItemBtn(size_t category, int item) {
 }
 
 void FinalDecorationScene::ItemLanded(size_t category) {
+  landed_ = true;
   effect(&SoundManager::ShakeSound);
   const Topping& t = toppings[category];
   if (eng::SpriteRenderer* r = t.atLanding.get()) {
@@ -183,6 +191,7 @@ void FinalDecorationScene::ItemLanded(size_t category) {
 }
 
 void FinalDecorationScene::ItemReleased(size_t category) {
+  if (arriving_ == category) arriving_.reset();
   for (const auto& button : toppings[category].buttons)
     if (eng::Button* b = button.get()) b->setEnabled(true);
 }

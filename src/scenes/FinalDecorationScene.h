@@ -3,6 +3,7 @@
 // cup, the player tops it from six categories (kToppingCategories), then eats
 // it bite by bite, refills it or starts the next dessert.
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "platform/motion/Animation.h"
@@ -66,6 +67,11 @@ class FinalDecorationScene : public eng::Component {
   const eng::SpriteAsset* numbered(const char* prefix, int number, const char* what);
   /// The steps of the refill, from mark `from` down to the first.
   void EatingBiteReset(int from);
+
+  // The category whose item is on its way down, and whether it has landed. The cup plays one
+  // clip at a time: another category's clip would swallow this one's events.
+  std::optional<size_t> arriving_;
+  bool landed_ = false;
 };
 
 }  // namespace game

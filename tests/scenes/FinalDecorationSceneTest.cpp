@@ -135,3 +135,20 @@ TEST_F(FinalDecoration, AMissingItemPictureIsOneErrorAndTheCategoryStillWorks) {
 }
 
 }  // namespace
+
+TEST_F(FinalDecoration, AnItemOfAnotherCategoryDuringAFallLandsTheFirstAndReleasesItsButtons) {
+  // The cup plays one clip at a time: a second category's clip replaces the first before its events.
+  load();
+  scene->DecorationButton(0);
+  ASSERT_TRUE(scene->callHandler("CandiesBtn", 1));
+  e.seconds(0.2f);
+  scene->DoneBtnPress();
+  scene->DecorationButton(1);
+  ASSERT_TRUE(scene->callHandler("FruitsBtn", 3));
+  EXPECT_EQ(spriteOf(scene->toppings[0].atLanding), "FinalDecorationScene/BowlItems/CandiesOnBowl/1");
+  for (const auto& b : scene->toppings[0].buttons) EXPECT_TRUE(b->enabled());
+  EXPECT_EQ(scene->CupAnimation->currentClip(), "CupFruitAnim");
+  e.seconds(1.1f);
+  EXPECT_EQ(spriteOf(scene->toppings[1].atLanding), "FinalDecorationScene/BowlItems/FruitsOnBowl/3");
+  for (const auto& b : scene->toppings[1].buttons) EXPECT_TRUE(b->enabled());
+}
