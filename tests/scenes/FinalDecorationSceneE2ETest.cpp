@@ -5,6 +5,7 @@
 // roll chosen earlier arriving on the cup.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -95,6 +96,7 @@ TEST(FinalDecorationE2E, ASecondItemReplacesTheFirstAndTheButtonsWaitForTheRelea
   EXPECT_EQ(run.reply(firstAgain)["buttonEnabled"], false);
   EXPECT_EQ(run.reply(secondLanded)["sprite"], "FinalDecorationScene/BowlItems/FruitsOnBowl/4");
   EXPECT_EQ(run.reply(firstPressable)["buttonEnabled"], true);
+  EXPECT_EQ(run.framesOfSound("ShakeSound").size(), 2u) << "one shake a landing";
   EXPECT_FALSE(shown(run, closed));
   EXPECT_TRUE(shown(run, finalDone));
   EXPECT_EQ(run.reply(reopenedChosen)["clip"], "FinalSubIdelAnim");
@@ -149,13 +151,13 @@ TEST(FinalDecorationE2E, BitesRefillsAndReplayLeadingToTheNextDessert) {
   const int biteHidden = s.add(query("BiteButton"));
   s.add(wait(0.5f));
   const int biteShown = s.add(query("BiteButton"));
-  s.add(click("BiteEatBtn"));
+  const int firstBite = s.add(click("BiteEatBtn"));
   s.add(click("BiteEatBtn"));
   const int twoBitesRefill = s.add(query("RefillBtn"));
   const int twoBitesReplay = s.add(query("ReplayBtn"));
   const int secondMark = s.add(query(mark(1)));
   const int thirdNotYet = s.add(query(mark(2)));
-  s.add(click("BiteEatBtn"));
+  const int thirdBite = s.add(click("BiteEatBtn"));
   const int threeRefill = s.add(query("RefillBtn"));
   const int threeReplay = s.add(query("ReplayBtn"));
   const int threeHint = s.add(query("tapToEat"));
@@ -198,6 +200,13 @@ TEST(FinalDecorationE2E, BitesRefillsAndReplayLeadingToTheNextDessert) {
   EXPECT_TRUE(shown(run, threeRefill));
   EXPECT_TRUE(shown(run, threeReplay));
   EXPECT_EQ(run.reply(threeHint)["clip"], "TaptoEatBackAnim");
+  const std::vector<long> crunches = run.framesOfSound("EatingSound");
+  const auto at = [&](int line) { return std::count(crunches.begin(), crunches.end(), run.frameOfReply(line)); };
+  EXPECT_EQ(at(firstBite), 1);
+  EXPECT_EQ(at(thirdBite), 2) << "the third bite's crunch doubles";
+  EXPECT_EQ(at(tenth), 0) << "no mark left, no bite";
+  // Three bites, nine, none at the tenth press, then three again after the second refill.
+  EXPECT_EQ(crunches.size(), 4u + 10u + 0u + 4u);
 
   // From index 3 (never shown) down to 0, 0.1 s a mark.
   const RefillSeen three = seen(run, afterThree);
