@@ -101,9 +101,10 @@ void FinalDecorationScene::readFields(eng::FieldReader& f) {
 const eng::SpriteAsset* FinalDecorationScene::numbered(const char* prefix, int number, const char* what) {
   const std::string path = prefix + std::to_string(number);
   if (const eng::SpriteAsset* s = engine().sprites.find(path)) return s;
+  const std::string fallback = prefix + std::string("0");
   eng::logError(std::string("FinalDecorationScene: no picture \"") + path + "\" for " + what + " " +
-                std::to_string(number) + "; showing " + prefix + "0");
-  return engine().sprites.get(prefix + std::string("0"));
+                std::to_string(number) + (number != 0 ? "; showing " + fallback : std::string()));
+  return number != 0 ? engine().sprites.find(fallback) : nullptr;
 }
 
 void FinalDecorationScene::start() {
