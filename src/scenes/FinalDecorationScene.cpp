@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <string>
-#include <variant>
 
 #include "platform/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/motion/Sequence.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
-#include "platform/scene/Globals.h"
+#include "scenes/CupDecorationScene.h"
 #include "shell/Adverts.h"
 #include "shell/Celebration.h"
 #include "shell/FruitsSelectionScene.h"
@@ -24,8 +23,6 @@ namespace {
 using eng::GameObject;
 using eng::Ref;
 
-constexpr const char* kRollPrefix = "CupDecorationScene/CupRolls/Roll";
-constexpr const char* kCreamPrefix = "CupDecorationScene/WhippingCream/Cream";
 constexpr size_t kBiteMarks = 9;
 constexpr int kRefillOffer = 3;     // bites before Refill and Replay show
 constexpr int kAllEaten = 9;
@@ -44,14 +41,6 @@ void playClip(GameObject* o, const char* clip) {
 
 void effect(eng::AudioClip SoundManager::*clip) {
   if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->*clip);
-}
-
-// The cream chosen in the cup decoration; 0 before any choice.
-int creamNumber() {
-  eng::Globals::Value v;
-  if (eng::Globals::get("CupCreamColor", v))
-    if (const int* n = std::get_if<int>(&v)) return *n;
-  return 0;
 }
 }  // namespace
 
@@ -113,8 +102,10 @@ void FinalDecorationScene::start() {
   engine().rating.showIfConditionsMet();
   for (const auto* o : {&RefillBtn, &BiteButton, &FinalDoneButton, &DoneBtn, &ReplayBtn}) show(*o, false);
   if (eng::SpriteRenderer* r = Roll.get())
-    r->setSprite(numbered(kRollPrefix, FruitsSelectionScene::SelectFlavourNumber, "the fruit"));
-  if (eng::SpriteRenderer* r = Cream.get()) r->setSprite(numbered(kCreamPrefix, creamNumber(), "the cream"));
+    r->setSprite(numbered(CupDecorationScene::kRollPath, FruitsSelectionScene::SelectFlavourNumber, "the fruit"));
+  // The cream picked last in the cup decoration; 0 before any choice.
+  if (eng::SpriteRenderer* r = Cream.get())
+    r->setSprite(numbered(CupDecorationScene::kCreamPath, CupDecorationScene::CupCreamColor, "the cream"));
 }
 
 void FinalDecorationScene::DecorationButton(int DecoNum) {

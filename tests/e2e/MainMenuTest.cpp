@@ -121,7 +121,7 @@ TEST(MainMenuE2E, BeforeTheNoticeIsAcceptedNothingAsksForAdvertsAndTheLoadingScr
   const int notice = s.add(R"({"cmd":"query","object":"PrivacyBox"})");
   // Nor do the scenes that show or hide the banner, however they are reached.
   for (const char* scene : {"FruitsSelectionScene", "AppleMiniGame", "MixingScene", "CardsMatchMiniGame", "GrapesMiniGame",
-                            "StrawbarryMiniGame", "CupDecorationScene", "MainMenu"}) {
+                            "StrawbarryMiniGame", "CupDecorationScene", "FinalDecorationScene", "MainMenu"}) {
     s.add(std::string(R"({"cmd":"load","scene":")") + scene + R"("})");
     s.add(R"({"cmd":"wait","frames":2})");
   }

@@ -45,7 +45,8 @@ TEST(MonkeyE2E, RandomInputForTwoMinutesOfGameTime) {
 const char* const kScenes[] = {"MainMenu",           "FruitsSelectionScene", "LoadingScene",
                                "AppleMiniGame",      "FruitMiniGame",        "PineAppleMiniGame",
                                "GrapesMiniGame",     "StrawbarryMiniGame",   "CardsMatchMiniGame",
-                               "MixingScene",        "TestPaintCanvas",      "CupDecorationScene"};
+                               "MixingScene",        "TestPaintCanvas",      "CupDecorationScene",
+                               "FinalDecorationScene"};
 
 // Every object name a scene file gives, for taps and drags of real objects.
 void collectNames(const nlohmann::json& j, std::vector<std::string>& out) {

@@ -137,7 +137,7 @@ TEST(SettingsE2E, TheGearIsLockedDuringPlaysSwitchSoHomeCannotLeaveThePopupOpenI
 
 TEST(SettingsE2E, EverySceneStartsWithThePopupClosedAndTheClockRunning) {
   const char* scenes[] = {"MainMenu", "LoadingScene", "FruitsSelectionScene", "AppleMiniGame",
-                          "MixingScene", "CardsMatchMiniGame", "CupDecorationScene"};
+                          "MixingScene", "CardsMatchMiniGame", "CupDecorationScene", "FinalDecorationScene"};
   constexpr int n = std::size(scenes);
   test::TempDir dir;
   Script s;

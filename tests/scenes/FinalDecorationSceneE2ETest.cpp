@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -243,9 +242,6 @@ TEST(FinalDecorationE2E, BitesRefillsAndReplayLeadingToTheNextDessert) {
 }
 
 TEST(FinalDecorationE2E, TheCreamAndTheRollChosenEarlierStandInTheCup) {
-  const std::filesystem::path cups = std::filesystem::path(RT_TEST_ASSETS) / "sprites/CupDecorationScene";
-  if (!std::filesystem::exists(cups / "WhippingCream/Cream4.svg") || !std::filesystem::exists(cups / "CupRolls/Roll5.svg"))
-    GTEST_SKIP() << "the cup decoration's pictures are not there yet";
   test::TempDir dir;
   Script s;
   const int never = s.add(R"({"cmd":"load","scene":"FinalDecorationScene"})");
