@@ -274,4 +274,34 @@ TEST(FinalDecorationE2E, TheCreamAndTheRollChosenEarlierStandInTheCup) {
   EXPECT_EQ(run.logged("", "error"), 2) << run.dump();
 }
 
+TEST(FinalDecorationE2E, TheLastOfTwoCreamsSquirtedInTheCupDecorationArrivesOnTheCup) {
+  test::TempDir dir;
+  Script s;
+  s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
+  s.add(R"({"cmd":"global","name":"SelectFlavourNumber","int":1})");
+  s.add(R"({"cmd":"load","scene":"CupDecorationScene"})");
+  s.add(wait(0.2f));
+  s.add(click("CupBtnPress", 0));
+  s.add(wait(1.0f));
+  s.add(click("DoneTaskBtn"));
+  for (int cream : {2, 5}) {
+    s.add(click("CreamButtonPress", cream));
+    s.add(wait(1.05f));
+    s.add(R"({"cmd":"drag","object":"WippingCreamBottleDefault","to":[0.2,0.6],"seconds":0.6})");
+    s.add(wait(2.8f));
+  }
+  s.add(click("DoneTaskBtn"));
+  s.add(click("NextBtnPress"));
+  const int arrived = s.add(R"({"cmd":"wait_until","scene":"FinalDecorationScene","timeout":7})");
+  s.add(wait(0.2f));
+  const int cream = s.add(query("Cream"));
+  const int roll = s.add(query("Roll"));
+  GameRun run(s.text(), dir.path());
+  ASSERT_EQ(run.status(), 0) << run.dump();
+  ASSERT_EQ(run.error(arrived), "") << run.dump();
+  EXPECT_EQ(run.reply(cream)["sprite"], "CupDecorationScene/WhippingCream/Cream5");
+  EXPECT_EQ(run.reply(roll)["sprite"], "CupDecorationScene/CupRolls/Roll1");
+  EXPECT_EQ(run.logged("", "error"), 0) << run.dump();
+}
+
 }  // namespace
