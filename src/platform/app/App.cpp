@@ -97,6 +97,7 @@ bool App::setUp(const GameConfig& game) {
   cfg.audio = !options_.headless;
   cfg.headless = options_.headless;
   engine_ = std::make_unique<Engine>(cfg);
+  engine_->audio.setSynthDelay(std::chrono::milliseconds(options_.slowSynthMs));
   engine_->sprites.setDiskCache(userCacheDir(dataDir, explicitData));
   engine_->device.setLinksEnabled(!options_.headless);
   if (options_.network == "online") engine_->device.forceReachability(false, true);

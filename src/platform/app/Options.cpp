@@ -43,6 +43,8 @@ const char* usageText() {
          "  --network online|offline internet reachability as the game sees it\n"
          "  --scene NAME             start in scene NAME (no splash)\n"
          "  --draw-every-frame       headless: draw every frame, not only for screenshots\n"
+         "  --slow-synth MS          the sound synthesiser waits MS (0 to 10000) milliseconds before each clip\n"
+         "                           (tests: a headless run's output must not depend on it)\n"
          "  --help, -h               this text\n"
          "exit status: 0 done; 1 the game could not start or read its script; 2 a bad command line;\n"
          "             130 or 143 stopped by SIGINT or SIGTERM\n";
@@ -84,6 +86,12 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
       if (!value(v)) return false;
       if (!wholeNumber<uint64_t>(v, 0, UINT64_MAX, o.seed)) {
         error = "--seed takes a whole number from 0 to 18446744073709551615";
+        return false;
+      }
+    } else if (a == "--slow-synth") {
+      if (!value(v)) return false;
+      if (!wholeNumber(v, 0, 10000, o.slowSynthMs)) {
+        error = "--slow-synth takes a whole number of milliseconds from 0 to 10000";
         return false;
       }
     } else if (a == "--size") {

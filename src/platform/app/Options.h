@@ -16,6 +16,7 @@ struct Options {
   bool drawEveryFrame = false;  // headless: draw every frame, not only for screenshots (timing runs)
   std::string network;       // "online", "offline" or "" (the real check)
   std::string scene;         // first scene (default "MainMenu")
+  int slowSynthMs = 0;       // test seam: the synthesiser's pause before each clip
   bool help = false;
 };
 

@@ -1,7 +1,6 @@
 #pragma once
 // A sound clip handle. Clips are synthesised from recipes, possibly on a
 // worker thread: a handle may be valid before its samples are ready.
-#include <atomic>
 #include <cstdint>
 #include <vector>
 #include <memory>
@@ -12,8 +11,12 @@ namespace eng {
 /// Engine-side clip data; the mixer chunk is opaque to everything but the audio system.
 struct ClipData {
   std::string name;
-  std::atomic<bool> ready{false};
-  std::atomic<bool> failed{false};
+  // What the game sees, set on the main thread when the audio system hands the clip over.
+  bool ready = false;
+  bool failed = false;
+  // The worker's result, read once `made` is set (both under the audio system's lock).
+  bool made = false;
+  bool broken = false;
   float seconds = 0.0f;
   void* chunk = nullptr;  // owned by the audio system
   std::vector<int16_t> samples;

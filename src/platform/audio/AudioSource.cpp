@@ -28,11 +28,11 @@ double AudioSource::now() const { return engine().time.unscaledTime; }
 
 void AudioSource::play() {
   if (!clip_.valid()) return;
-  playing_ = true;
-  if (!clip_.ready()) {
-    pending_ = true;
+  if (!engine().audio.awaitClip(clip_)) {
+    pending_ = playing_ = clip_.valid();
     return;
   }
+  playing_ = true;
   pending_ = false;
   clipEnds_ = now() + clip_.seconds();
   engine().audio.stop(channel_);
@@ -49,8 +49,8 @@ void AudioSource::stop() {
 
 void AudioSource::playOneShot(const AudioClip& clip, float volumeScale) {
   if (!clip.valid()) return;
-  if (!clip.ready()) {
-    pendingShots_.emplace_back(clip, volumeScale);
+  if (!engine().audio.awaitClip(clip)) {
+    if (clip.valid()) pendingShots_.emplace_back(clip, volumeScale);
     return;
   }
   oneShotsEnd_ = std::max(oneShotsEnd_, now() + clip.seconds());

@@ -36,10 +36,12 @@ AudioSystem::AudioSystem() : reserved_(kReserved, false) {
         jobs_.pop_front();
         ++busy_;
       }
+      if (const auto ms = synthDelayMs_.load()) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
       prepare(*job);
       {
         std::lock_guard lock(mutex_);
         --busy_;
+        job->made = true;
         waitingChunk_.push_back(job);
       }
       idle_.notify_all();
@@ -89,14 +91,14 @@ void AudioSystem::prepare(ClipData& c) {
   const std::string file = "sounds/" + c.name + ".json";
   if (!Assets::read(file, text)) {
     logError("Sound clip \"" + c.name + "\" not found: " + Assets::root() + file);
-    c.failed = true;
+    c.broken = true;
     return;
   }
   PcmBuffer pcm;
   std::string error;
   if (!synthesizeRecipe(text, pcm, error)) {
     logError(Assets::root() + file + ": " + error);
-    c.failed = true;
+    c.broken = true;
     return;
   }
   c.seconds = static_cast<float>(pcm.seconds());
@@ -121,22 +123,51 @@ void AudioSystem::waitReady() {
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [this] { return jobs_.empty() && busy_ == 0; });
   }
-  update();
+  handOverFinished();
+}
+
+bool AudioSystem::awaitClip(const AudioClip& clip) {
+  ClipData* c = clip.data();
+  if (!waitOnPlay_ || !c || c->ready || c->failed) return clip.ready();
+  bool made = false;
+  {
+    std::unique_lock lock(mutex_);
+    made = idle_.wait_for(lock, kMaxWait, [c] { return c->made; });
+  }
+  if (made) {
+    handOver(*c);
+  } else {
+    // A run that waited longer would no longer be the same run on every machine.
+    logError("Sound clip \"" + c->name + "\" was not synthesised within " + std::to_string(kMaxWait.count()) +
+             " s; it stays silent");
+    c->failed = true;
+  }
+  return clip.ready();
 }
 
 void AudioSystem::update() {
+  if (!waitOnPlay_) handOverFinished();
+}
+
+void AudioSystem::handOverFinished() {
   std::vector<std::shared_ptr<ClipData>> finished;
   {
     std::lock_guard lock(mutex_);
     finished.swap(waitingChunk_);
   }
-  for (auto& c : finished) {
-    if (c->failed) continue;
-    if (device_ && !c->samples.empty())
-      c->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c->samples.data()),
-                                   static_cast<Uint32>(c->samples.size() * sizeof(int16_t)));
-    c->ready = true;
+  for (auto& c : finished) handOver(*c);
+}
+
+void AudioSystem::handOver(ClipData& c) {
+  if (c.ready || c.failed) return;
+  if (c.broken) {
+    c.failed = true;
+    return;
   }
+  if (device_ && !c.samples.empty())
+    c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.samples.data()),
+                                static_cast<Uint32>(c.samples.size() * sizeof(int16_t)));
+  c.ready = true;
 }
 
 int AudioSystem::acquireChannel() {

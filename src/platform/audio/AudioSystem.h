@@ -1,8 +1,12 @@
 #pragma once
 // Clips and mixer channels. Clips are synthesised from their recipes on a
-// worker thread; a play asked for before its clip is ready starts when it is.
+// worker thread; a play asked for before its clip is ready starts when it is,
+// or, waiting on play (headless runs), waits for it, so a clip is handed over
+// at a frame the game picks and never at one the worker's speed picks.
 // Without a device (headless runs) every call keeps its bookkeeping, so the
 // game's view of what is playing is the same.
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -31,6 +35,14 @@ class AudioSystem {
   AudioClip clip(const std::string& name);
   /// Blocks until every clip asked for so far is synthesised.
   void waitReady();
+  /// Headless runs: a clip is handed over only when played (`awaitClip`) or by `waitReady`, never by `update`.
+  void setWaitOnPlay(bool on) { waitOnPlay_ = on; }
+  /// Whether the clip can start now; waiting on play, blocks until it is synthesised first (at most
+  /// `kMaxWait`, then a console error and the clip stays silent).
+  bool awaitClip(const AudioClip& clip);
+  /// Test seam (`--slow-synth`): the worker sleeps this long before making each clip.
+  void setSynthDelay(std::chrono::milliseconds d) { synthDelayMs_ = d.count(); }
+  static constexpr std::chrono::seconds kMaxWait{30};
 
   /// Reserves a channel for a source; -1 when none is free.
   int acquireChannel();
@@ -43,15 +55,19 @@ class AudioSystem {
   void setVolume(int channel, float volume);
   /// Pauses or resumes every channel (the app going to the background).
   void pauseAll(bool paused);
-  /// Main thread, once a frame: makes mixer chunks of finished clips.
+  /// Main thread, once a frame: hands finished clips over (not when waiting on play).
   void update();
 
  private:
   void prepare(ClipData& c);
+  void handOver(ClipData& c);
+  void handOverFinished();
   std::map<std::string, std::shared_ptr<ClipData>> clips_;
   std::vector<bool> reserved_;
   std::function<void(const AudioClip&, float)> listener_;
   bool device_ = false;
+  bool waitOnPlay_ = false;
+  std::atomic<std::chrono::milliseconds::rep> synthDelayMs_{0};
   std::mutex mutex_;
   std::condition_variable wake_, idle_;
   std::deque<std::shared_ptr<ClipData>> jobs_;
