@@ -132,6 +132,13 @@ bool AudioSystem::awaitClip(const AudioClip& clip) {
   bool made = false;
   {
     std::unique_lock lock(mutex_);
+    // The clip wanted now goes before those only asked for.
+    if (auto it = std::find_if(jobs_.begin(), jobs_.end(), [c](const auto& j) { return j.get() == c; });
+        it != jobs_.end()) {
+      auto job = *it;
+      jobs_.erase(it);
+      jobs_.push_front(job);
+    }
     made = idle_.wait_for(lock, kMaxWait, [c] { return c->made; });
   }
   if (made) {
