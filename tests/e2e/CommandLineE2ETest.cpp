@@ -40,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"NegativeSeed", {"--seed", "-1"}, "--seed takes"},
                       BadLine{"SeedPast64Bits", {"--seed", "18446744073709551616"}, "--seed takes"},
                       BadLine{"SizeWithJunk", {"--size", "540x960junk"}, "--size takes"},
-                      BadLine{"SizeWithThreeParts", {"--size", "540x960x3"}, "--size takes"}),
+                      BadLine{"SizeWithThreeParts", {"--size", "540x960x3"}, "--size takes"},
+                      BadLine{"SynthPausePastTenSeconds", {"--slow-synth", "10001"}, "--slow-synth takes"}),
     [](const ::testing::TestParamInfo<BadLine>& p) { return std::string(p.param.name); });
 
 class StopSignalE2E : public ::testing::TestWithParam<int> {};
