@@ -73,27 +73,63 @@ def sheet(fruit, n):
     return svg(SHEET_W, SHEET_H, f"The {name} mix spread flat on the cold plate, ready for syrup and rolling.", body)
 
 
+def spiral(cx, cy, rx, ry, turns, phase, steps=60):
+    # A spiral from the rim inwards, squashed to the roll's end face.
+    pts = []
+    for i in range(steps + 1):
+        t = i / steps
+        a = phase + t * turns * 2 * math.pi
+        r = 0.88 - 0.78 * t
+        pts.append(f"{cx + rx * r * math.cos(a):.1f} {cy + ry * r * math.sin(a):.1f}")
+    return "M" + " L".join(pts)
+
+
+# The finished roll lies across its strip; its right end faces the player and shows the swirl.
+ROLL_W, ROLL_H = 150, 120
+ROLL_END = (108, 58, 21, 42)
+
+
 def roll(fruit):
     name, main, light, dark, bit = fruit
+    cx, cy, rx, ry = ROLL_END
     # The bare plate behind the roll covers the last of its strip, edge to edge with its neighbours.
     body = (f'<defs><linearGradient id="r" x1="0%" y1="0%" x2="0%" y2="100%"><stop offset="0%" stop-color="{light}"/>'
-            f'<stop offset="100%" stop-color="{main}"/></linearGradient></defs>\n'
-            '<rect x="4" width="108" height="80" fill="#DCE6EE"/>\n'
-            f'<rect x="8" y="11" width="100" height="58" rx="26" fill="url(#r)" stroke="{OUTLINE}" stroke-width="6"/>\n'
-            f'<path d="M33 17 Q25 40 33 63 M58 15 Q50 40 58 65 M83 17 Q75 40 83 63" stroke="{dark}" stroke-width="5" fill="none" stroke-linecap="round"/>\n'
-            f'<path d="M25 23 H65" stroke="#FFFFFF" stroke-width="7" stroke-linecap="round" stroke-opacity="0.85"/>\n'
-            f'{bits(bit, 7, 4, 116, 80, 24, 4)}\n')
-    return svg(116, 80, f"A finished {name} roll lying on the bare plate: rolled layers and a glossy top.", body)
+            f'<stop offset="55%" stop-color="{main}"/><stop offset="100%" stop-color="{dark}"/></linearGradient>'
+            f'<radialGradient id="e" cx="45%" cy="40%" r="70%"><stop offset="0%" stop-color="#FFFFFF"/>'
+            f'<stop offset="100%" stop-color="{light}"/></radialGradient></defs>\n'
+            '<rect x="21" y="20" width="108" height="80" fill="#DCE6EE"/>\n'
+            '<ellipse cx="72" cy="104" rx="58" ry="10" fill="#9FB0BF" fill-opacity="0.7"/>\n'
+            f'<path d="M{cx} {cy - ry} H28 A18 {ry} 0 0 0 28 {cy + ry} H{cx} Z" fill="url(#r)" stroke="{OUTLINE}" stroke-width="6" stroke-linejoin="round"/>\n'
+            f'<path d="M{cx - 16} {cy - ry + 3} Q{cx - 26} {cy} {cx - 16} {cy + ry - 3}" stroke="{dark}" stroke-width="4" stroke-opacity="0.6" fill="none" stroke-linecap="round"/>\n'
+            f'<g transform="translate(22 24)">{bits(bit, 7, 5, 90, 70, 14, 3.5)}</g>\n'
+            f'<path d="M36 {cy - ry + 12} H{cx - 30}" stroke="#FFFFFF" stroke-width="8" stroke-linecap="round" stroke-opacity="0.85"/>\n'
+            f'<ellipse cx="{cx}" cy="{cy}" rx="{rx}" ry="{ry}" fill="url(#e)" stroke="{OUTLINE}" stroke-width="6"/>\n'
+            f'<path d="{spiral(cx, cy, rx, ry, 2.2, 0)}" stroke="{main}" stroke-width="6" fill="none" stroke-linecap="round"/>\n')
+    return svg(ROLL_W, ROLL_H, f"A finished {name} roll lying on the bare plate, its swirl facing out.", body)
+
+
+def roll_syrup(s):
+    name, colour, shine = s
+    cx, cy, rx, ry = ROLL_END
+    # Laid over the roll: the syrup between the layers of the swirl and a drizzle over the top.
+    drizzle = "M38 30 " + " ".join(f"Q{44 + j * 12} {30 + (26 if j % 2 == 0 else -4)} {50 + j * 12} {36 + (j % 2) * 6}" for j in range(4))
+    body = (f'<path d="{spiral(cx, cy, rx, ry, 2.2, math.pi)}" stroke="{colour}" stroke-width="5" fill="none" stroke-linecap="round"/>\n'
+            f'<path d="{drizzle}" stroke="{colour}" stroke-width="8" fill="none" stroke-linecap="round" stroke-linejoin="round"/>\n'
+            f'<path d="{drizzle}" stroke="{shine}" stroke-width="2.5" fill="none" stroke-linecap="round" transform="translate(0 -2)"/>\n'
+            f'<circle cx="53" cy="66" r="5" fill="{colour}"/><circle cx="76" cy="58" r="4" fill="{colour}"/>\n'
+            f'<circle cx="{cx - 5}" cy="{cy - 16}" r="3" fill="#FFFFFF" fill-opacity="0.9"/>\n')
+    return svg(ROLL_W, ROLL_H, f"{name.capitalize()} syrup swirled inside a finished roll and drizzled over it.", body)
 
 
 def blade_mix(fruit):
     name, main, light, dark, _ = fruit
-    # The roll as it forms: the finished roll's shape, squashed, with its first layers showing.
+    # The roll as it forms: the finished roll's shape, squashed, its swirl starting at the end.
     body = (f'<defs><linearGradient id="c" x1="0%" y1="0%" x2="0%" y2="100%"><stop offset="0%" stop-color="{light}"/>'
             f'<stop offset="100%" stop-color="{main}"/></linearGradient></defs>\n'
-            f'<rect x="5" y="5" width="100" height="42" rx="20" fill="url(#c)" stroke="{OUTLINE}" stroke-width="5"/>\n'
-            f'<path d="M30 10 Q24 26 30 42 M55 9 Q49 26 55 43 M80 10 Q74 26 80 42" stroke="{dark}" stroke-width="4" fill="none" stroke-linecap="round"/>\n'
-            f'<path d="M22 15 H58" stroke="#FFFFFF" stroke-width="6" stroke-linecap="round" stroke-opacity="0.8"/>\n')
+            f'<path d="M88 6 H22 A14 20 0 0 0 22 46 H88 Z" fill="url(#c)" stroke="{OUTLINE}" stroke-width="5" stroke-linejoin="round"/>\n'
+            f'<path d="M30 14 H66" stroke="#FFFFFF" stroke-width="6" stroke-linecap="round" stroke-opacity="0.8"/>\n'
+            f'<ellipse cx="88" cy="26" rx="14" ry="20" fill="{light}" stroke="{OUTLINE}" stroke-width="5"/>\n'
+            f'<path d="{spiral(88, 26, 14, 20, 1.6, 0, 40)}" stroke="{dark}" stroke-width="3.5" fill="none" stroke-linecap="round"/>\n')
     return svg(110, 52, f"The {name} mix curling up into a roll in front of the scraper's blade.", body)
 
 
@@ -175,6 +211,111 @@ def still_pictures():
         '<path d="M60 52 H400" stroke="#FFFFFF" stroke-width="12" stroke-linecap="round"/>\n'))
 
 
+def fruit_icon(name, x, y, r):
+    """One piece of fruit for the bowl, centred on (x, y), about 2r across."""
+    o = f'stroke="{OUTLINE}" stroke-width="4"'
+    shine = f'<ellipse cx="{x - r * 0.35:.0f}" cy="{y - r * 0.4:.0f}" rx="{r * 0.22:.0f}" ry="{r * 0.14:.0f}" fill="#FFFFFF" fill-opacity="0.85"/>'
+    if name == "strawberry":
+        seeds = "".join(f'<circle cx="{x + dx * r:.0f}" cy="{y + dy * r:.0f}" r="2.5" fill="#FFF4B8"/>'
+                        for dx, dy in ((-0.4, -0.1), (0.35, -0.15), (0, 0.25), (-0.2, 0.55), (0.25, 0.5), (0.05, -0.35)))
+        return (f'<path d="M{x - r} {y - r * 0.5} Q{x} {y - r * 0.9} {x + r} {y - r * 0.5} Q{x + r * 0.9} {y + r * 0.7} {x} {y + r * 1.1} '
+                f'Q{x - r * 0.9} {y + r * 0.7} {x - r} {y - r * 0.5} Z" fill="#E8384F" {o}/>{seeds}'
+                f'<path d="M{x - r * 0.55} {y - r * 0.75} L{x - r * 0.15} {y - r * 0.5} L{x} {y - r * 1.05} L{x + r * 0.15} {y - r * 0.5} '
+                f'L{x + r * 0.55} {y - r * 0.75}" stroke="#5E9E2E" stroke-width="7" stroke-linejoin="round" stroke-linecap="round" fill="none"/>{shine}')
+    if name == "mango":
+        return (f'<ellipse cx="{x}" cy="{y}" rx="{r * 1.15:.0f}" ry="{r * 0.85:.0f}" fill="#FFA62B" {o} transform="rotate(-20 {x} {y})"/>'
+                f'<path d="M{x + r * 0.7:.0f} {y - r * 0.7:.0f} q10 -12 22 -6" stroke="#5E9E2E" stroke-width="6" stroke-linecap="round" fill="none"/>{shine}')
+    if name == "pineapple":
+        crown = "".join(f'<path d="M{x + dx} {y - r * 0.8:.0f} L{x + dx * 1.6:.0f} {y - r * 1.7:.0f}" stroke="#5E9E2E" stroke-width="8" stroke-linecap="round"/>'
+                        for dx in (-8, 0, 8))
+        grid = "".join(f'<path d="M{x - r * 0.6:.0f} {y + k * r * 0.35 - r * 0.2:.0f} l{r * 1.2:.0f} {r * 0.4:.0f}" stroke="#E0B020" stroke-width="3"/>'
+                       for k in range(3))
+        return (f'{crown}<ellipse cx="{x}" cy="{y + r * 0.1:.0f}" rx="{r * 0.8:.0f}" ry="{r:.0f}" fill="#FFD23F" {o}/>{grid}{shine}')
+    if name == "grapes":
+        out = []
+        for gx, gy in ((-0.5, -0.45), (0.5, -0.45), (0, -0.5), (-0.25, 0.1), (0.25, 0.1), (0, 0.65), (-0.7, 0.1), (0.7, 0.1)):
+            out.append(f'<circle cx="{x + gx * r:.0f}" cy="{y + gy * r:.0f}" r="{r * 0.42:.0f}" fill="#8E5AC8" {o}/>'
+                       f'<circle cx="{x + gx * r - r * 0.13:.0f}" cy="{y + gy * r - r * 0.14:.0f}" r="{r * 0.1:.0f}" fill="#FFFFFF" fill-opacity="0.8"/>')
+        return f'<path d="M{x} {y - r * 0.9:.0f} q4 -14 16 -18" stroke="#5E9E2E" stroke-width="6" stroke-linecap="round" fill="none"/>' + "".join(out)
+    return (f'<circle cx="{x}" cy="{y}" r="{r:.0f}" fill="#7BC043" {o}/>'
+            f'<path d="M{x} {y - r * 0.8:.0f} q2 -12 8 -16" stroke="{OUTLINE}" stroke-width="5" stroke-linecap="round" fill="none"/>'
+            f'<path d="M{x + 6} {y - r:.0f} q16 -14 26 -2 q-14 10 -26 2 Z" fill="#5E9E2E"/>{shine}')
+
+
+# What each fruit's bowl holds: (kind, x, y, radius), back to front.
+BOWL_FRUIT = {
+    "strawberry": [("strawberry", x, y, 30) for x, y in ((80, 78), (150, 66), (210, 80), (114, 102), (182, 104))],
+    "mango": [("mango", x, y, 34) for x, y in ((88, 84), (170, 72), (132, 104), (206, 100))],
+    "pineapple": [("pineapple", 130, 78, 44), ("pineapple", 78, 102, 30), ("pineapple", 196, 100, 32)],
+    "mixed fruit": [("grapes", 86, 86, 34), ("mango", 170, 76, 32), ("apple", 208, 104, 30), ("strawberry", 128, 100, 30), ("pineapple", 60, 108, 24)],
+    "grapes": [("grapes", 96, 84, 44), ("grapes", 180, 88, 42)],
+    "apple": [("apple", x, y, 34) for x, y in ((84, 88), (160, 76), (210, 102), (124, 108))],
+}
+
+
+def fruit_bowl(fruit):
+    name, main, light, dark, _ = fruit
+    piled = "".join(fruit_icon(*f) for f in BOWL_FRUIT[name])
+    body = (f'<defs><linearGradient id="w" x1="0%" y1="0%" x2="0%" y2="100%"><stop offset="0%" stop-color="#FFFFFF"/>'
+            f'<stop offset="100%" stop-color="{light}"/></linearGradient></defs>\n'
+            '<ellipse cx="140" cy="212" rx="110" ry="14" fill="#B77A45" fill-opacity="0.45"/>\n'
+            f'{piled}\n'
+            f'<path d="M22 112 H258 Q252 196 176 206 H104 Q28 196 22 112 Z" fill="url(#w)" stroke="{OUTLINE}" stroke-width="6" stroke-linejoin="round"/>\n'
+            f'<path d="M22 112 H258" stroke="{OUTLINE}" stroke-width="6" stroke-linecap="round"/>\n'
+            f'<path d="M30 128 H250" stroke="{main}" stroke-width="10" stroke-linecap="round"/>\n'
+            + "".join(f'<circle cx="{x}" cy="{y}" r="7" fill="{main}" fill-opacity="0.55"/>' for x, y in ((70, 160), (110, 176), (150, 182), (190, 174), (226, 154)))
+            + '\n<path d="M44 146 Q56 176 86 190" stroke="#FFFFFF" stroke-width="9" stroke-linecap="round" stroke-opacity="0.9" fill="none"/>\n')
+    return svg(280, 230, f"A bowl of {name} on the counter, the fruit the rolls are made of.", body)
+
+
+def tea_towel():
+    stripes = "".join(f'<rect x="{x}" y="0" width="22" height="220" fill="#FF9EBB" fill-opacity="0.55"/>' for x in range(14, 300, 44))
+    stripes += "".join(f'<rect x="0" y="{y}" width="300" height="22" fill="#FF9EBB" fill-opacity="0.55"/>' for y in range(14, 220, 44))
+    fringe = "".join(f'<path d="M{x} 222 v14" stroke="#FFB3C8" stroke-width="5" stroke-linecap="round"/>' for x in range(14, 300, 16))
+    return svg(340, 280, "A pink checked tea towel lying folded on the counter.",
+               '<defs><clipPath id="t"><rect width="300" height="220" rx="12"/></clipPath></defs>\n'
+               '<g transform="translate(22 24) rotate(-8 150 110)">\n'
+               '<rect x="6" y="10" width="300" height="220" rx="12" fill="#B77A45" fill-opacity="0.4"/>\n'
+               f'{fringe}\n'
+               '<rect width="300" height="220" rx="12" fill="#FFF1F6"/>\n'
+               f'<g clip-path="url(#t)">{stripes}</g>\n'
+               '<rect width="300" height="220" rx="12" fill="none" stroke="#D9707F" stroke-width="4"/>\n'
+               '<path d="M0 150 Q150 134 300 150 V220 H0 Z" fill="#D9707F" fill-opacity="0.18"/>\n'
+               '<path d="M0 150 Q150 134 300 150" stroke="#D9707F" stroke-width="4" fill="none"/>\n'
+               '</g>\n')
+
+
+def utensils():
+    return svg(300, 200, "A wooden spoon and a whisk resting on the counter.",
+               '<ellipse cx="150" cy="178" rx="130" ry="12" fill="#B77A45" fill-opacity="0.4"/>\n'
+               '<g transform="rotate(-14 150 100)">\n'
+               f'<rect x="20" y="80" width="170" height="18" rx="9" fill="#E8B27A" stroke="{OUTLINE}" stroke-width="5"/>\n'
+               f'<ellipse cx="226" cy="89" rx="46" ry="30" fill="#F2C58E" stroke="{OUTLINE}" stroke-width="5"/>\n'
+               '<ellipse cx="232" cy="92" rx="28" ry="16" fill="#D99A5B" fill-opacity="0.6"/>\n'
+               '<path d="M36 85 H150" stroke="#FFFFFF" stroke-width="5" stroke-linecap="round" stroke-opacity="0.7"/>\n'
+               '</g>\n'
+               '<g transform="rotate(10 150 130)">\n'
+               f'<rect x="30" y="124" width="100" height="20" rx="10" fill="#8EC9F5" stroke="{OUTLINE}" stroke-width="5"/>\n'
+               + "".join(f'<path d="M128 134 Q{200} {134 + d} 262 134 Q{200} {134 - d * 0.2:.0f} 128 134" stroke="#9FB0BF" stroke-width="4" fill="none"/>'
+                         for d in (-44, -22, 22, 44))
+               + f'<path d="M128 134 H262" stroke="#9FB0BF" stroke-width="4"/>'
+               '<path d="M44 130 H100" stroke="#FFFFFF" stroke-width="5" stroke-linecap="round" stroke-opacity="0.8"/>\n'
+               '</g>\n')
+
+
+def sprinkle_jar():
+    dots = "".join(f'<rect x="{34 + (i * 37) % 92}" y="{96 + (i * 23) % 84}" width="14" height="5" rx="2.5" fill="{c}" '
+                   f'transform="rotate({(i * 47) % 180} {41 + (i * 37) % 92} {98 + (i * 23) % 84})"/>'
+                   for i, c in enumerate(["#E8384F", "#FFA62B", "#FFD23F", "#7BC043", "#8E5AC8", "#8EC9F5"] * 5))
+    return svg(170, 230, "A glass jar of rainbow sprinkles with a pink lid.",
+               '<ellipse cx="85" cy="214" rx="70" ry="10" fill="#B77A45" fill-opacity="0.4"/>\n'
+               f'<rect x="18" y="64" width="134" height="146" rx="30" fill="#F4FBFF" fill-opacity="0.9" stroke="{OUTLINE}" stroke-width="6"/>\n'
+               f'{dots}\n'
+               f'<rect x="28" y="30" width="114" height="40" rx="14" fill="#FF9EBB" stroke="{OUTLINE}" stroke-width="6"/>\n'
+               '<path d="M44 42 H100" stroke="#FFFFFF" stroke-width="7" stroke-linecap="round" stroke-opacity="0.8"/>\n'
+               '<path d="M36 90 Q30 140 38 186" stroke="#FFFFFF" stroke-width="10" stroke-linecap="round" stroke-opacity="0.85" fill="none"/>\n')
+
+
 def key(t, v, interp=None):
     k = {"time": round(t, 3), "value": v}
     if interp:
@@ -211,10 +352,15 @@ def main():
         write(f"{SPRITES}/RollFullLayer/FinalMixingLayer{n}.svg", sheet(fruit, n))
         write(f"{SPRITES}/Rolls/FinalRoll{n}.svg", roll(fruit))
         write(f"{SPRITES}/Rolls/ScraperLayer{n}.svg", blade_mix(fruit))
+        write(f"{SPRITES}/Counter/FruitBowl{n}.svg", fruit_bowl(fruit))
     for k, s in enumerate(SYRUPS):
         write(f"{SPRITES}/Syrup/{k}.svg", syrup(s))
         write(f"{SPRITES}/Bottles/SyrupBottle{k}.svg", bottle(s))
+        write(f"{SPRITES}/Rolls/RollSyrup{k}.svg", roll_syrup(s))
     still_pictures()
+    write(f"{SPRITES}/Counter/TeaTowel.svg", tea_towel())
+    write(f"{SPRITES}/Counter/Utensils.svg", utensils())
+    write(f"{SPRITES}/Counter/SprinkleJar.svg", sprinkle_jar())
     for k in range(5):
         write(f"{ANIMS}/Scraper{k}Animation.json", json.dumps(pass_clip(k), indent=1) + "\n")
     print("strips at x", STRIP_X, "sheet top", SHEET_TOP)

@@ -53,6 +53,8 @@ void RollMakingScene::readFields(eng::FieldReader& f) {
   f.read("MainCreamLayer", MainCreamLayer);
   f.read("ScraperCreamLayers", ScraperCreamLayers);
   f.read("FinalRollLayers", FinalRollLayers);
+  f.read("RollSyrupLayers", RollSyrupLayers);
+  f.read("FruitBowl", FruitBowl);
   f.read("SyrupBottles", SyrupBottles);
   f.read("Syrup", Syrup);
   f.read("maskingSyrup", maskingSyrup);
@@ -86,6 +88,8 @@ void RollMakingScene::loadFruitSprites() {
   const std::string n = std::to_string(SelectedFlavorNumber);
   if (eng::SpriteRenderer* sheet = MainCreamLayer.get())
     sheet->setSprite(spriteOr(e, "RollMaking/RollFullLayer/FinalMixingLayer" + n, sheet->sprite()));
+  if (eng::SpriteRenderer* bowl = FruitBowl.get())
+    bowl->setSprite(spriteOr(e, "RollMaking/Counter/FruitBowl" + n, bowl->sprite()));
   // One look-up per path, so a missing picture is one error, not one per entry.
   const eng::SpriteAsset* blade = e.sprites.get("RollMaking/Rolls/ScraperLayer" + n);
   for (const auto& layer : ScraperCreamLayers)
@@ -155,6 +159,9 @@ void RollMakingScene::SyrupBtn(int syrupNum) {
   // The picture's one error comes from reading its pixels below.
   if (eng::SpriteRenderer* syrup = Syrup.get())
     if (const eng::SpriteAsset* s = engine().sprites.find(path); s && s->valid) syrup->setSprite(s);
+  const eng::SpriteAsset* swirl = engine().sprites.get("RollMaking/Rolls/RollSyrup" + std::to_string(syrupNum));
+  for (const auto& layer : RollSyrupLayers)
+    if (eng::SpriteRenderer* sr = layer.get(); sr && swirl && swirl->valid) sr->setSprite(swirl);
   if (auto* quad = canvas ? canvas->get<eng::MeshQuad>() : nullptr) quad->material().setTexture("_MainTex", syrupTexture(syrupNum));
   if (auto* masking = canvas ? canvas->get<Masking>() : nullptr) masking->InitializeEverything();
   hint("SyrupHandPointingAnim");
@@ -213,6 +220,16 @@ void RollMakingScene::AgainScraperDrag() {
   if (auto* sr = scraper->get<eng::SpriteRenderer>()) sr->setColor(kOpaque);
   scraper->add<RollMakingSceneDrag>();
   hint("SyrupScrapperHandPointingAnim");
+}
+
+void RollMakingScene::showRoll(int k) {
+  if (k < 0) return;
+  const auto i = static_cast<size_t>(k);
+  if (i < finalRolls.size())
+    if (eng::GameObject* roll = finalRolls[i].get())
+      if (auto* sr = roll->get<eng::SpriteRenderer>()) sr->setColor(kOpaque);
+  if (i < RollSyrupLayers.size())
+    if (eng::SpriteRenderer* swirl = RollSyrupLayers[i].get()) swirl->setColor(kOpaque);
 }
 
 void RollMakingScene::NextBtnPress() {

@@ -38,12 +38,18 @@ class RollMakingScene : public eng::Component {
   void AgainScraperDrag();
   /// Bound to the next button: on to the card game.
   void NextBtnPress();
+  /// Shows finished roll `k` with its syrup.
+  void showRoll(int k);
 
   /// Plays `clip` on the hand pointer.
   void hint(const char* clip);
 
   eng::Ref<eng::SpriteRenderer> MainCreamLayer;
   std::vector<eng::Ref<eng::SpriteRenderer>> ScraperCreamLayers, FinalRollLayers;
+  /// The syrup swirled into each finished roll: the chosen syrup's picture, shown with its roll.
+  std::vector<eng::Ref<eng::SpriteRenderer>> RollSyrupLayers;
+  /// The bowl of the fruit on the counter.
+  eng::Ref<eng::SpriteRenderer> FruitBowl;
   /// The syrup bottles; each is a button bound to SyrupBtn with its index.
   std::vector<eng::Ref<eng::GameObject>> SyrupBottles;
   eng::Ref<eng::SpriteRenderer> Syrup;

@@ -1,7 +1,6 @@
 #include "scenes/ScraperAnimController.h"
 
 #include "platform/Engine.h"
-#include "platform/render/SpriteRenderer.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
@@ -31,10 +30,7 @@ void ScraperAnimController::FinalRollSet() { TaskCompleteCelebration(engine()); 
 void ScraperAnimController::AgainScraperSet() {
   RollMakingScene* scene = rollMakingScene.get();
   if (!scene) return;
-  const int k = scene->ScraperCounter;
-  if (k >= 0 && k < static_cast<int>(scene->finalRolls.size()))
-    if (eng::GameObject* roll = scene->finalRolls[static_cast<size_t>(k)].get())
-      if (auto* sr = roll->get<eng::SpriteRenderer>()) sr->setColor({1.0f, 1.0f, 1.0f, 1.0f});
+  scene->showRoll(scene->ScraperCounter);
   scene->AgainScraperDrag();
 }
 
