@@ -85,8 +85,8 @@ def spiral(cx, cy, rx, ry, turns, phase, steps=60):
 
 
 # The finished roll lies across its strip; its right end faces the player and shows the swirl.
-ROLL_W, ROLL_H = 150, 120
-ROLL_END = (108, 58, 21, 42)
+ROLL_W, ROLL_H = 150, 130
+ROLL_END = (106, 65, 19, 49)
 
 
 def roll(fruit):
@@ -94,15 +94,15 @@ def roll(fruit):
     cx, cy, rx, ry = ROLL_END
     # The bare plate behind the roll covers the last of its strip, edge to edge with its neighbours.
     body = (f'<defs><linearGradient id="r" x1="0%" y1="0%" x2="0%" y2="100%"><stop offset="0%" stop-color="{light}"/>'
-            f'<stop offset="55%" stop-color="{main}"/><stop offset="100%" stop-color="{dark}"/></linearGradient>'
+            f'<stop offset="60%" stop-color="{main}"/><stop offset="100%" stop-color="{main}"/></linearGradient>'
             f'<radialGradient id="e" cx="45%" cy="40%" r="70%"><stop offset="0%" stop-color="#FFFFFF"/>'
             f'<stop offset="100%" stop-color="{light}"/></radialGradient></defs>\n'
-            '<rect x="21" y="20" width="108" height="80" fill="#DCE6EE"/>\n'
-            '<ellipse cx="72" cy="104" rx="58" ry="10" fill="#9FB0BF" fill-opacity="0.7"/>\n'
-            f'<path d="M{cx} {cy - ry} H28 A18 {ry} 0 0 0 28 {cy + ry} H{cx} Z" fill="url(#r)" stroke="{OUTLINE}" stroke-width="6" stroke-linejoin="round"/>\n'
+            '<rect x="21" y="25" width="108" height="80" fill="#DCE6EE"/>\n'
+            '<ellipse cx="72" cy="116" rx="58" ry="10" fill="#9FB0BF" fill-opacity="0.7"/>\n'
+            f'<path d="M{cx} {cy - ry} H42 A19 {ry} 0 0 0 42 {cy + ry} H{cx} Z" fill="url(#r)" stroke="{OUTLINE}" stroke-width="6" stroke-linejoin="round"/>\n'
             f'<path d="M{cx - 16} {cy - ry + 3} Q{cx - 26} {cy} {cx - 16} {cy + ry - 3}" stroke="{dark}" stroke-width="4" stroke-opacity="0.6" fill="none" stroke-linecap="round"/>\n'
-            f'<g transform="translate(22 24)">{bits(bit, 7, 5, 90, 70, 14, 3.5)}</g>\n'
-            f'<path d="M36 {cy - ry + 12} H{cx - 30}" stroke="#FFFFFF" stroke-width="8" stroke-linecap="round" stroke-opacity="0.85"/>\n'
+            f'<g transform="translate(30 70)">{bits(bit, 3, 3, 60, 34, 8, 3.5)}</g>\n'
+            f'<path d="M48 {cy - ry + 12} H{cx - 30}" stroke="#FFFFFF" stroke-width="8" stroke-linecap="round" stroke-opacity="0.85"/>\n'
             f'<ellipse cx="{cx}" cy="{cy}" rx="{rx}" ry="{ry}" fill="url(#e)" stroke="{OUTLINE}" stroke-width="6"/>\n'
             f'<path d="{spiral(cx, cy, rx, ry, 2.2, 0)}" stroke="{main}" stroke-width="6" fill="none" stroke-linecap="round"/>\n')
     return svg(ROLL_W, ROLL_H, f"A finished {name} roll lying on the bare plate, its swirl facing out.", body)
@@ -112,11 +112,11 @@ def roll_syrup(s):
     name, colour, shine = s
     cx, cy, rx, ry = ROLL_END
     # Laid over the roll: the syrup between the layers of the swirl and a drizzle over the top.
-    drizzle = "M38 30 " + " ".join(f"Q{44 + j * 12} {30 + (26 if j % 2 == 0 else -4)} {50 + j * 12} {36 + (j % 2) * 6}" for j in range(4))
-    body = (f'<path d="{spiral(cx, cy, rx, ry, 2.2, math.pi)}" stroke="{colour}" stroke-width="5" fill="none" stroke-linecap="round"/>\n'
-            f'<path d="{drizzle}" stroke="{colour}" stroke-width="8" fill="none" stroke-linecap="round" stroke-linejoin="round"/>\n'
+    drizzle = "M40 30 " + " ".join(f"Q{44 + j * 10} {30 + (34 if j % 2 == 0 else -6)} {50 + j * 10} {34 + (j % 2) * 9}" for j in range(4))
+    body = (f'<path d="{spiral(cx, cy, rx, ry, 2.2, math.pi)}" stroke="{colour}" stroke-width="6" fill="none" stroke-linecap="round"/>\n'
+            f'<path d="{drizzle}" stroke="{colour}" stroke-width="11" fill="none" stroke-linecap="round" stroke-linejoin="round"/>\n'
             f'<path d="{drizzle}" stroke="{shine}" stroke-width="2.5" fill="none" stroke-linecap="round" transform="translate(0 -2)"/>\n'
-            f'<circle cx="53" cy="66" r="5" fill="{colour}"/><circle cx="76" cy="58" r="4" fill="{colour}"/>\n'
+            f'<circle cx="52" cy="76" r="5" fill="{colour}"/><circle cx="74" cy="70" r="4.5" fill="{colour}"/>\n'
             f'<circle cx="{cx - 5}" cy="{cy - 16}" r="3" fill="#FFFFFF" fill-opacity="0.9"/>\n')
     return svg(ROLL_W, ROLL_H, f"{name.capitalize()} syrup swirled inside a finished roll and drizzled over it.", body)
 
@@ -176,16 +176,31 @@ def bottle_icon(name, colour):
 
 
 def still_pictures():
-    write(f"{SPRITES}/Bg.svg", svg(1100, 2000, "A kitchen counter seen from above: a strip of mint tiles, then warm wood.",
-        '<defs><linearGradient id="wood" x1="0%" y1="0%" x2="0%" y2="100%"><stop offset="0%" stop-color="#F2C58E"/>'
-        '<stop offset="100%" stop-color="#D99A5B"/></linearGradient></defs>\n'
+    scallops = "".join(f'<path d="M{x} 0 V90 A50 50 0 0 0 {x + 100} 90 V0 Z" fill="{"#FFDCEB" if x // 100 % 2 else "#FFFFFF"}" '
+                       f'stroke="#E8A0B8" stroke-width="5"/>' for x in range(0, 1100, 100))
+    write(f"{SPRITES}/Bg.svg", svg(1100, 2000, "A warm kitchen: mint tiles under a striped awning, then a wooden counter with its front edge.",
+        '<defs><linearGradient id="wood" x1="0%" y1="0%" x2="0%" y2="100%"><stop offset="0%" stop-color="#F6CF9C"/>'
+        '<stop offset="100%" stop-color="#E2A868"/></linearGradient>'
+        '<radialGradient id="glow" cx="50%" cy="45%" r="65%"><stop offset="60%" stop-color="#FFFFFF" stop-opacity="0"/>'
+        '<stop offset="100%" stop-color="#A8693A" stop-opacity="0.35"/></radialGradient>'
+        '<linearGradient id="front" x1="0%" y1="0%" x2="0%" y2="100%"><stop offset="0%" stop-color="#D99A5B"/>'
+        '<stop offset="100%" stop-color="#B77A45"/></linearGradient></defs>\n'
         '<rect width="1100" height="2000" fill="url(#wood)"/>\n'
         '<rect width="1100" height="330" fill="#C8F1E4"/>\n'
         + "".join(f'<path d="M{x} 0 V330" stroke="#B2E4D4" stroke-width="5"/>' for x in range(0, 1101, 110))
         + "".join(f'<path d="M0 {y} H1100" stroke="#B2E4D4" stroke-width="5"/>' for y in range(110, 330, 110))
-        + '\n<rect y="316" width="1100" height="34" fill="#C98F5B"/>\n'
-        + "".join(f'<path d="M0 {y} Q300 {y - 30} 550 {y} Q800 {y + 30} 1100 {y}" stroke="#C98F5B" stroke-width="6" fill="none" stroke-opacity="0.6"/>'
-                  for y in range(520, 2000, 260))
+        + f"\n{scallops}\n"
+        + '<rect y="316" width="1100" height="34" fill="#C98F5B"/>\n'
+        '<rect y="350" width="1100" height="26" fill="#B77A45" fill-opacity="0.25"/>\n'
+        + "".join(f'<path d="M0 {y} H1100" stroke="#C98F5B" stroke-width="5" stroke-opacity="0.7"/>' for y in range(620, 1880, 300))
+        + "".join(f'<path d="M{x0} {y} Q{x0 + 120} {y - 18} {x0 + 260} {y} T{x0 + 520} {y}" stroke="#D99A5B" stroke-width="6" fill="none" '
+                  f'stroke-linecap="round" stroke-opacity="0.6"/>' for i, (x0, y) in enumerate(
+                      [(80, 480), (600, 540), (260, 780), (700, 850), (60, 1080), (520, 1150), (200, 1390), (640, 1450), (90, 1700), (560, 1760)]))
+        + '\n<rect width="1100" height="2000" fill="url(#glow)"/>\n'
+        '<rect y="1868" width="1100" height="132" fill="url(#front)"/>\n'
+        '<path d="M0 1872 H1100" stroke="#FFE2BC" stroke-width="10"/>\n'
+        '<path d="M0 1884 H1100" stroke="#A8693A" stroke-width="5" stroke-opacity="0.5"/>\n'
+        + "".join(f'<path d="M{x} 1900 V2000" stroke="#A8693A" stroke-width="5" stroke-opacity="0.45"/>' for x in range(275, 1100, 275))
         + '\n'))
     write(f"{SPRITES}/Tray.svg", svg(640, 560, "The cold steel plate the mix is spread and rolled on.",
         '<defs><linearGradient id="s" x1="0%" y1="0%" x2="100%" y2="100%"><stop offset="0%" stop-color="#F4F8FB"/>'
@@ -244,12 +259,12 @@ def fruit_icon(name, x, y, r):
 
 # What each fruit's bowl holds: (kind, x, y, radius), back to front.
 BOWL_FRUIT = {
-    "strawberry": [("strawberry", x, y, 30) for x, y in ((80, 78), (150, 66), (210, 80), (114, 102), (182, 104))],
-    "mango": [("mango", x, y, 34) for x, y in ((88, 84), (170, 72), (132, 104), (206, 100))],
-    "pineapple": [("pineapple", 130, 78, 44), ("pineapple", 78, 102, 30), ("pineapple", 196, 100, 32)],
-    "mixed fruit": [("grapes", 86, 86, 34), ("mango", 170, 76, 32), ("apple", 208, 104, 30), ("strawberry", 128, 100, 30), ("pineapple", 60, 108, 24)],
-    "grapes": [("grapes", 96, 84, 44), ("grapes", 180, 88, 42)],
-    "apple": [("apple", x, y, 34) for x, y in ((84, 88), (160, 76), (210, 102), (124, 108))],
+    "strawberry": [("strawberry", x, y, 36) for x, y in ((80, 78), (150, 66), (210, 80), (114, 102), (182, 104))],
+    "mango": [("mango", x, y, 40) for x, y in ((88, 84), (170, 72), (132, 104), (206, 100))],
+    "pineapple": [("pineapple", 136, 74, 52), ("pineapple", 70, 98, 38), ("pineapple", 206, 98, 40)],
+    "mixed fruit": [("grapes", 82, 80, 42), ("mango", 176, 70, 40), ("apple", 214, 100, 36), ("strawberry", 130, 96, 38), ("pineapple", 54, 104, 30)],
+    "grapes": [("grapes", 90, 76, 54), ("grapes", 186, 82, 52)],
+    "apple": [("apple", x, y, 40) for x, y in ((84, 88), (160, 76), (210, 102), (124, 108))],
 }
 
 
@@ -296,9 +311,9 @@ def utensils():
                '</g>\n'
                '<g transform="rotate(10 150 130)">\n'
                f'<rect x="30" y="124" width="100" height="20" rx="10" fill="#8EC9F5" stroke="{OUTLINE}" stroke-width="5"/>\n'
-               + "".join(f'<path d="M128 134 Q{200} {134 + d} 262 134 Q{200} {134 - d * 0.2:.0f} 128 134" stroke="#9FB0BF" stroke-width="4" fill="none"/>'
+               + "".join(f'<path d="M128 134 Q{200} {134 + d} 262 134 Q{200} {134 - d * 0.2:.0f} 128 134" stroke="#7D8D9C" stroke-width="5" fill="none"/>'
                          for d in (-44, -22, 22, 44))
-               + f'<path d="M128 134 H262" stroke="#9FB0BF" stroke-width="4"/>'
+               + f'<path d="M128 134 H262" stroke="#7D8D9C" stroke-width="5"/>'
                '<path d="M44 130 H100" stroke="#FFFFFF" stroke-width="5" stroke-linecap="round" stroke-opacity="0.8"/>\n'
                '</g>\n')
 
@@ -347,6 +362,17 @@ def pass_clip(k):
     return {"length": t_end, "loop": False, "tracks": tracks, "events": events}
 
 
+def twinkle_clip(delay):
+    """A sparkle on the counter: it grows, shines and fades, then rests; `delay` staggers the sparkles."""
+    t = [delay, delay + 0.45, delay + 0.9]
+    return {"length": 3.0, "loop": True, "tracks": [
+        {"property": "alpha", "keys": [key(0, 0), key(t[0], 0), key(t[1], 1, "smooth"), key(t[2], 0, "smooth"), key(3.0, 0)]},
+        {"property": "localScale.x", "keys": [key(0, 0.4), key(t[0], 0.4), key(t[1], 1, "smooth"), key(t[2], 0.4), key(3.0, 0.4)]},
+        {"property": "localScale.y", "keys": [key(0, 0.4), key(t[0], 0.4), key(t[1], 1, "smooth"), key(t[2], 0.4), key(3.0, 0.4)]},
+        {"property": "localRotation", "keys": [key(0, 0), key(t[0], 0), key(t[2], 45), key(3.0, 45)]},
+    ]}
+
+
 def main():
     for n, fruit in enumerate(FRUITS):
         write(f"{SPRITES}/RollFullLayer/FinalMixingLayer{n}.svg", sheet(fruit, n))
@@ -361,8 +387,13 @@ def main():
     write(f"{SPRITES}/Counter/TeaTowel.svg", tea_towel())
     write(f"{SPRITES}/Counter/Utensils.svg", utensils())
     write(f"{SPRITES}/Counter/SprinkleJar.svg", sprinkle_jar())
+    write(f"{SPRITES}/Counter/Sparkle.svg", svg(60, 60, "A soft four-pointed sparkle.",
+        '<path d="M30 2 Q34 26 58 30 Q34 34 30 58 Q26 34 2 30 Q26 26 30 2 Z" fill="#FFFFFF"/>\n'
+        '<circle cx="30" cy="30" r="7" fill="#FFF4B8"/>\n'))
     for k in range(5):
         write(f"{ANIMS}/Scraper{k}Animation.json", json.dumps(pass_clip(k), indent=1) + "\n")
+    for k, delay in enumerate((0.2, 1.2, 2.0)):
+        write(f"{ANIMS}/CounterTwinkle{k}Anim.json", json.dumps(twinkle_clip(delay), indent=1) + "\n")
     print("strips at x", STRIP_X, "sheet top", SHEET_TOP)
 
 

@@ -304,6 +304,63 @@ TEST(RollMakingSceneE2E, AFruitWithoutPicturesIsOneErrorEachAndStaysPlayable) {
   EXPECT_TRUE(run.reply(next)["activeInHierarchy"].get<bool>()) << run.dump();
 }
 
+// The counter's bowl holds the fruit, and each finished roll shows the syrup chosen last,
+// appearing with its own roll and not before.
+TEST(RollMakingSceneE2E, EachRollShowsTheLastChosenSyrupWithItsRollAndTheBowlHoldsTheFruit) {
+  const struct {
+    int fruit, firstSyrup, syrup;
+  } cases[] = {{0, 1, 0}, {3, 0, 2}, {4, 2, 3}, {5, 3, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("fruit " + std::to_string(c.fruit) + " syrup " + std::to_string(c.syrup));
+    test::TempDir dir;
+    Script s;
+    open(s, c.fruit);
+    const int bowl = s.add(query("CounterDecor/FruitBowl"));
+    s.add(R"({"cmd":"click","handler":"SyrupBtn","arg":)" + std::to_string(c.firstSyrup) + "}");
+    s.add(R"({"cmd":"click","handler":"SyrupBtn","arg":)" + std::to_string(c.syrup) + "}");
+    paint(s, 8);
+    s.add(R"({"cmd":"wait","frames":2})");
+    s.add(R"({"cmd":"click","handler":"doneBtn"})");
+    s.add(R"({"cmd":"wait","seconds":2.7})");
+    const int beforePass = s.add(query("finalRolls0/RollSyrup"));
+    s.add(R"({"cmd":"drag","object":"ScraperDragable","to":[0,2],"seconds":0.3})");
+    s.add(R"({"cmd":"wait","seconds":1.5})");
+    const int midPass = s.add(query("finalRolls0/RollSyrup"));
+    s.add(R"({"cmd":"wait","seconds":0.7})");
+    const int rolled = s.add(query("finalRolls0/RollSyrup"));
+    const int nextRoll = s.add(query("finalRolls1/RollSyrup"));
+    for (int k = 1; k < 5; ++k) {
+      s.add(R"({"cmd":"drag","object":"ScraperDragable","to":[0,2],"seconds":0.3})");
+      s.add(R"({"cmd":"wait","seconds":2.2})");
+    }
+    int last[5];
+    for (int k = 0; k < 5; ++k) last[k] = s.add(query("finalRolls" + std::to_string(k) + "/RollSyrup"));
+    GameRun run(s.text(), dir.path());
+    ASSERT_EQ(run.status(), 0) << run.dump();
+    EXPECT_EQ(run.reply(bowl)["sprite"], "RollMaking/Counter/FruitBowl" + std::to_string(c.fruit));
+    EXPECT_EQ(alpha(run.reply(beforePass)), 0.0f);
+    EXPECT_EQ(alpha(run.reply(midPass)), 0.0f) << "the syrup waits for its roll";
+    EXPECT_EQ(alpha(run.reply(rolled)), 1.0f);
+    EXPECT_EQ(alpha(run.reply(nextRoll)), 0.0f) << "only this pass's roll";
+    for (int k = 0; k < 5; ++k) {
+      EXPECT_EQ(run.reply(last[k])["sprite"], "RollMaking/Rolls/RollSyrup" + std::to_string(c.syrup)) << "roll " << k;
+      EXPECT_EQ(alpha(run.reply(last[k])), 1.0f) << "roll " << k;
+    }
+    EXPECT_EQ(run.logged("", "error"), 0) << run.dump();
+  }
+}
+
+TEST(RollMakingSceneE2E, ABowlWithoutAPictureIsOneErrorAndKeepsTheScenesBowl) {
+  test::TempDir dir;
+  Script s;
+  open(s, 7);
+  const int bowl = s.add(query("CounterDecor/FruitBowl"));
+  GameRun run(s.text(), dir.path());
+  ASSERT_EQ(run.status(), 0) << run.dump();
+  EXPECT_EQ(run.logged("RollMaking/Counter/FruitBowl7", "error"), 1);
+  EXPECT_EQ(run.reply(bowl)["sprite"], "RollMaking/Counter/FruitBowl0");
+}
+
 TEST(RollMakingSceneE2E, TheLoadingScreenAfterMixingOpensRollMaking) {
   test::TempDir dir;
   Script s;
