@@ -114,6 +114,7 @@ def roll_syrup(s):
     # Laid over the roll: the syrup between the layers of the swirl and a drizzle over the top.
     drizzle = "M40 30 " + " ".join(f"Q{44 + j * 10} {30 + (34 if j % 2 == 0 else -6)} {50 + j * 10} {34 + (j % 2) * 9}" for j in range(4))
     body = (f'<path d="{spiral(cx, cy, rx, ry, 2.2, math.pi)}" stroke="{colour}" stroke-width="6" fill="none" stroke-linecap="round"/>\n'
+            f'<path d="{drizzle}" stroke="{OUTLINE}" stroke-opacity="0.45" stroke-width="15" fill="none" stroke-linecap="round" stroke-linejoin="round"/>\n'
             f'<path d="{drizzle}" stroke="{colour}" stroke-width="11" fill="none" stroke-linecap="round" stroke-linejoin="round"/>\n'
             f'<path d="{drizzle}" stroke="{shine}" stroke-width="2.5" fill="none" stroke-linecap="round" transform="translate(0 -2)"/>\n'
             f'<circle cx="52" cy="76" r="5" fill="{colour}"/><circle cx="74" cy="70" r="4.5" fill="{colour}"/>\n'
