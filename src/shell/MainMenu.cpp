@@ -23,6 +23,12 @@ void MainMenu::readFields(eng::FieldReader& f) {
   f.read("AllButtons", AllButtons);
 }
 
+void MainMenu::Ready(eng::Engine& e) {
+  ExitIsOk = true;
+  if (e.ads.isInitialized()) e.ads.showBanner();
+  else e.ads.initialize();
+}
+
 void MainMenu::start() {
   eng::Engine& e = engine();
   e.device.setSleepTimeoutNever();
@@ -30,9 +36,7 @@ void MainMenu::start() {
   if (auto* box = PrivacyBox.get()) box->setActive(false);
   if (e.store.getInt(keys::Privacy) != 0) {
     if (auto* box = PrivacyBox.get()) box->setActive(false);
-    ExitIsOk = true;
-    if (e.ads.isInitialized()) e.ads.showBanner();
-    else e.ads.initialize();
+    Ready(e);
   } else {
     if (auto* box = PrivacyBox.get()) box->setActive(true);
     ExitIsOk = false;

@@ -14,6 +14,9 @@ class MainMenu : public eng::Component {
   /// True while the back key may open the exit prompt.
   static bool ExitIsOk;
 
+  /// The menu with the notice accepted: the back key may open the exit prompt and adverts start.
+  static void Ready(eng::Engine& e);
+
   MainMenu();
   void readFields(eng::FieldReader& f) override;
   void start() override;

@@ -3,6 +3,7 @@
 #include "platform/Engine.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
+#include "shell/MainMenu.h"
 #include "shell/SettingsKeys.h"
 
 namespace game {
@@ -21,8 +22,12 @@ void PrivacyPolicy::ShowPrivacy() {
 }
 
 void PrivacyPolicy::PrivacyOkay() {
-  engine().store.setInt(keys::Privacy, 1);
+  eng::Engine& e = engine();
+  const bool firstConsent = e.store.getInt(keys::Privacy) == 0;
+  e.store.setInt(keys::Privacy, 1);
   if (auto* p = privacyPanel.get()) p->setActive(false);
+  // The session goes on as a launch with the notice accepted would; a notice reopened later changes nothing.
+  if (firstConsent) MainMenu::Ready(e);
 }
 
 }  // namespace game

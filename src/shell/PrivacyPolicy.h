@@ -12,7 +12,7 @@ class PrivacyPolicy : public eng::Component {
   void readFields(eng::FieldReader& f) override;
 
   void ShowPrivacy();
-  /// Stores the acceptance and hides the notice; nothing else changes until the menu starts again.
+  /// Stores the acceptance and hides the notice; a first acceptance readies the menu at once.
   void PrivacyOkay();
 
   eng::Ref<eng::GameObject> privacyPanel;

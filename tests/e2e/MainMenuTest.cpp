@@ -15,33 +15,47 @@ using test::Script;
 
 bool activeInHierarchy(const json& q) { return q.is_object() && q["activeInHierarchy"].get<bool>(); }
 
-TEST(MainMenuE2E, FirstLaunchAsksForThePrivacyNoticeAndKeepsTheExitPromptAwayUntilTheMenuStartsAgain) {
+TEST(MainMenuE2E, FirstLaunchAsksForThePrivacyNoticeAndOkReadiesTheMenuAtOnce) {
   test::TempDir dir;
   Script s;
   s.add(R"({"cmd":"wait","seconds":1.6})");
   const int notice = s.add(R"({"cmd":"query","object":"PrivacyBox"})");
   s.add(R"({"cmd":"key","key":"back"})");
+  const int promptBeforeOk = s.add(R"({"cmd":"query","object":"ExitPopBg"})");
   const int ok = s.add(R"({"cmd":"click","handler":"PrivacyOkay"})");
   const int stored = s.add(R"({"cmd":"pref","get":"Privacy"})");
   const int hidden = s.add(R"({"cmd":"query","object":"PrivacyBox"})");
   s.add(R"({"cmd":"key","key":"back"})");
   const int promptAfterOk = s.add(R"({"cmd":"query","object":"ExitPopBg"})");
+  s.add(R"({"cmd":"click","handler":"NoButton"})");
   const int reopen = s.add(R"({"cmd":"click","handler":"ShowPrivacy"})");
   const int shownAgain = s.add(R"({"cmd":"query","object":"PrivacyBox"})");
   s.add(R"({"cmd":"screenshot","path":")" + (dir.path() / "notice.png").string() + R"("})");
+  s.add(R"({"cmd":"click","handler":"PrivacyOkay"})");  // a reopened notice starts nothing twice
+  s.add(R"({"cmd":"click","handler":"PlayBtn"})");
+  s.add(R"({"cmd":"wait_until","scene":"LoadingScene","timeout":2})");
+  s.add(R"({"cmd":"wait","seconds":2.5})");
   GameRun run(s.text(), dir.path() / "data");
   ASSERT_EQ(run.status(), 0) << run.dump();
   EXPECT_TRUE(activeInHierarchy(run.reply(notice))) << run.dump();
+  EXPECT_FALSE(activeInHierarchy(run.reply(promptBeforeOk)));
   EXPECT_EQ(run.reply(ok), true) << run.dump();
   EXPECT_EQ(run.reply(stored)["int"], 1);
   EXPECT_FALSE(activeInHierarchy(run.reply(hidden)));
-  EXPECT_FALSE(activeInHierarchy(run.reply(promptAfterOk)));
-  EXPECT_EQ(run.logged("Exit Button Pressed"), 0);
+  EXPECT_TRUE(activeInHierarchy(run.reply(promptAfterOk))) << "the back key after OK: " << run.dump();
+  EXPECT_EQ(run.logged("Exit Button Pressed"), 1);
   EXPECT_EQ(run.reply(reopen), true);
   EXPECT_TRUE(activeInHierarchy(run.reply(shownAgain)));
-  // Accepting changes nothing else until the menu starts again.
-  EXPECT_EQ(run.services("ads", "initialize"), 0);
-  EXPECT_EQ(run.services("ads", "showBanner"), 0);
+  // Consent starts the advertising service once, in the frame of the tap and before any other call.
+  EXPECT_EQ(run.services("ads", "initialize"), 1) << run.dump();
+  EXPECT_EQ(run.frameOfService("ads", "initialize"), run.frameOfReply(ok));
+  std::vector<std::string> calls;
+  for (const auto& o : run.out())
+    if (o.contains("service") && o["service"]["service"] == "ads") calls.push_back(o["service"]["call"]);
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.front(), "initialize") << run.dump();
+  EXPECT_GE(run.services("ads", "showBanner"), 1);
+  EXPECT_EQ(run.services("ads", "showInterstitial"), 1);
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "notice.png"));
 }
 
