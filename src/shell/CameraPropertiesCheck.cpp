@@ -48,10 +48,16 @@ void CameraPropertiesCheck::start() {
   }
   const float stored = e.store.getFloat(keys::CameraSize);
   if (stored != 0.0f) {
-    cameraSize = stored;
-    cam->setOrthographicSize(cameraSize);
-    eng::logInfo("Getting Player Pref");
-    return;
+    // Written as this, NaN fails too.
+    if (stored >= kMinStoredSize && stored <= kMaxStoredSize) {
+      cameraSize = stored;
+      cam->setOrthographicSize(cameraSize);
+      eng::logInfo("Getting Player Pref");
+      return;
+    }
+    eng::logWarning("CameraPropertiesCheck: the stored \"" + std::string(keys::CameraSize) + "\" " + floatText(stored) +
+                    " is outside " + floatText(kMinStoredSize) + " to " + floatText(kMaxStoredSize) +
+                    "; fitting the camera again");
   }
   // Each step moves the visible width towards the target only for a positive size.
   if (cam->orthographicSize() <= 0.0f) cam->setOrthographicSize(eng::Camera::fitWidthSize(e.screenSize()));

@@ -12,6 +12,10 @@ class CameraPropertiesCheck : public eng::Component {
  public:
   static constexpr float kTargetWidth = 10.24f;
   static constexpr float kStep = 0.01f;
+  /// Stored sizes outside these are fitted again: the fitting gives 5.12 / (width / height), so
+  /// this covers screens up to five times as long as they are wide, either way, with room over.
+  static constexpr float kMinStoredSize = 1.0f;
+  static constexpr float kMaxStoredSize = 26.0f;
   /// The fitted size, shared by every scene's fitting; 0 until known.
   static float cameraSize;
 

@@ -2,6 +2,7 @@
 // through the real game.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <iterator>
 
 #include "support/GameRun.h"
@@ -253,6 +254,27 @@ TEST(CameraFitE2E, TheFittedSizeIsStoredOnceAndReusedWhateverTheWindow) {
   EXPECT_EQ(later.logged("Getting Player Pref"), 1);
   EXPECT_EQ(later.logged("Setting Player Pref"), 0);
   EXPECT_EQ(later.reply(marker)["localPosition"], json::array({0.0, 0.0})) << "markers stay where the scene put them";
+}
+
+TEST(CameraFitE2E, AStoredSizeNoScreenCouldGiveIsWarnedAboutAndFittedAgain) {
+  for (const char* bad : {"1e30", "0.001"}) {
+    test::TempDir dir;
+    std::ofstream(dir.path() / "settings.json")
+        << R"({"ints":{"Privacy":1,"IsFirstTime":1},"floats":{"CameraSize":)" << bad << "}}";
+    Script s;
+    s.add(R"({"cmd":"load","scene":"GrapesMiniGame"})");
+    s.add(R"({"cmd":"wait","seconds":1})");
+    const int cam = s.add(R"({"cmd":"query","object":"mainCam"})");
+    const int stored = s.add(R"({"cmd":"pref","get":"CameraSize"})");
+    s.add(R"({"cmd":"screenshot","path":")" + (dir.path() / "grapes.png").string() + R"("})");
+    GameRun run(s.text(), dir.path());
+    ASSERT_EQ(run.status(), 0) << run.dump();
+    EXPECT_NEAR(run.reply(cam)["orthographicSize"].get<double>(), 9.11, 1e-3) << bad;
+    EXPECT_NEAR(run.reply(stored)["float"].get<double>(), 9.11, 1e-3) << bad;
+    // The menu the game opens on finds the bad value and stores a fit; the grape game takes that.
+    EXPECT_EQ(run.logged("\"CameraSize\"", "warning"), 1) << run.dump();
+    EXPECT_EQ(run.logged("Setting Player Pref"), 1) << bad;
+  }
 }
 
 }  // namespace

@@ -49,6 +49,36 @@ TEST(CameraFit, StepsToTheGridSizeNearestTheTargetWidth) {
   }
 }
 
+TEST(CameraFit, AStoredSizeNoScreenCouldGiveIsWarnedAboutFittedAgainAndStored) {
+  struct Case {
+    float stored;
+    bool refit;
+  };
+  const Case cases[] = {
+      {1e30f, true}, {0.001f, true}, {-3.0f, true}, {0.99f, true}, {26.5f, true},
+      {1.0f, false}, {26.0f, false}, {11.09f, false},
+  };
+  for (const auto& c : cases) {
+    test::TestEngine e;
+    e->setScreenSize({540, 960});
+    e->store.setFloat(game::keys::CameraSize, c.stored);
+    ASSERT_TRUE(e->scenes.loadNow("GrapesMiniGame"));
+    auto* cam = e->world.find("mainCam")->get<eng::Camera>();
+    cam->setOrthographicSize(9.1f);
+    e.frames(1);
+    const float want = c.refit ? 9.10f : c.stored;
+    EXPECT_NEAR(cam->orthographicSize(), want, 2e-3) << c.stored;
+    EXPECT_NEAR(e->store.getFloat(game::keys::CameraSize), want, 2e-3) << c.stored;
+    EXPECT_NEAR(game::CameraPropertiesCheck::cameraSize, want, 2e-3) << c.stored;
+    int warnings = 0;
+    for (const auto& l : e.lines())
+      warnings += l.rfind("warning: ", 0) == 0 && l.find("\"CameraSize\"") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(warnings, c.refit ? 1 : 0) << c.stored;
+    EXPECT_EQ(e.logged("Setting Player Pref"), c.refit) << c.stored;
+    EXPECT_EQ(e.logged("Getting Player Pref"), !c.refit) << c.stored;
+  }
+}
+
 TEST(EyeBlink, EachPhaseLastsBetweenAFifthOfASecondAndASecond) {
   test::TestEngine e;
   ASSERT_TRUE(e->scenes.loadNow("MainMenu"));
