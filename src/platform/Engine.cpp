@@ -38,7 +38,8 @@ void Engine::tick(float realSeconds) {
 
 void Engine::endFrame() {
   world.endOfFrame();
-  scenes.applyPending();
+  // Whatever looks at a new scene before its first frame (a screenshot) sees it as that frame will draw it.
+  if (scenes.applyPending()) world.startLoaded();
 }
 
 Camera* Engine::mainCamera() const {

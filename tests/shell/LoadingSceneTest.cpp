@@ -7,6 +7,7 @@
 #include "platform/res/Assets.h"
 #include "shell/LoadingScene.h"
 #include "support/GameRun.h"
+#include "support/Script.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -30,6 +31,36 @@ TEST(LoadingScene, AnUnreadableTargetIsReportedAndLeadsBackToTheMainMenu) {
   EXPECT_EQ(e->scenes.activeScene(), "MainMenu");
   EXPECT_TRUE(e.logged("Scene \"Truncated\" couldn't be loaded"));
   EXPECT_TRUE(e.logged("LoadingScene: \"Truncated\" couldn't be loaded; back to the main menu"));
+}
+
+// What the driver sees the moment the scene is there is what its first frame draws: no default look
+// swapped a frame later, no background still at its file scale.
+TEST(LoadingScene, TheFirstFrameAlreadyShowsTheLookItKeepsWithTheBackgroundCoveringTheScreen) {
+  struct Case {
+    const char* network;
+    bool advert;
+  };
+  for (const Case c : {Case{"online", true}, Case{"offline", false}}) {
+    test::TempDir dir;
+    test::Script s = test::AcceptedMenu();
+    s.add(R"({"cmd":"click","handler":"PlayBtn"})");
+    s.add(R"({"cmd":"wait_until","scene":"LoadingScene","timeout":3})");
+    const int ad = s.add(R"({"cmd":"query","object":"loadingAd"})");
+    const int plain = s.add(R"({"cmd":"query","object":"loading"})");
+    const int bg = s.add(R"({"cmd":"query","object":"Bg"})");
+    s.add(R"({"cmd":"screenshot","path":")" + (dir.path() / "first.png").string() + R"("})");
+    s.add(R"({"cmd":"wait","frames":5})");
+    const int adLater = s.add(R"({"cmd":"query","object":"loadingAd"})");
+    const int bgLater = s.add(R"({"cmd":"query","object":"Bg"})");
+    s.add(R"({"cmd":"screenshot","path":")" + (dir.path() / "later.png").string() + R"("})");
+    test::GameRun run(s.text(), dir.path(), {"--network", c.network});
+    ASSERT_EQ(run.status(), 0) << run.dump();
+    EXPECT_EQ(run.reply(ad)["activeInHierarchy"], c.advert) << c.network << run.dump();
+    EXPECT_EQ(run.reply(plain)["activeInHierarchy"], !c.advert) << c.network;
+    EXPECT_EQ(run.reply(adLater)["activeInHierarchy"], c.advert) << c.network;
+    EXPECT_EQ(run.reply(bg)["lossyScale"], run.reply(bgLater)["lossyScale"]) << c.network;
+    EXPECT_NE(run.reply(bg)["lossyScale"], nlohmann::json::array({1.0, 1.0})) << "the background was never fitted";
+  }
 }
 
 }  // namespace

@@ -15,7 +15,12 @@ RT_REGISTER_COMPONENT(BackgroundFit)
 
 void BackgroundFit::awake() { baseScale_ = gameObject().localScale(); }
 
-void BackgroundFit::lateUpdate(float) {
+// At start as well, so the scene never shows before its background covers the screen.
+void BackgroundFit::start() { fit(); }
+
+void BackgroundFit::lateUpdate(float) { fit(); }
+
+void BackgroundFit::fit() {
   const auto* sr = gameObject().get<SpriteRenderer>();
   Camera* cam = engine().mainCamera();
   if (!sr || !sr->sprite() || !cam) return;

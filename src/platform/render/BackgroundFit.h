@@ -9,9 +9,12 @@ class BackgroundFit : public Component {
   RT_COMPONENT(BackgroundFit)
  public:
   void awake() override;
+  void start() override;
   void lateUpdate(float dt) override;
 
  private:
+  void fit();
+
   Vec2 baseScale_{1, 1};
 };
 

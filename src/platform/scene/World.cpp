@@ -116,13 +116,18 @@ std::vector<Component*> World::activeComponents() const {
   return out;
 }
 
-void World::startPending() {
+void World::startAddedBefore(uint64_t before) {
   for (Component* c : activeComponents()) {
-    if (c->started_ || c->addedFrame_ >= frame_ || !c->isActiveAndEnabled()) continue;
+    if (c->started_ || c->addedFrame_ >= before || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
     c->start();
   }
 }
+
+void World::startPending() { startAddedBefore(frame_); }
+
+// Only what exists when the pass begins: a component its starts add waits for the next frame, as always.
+void World::startLoaded() { startAddedBefore(frame_ + 1); }
 
 void World::fixedUpdate(float dt) {
   for (Component* c : activeComponents())

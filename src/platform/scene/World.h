@@ -52,6 +52,8 @@ class World {
 
   // Frame phases, in the order the app calls them.
   void startPending();
+  /// Starts a scene loaded at the end of this frame at once, so nothing sees it unstarted before its first frame.
+  void startLoaded();
   void fixedUpdate(float dt);
   void update(float dt);
   void lateUpdate(float dt);
@@ -70,6 +72,8 @@ class World {
   void attachRoot(GameObject* o);
   void detachRoot(GameObject* o);
   std::vector<Component*> activeComponents() const;
+  /// Starts every active component added before frame `before` and not started yet.
+  void startAddedBefore(uint64_t before);
   void destroyNow(GameObject* o);
   /// Destroys every root (but those kept across loads, when asked) at once.
   void destroyRootsNow(bool keepPersistent);
