@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 #include "support/GameRun.h"
 
@@ -27,6 +28,13 @@ class BadAssetsE2E : public ::testing::Test {
   test::GameRun runMainMenu(const std::string& first) const {
     return test::GameRun(first + "\n{\"cmd\":\"screenshot\",\"path\":\"" + (dir_.path() / "shot.png").string() + "\"}\n",
                          dir_.path() / "data");
+  }
+
+  // The screenshot of a run of runMainMenu, as bytes.
+  std::string shotBytes(const test::GameRun& run) const {
+    EXPECT_EQ(run.status(), 0) << run.dump();
+    std::ifstream in(dir_.path() / "shot.png", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
   test::TempDir dir_;
@@ -56,6 +64,25 @@ TEST_F(BadAssetsE2E, HugeSvgCanvasIsDrawnAtAScreensSizeWithAWarningNamingTheFile
             1)
       << run.dump();
   EXPECT_TRUE(run.reply(2).is_boolean()) << run.dump();
+}
+
+// A missing interface picture draws nothing, as a missing world sprite does: the menu looks exactly
+// as it does with an empty picture in its place, not with a white box.
+TEST_F(BadAssetsE2E, AMissingInterfacePictureIsReportedAndDrawsNothing) {
+  const std::string script = R"({"cmd":"pref","set":"Privacy","int":1})"
+                             "\n"
+                             R"({"cmd":"load","scene":"MainMenu"})"
+                             "\n"
+                             R"({"cmd":"wait","seconds":1.6})";
+  write("sprites/MainMenu/TitleBanner.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"940\" height=\"380\"/>\n");
+  const std::string empty = shotBytes(runMainMenu(script));
+  fs::remove(assets() / "sprites" / "MainMenu" / "TitleBanner.svg");
+  fs::remove_all(dir_.path() / "data");
+  const test::GameRun run = runMainMenu(script);
+  EXPECT_EQ(run.status(), 0) << run.dump();
+  EXPECT_GE(run.logged("sprite \"MainMenu/TitleBanner\" not found", "error"), 1) << run.dump();  // at launch and at the reload
+  EXPECT_FALSE(empty.empty());
+  EXPECT_TRUE(shotBytes(run) == empty) << "the missing picture drew something";
 }
 
 }  // namespace

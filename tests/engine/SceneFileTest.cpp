@@ -2,6 +2,7 @@
 // and the object path, and everything else of the scene is still built.
 #include <gtest/gtest.h>
 
+#include "platform/render/DrawList.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/res/Assets.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -53,6 +54,30 @@ TEST_F(SceneFile, EachFaultIsReportedWithFileAndPathAndTheRestLoads) {
   // A faulty value keeps its default; a missing sprite leaves no sprite.
   EXPECT_EQ(e->world.find("BadValue")->get<eng::SpriteRenderer>()->sortingOrder(), 0);
   EXPECT_EQ(e->world.find("NoSprite")->get<eng::SpriteRenderer>()->sprite(), nullptr);
+}
+
+// A picture whose file is missing draws nothing, in the world and in the interface alike (the load
+// reported it); an interface image that names no picture is a plain panel in its colour.
+TEST_F(SceneFile, AMissingPictureDrawsNothingWhereverItIsAndPlainPanelsStillDraw) {
+  ASSERT_TRUE(e->scenes.loadNow("MissingPictures"));
+  struct Case {
+    const char* object;
+    size_t items;
+  };
+  for (const Case c : {Case{"WorldPicture", 0}, Case{"Panel", 1}, Case{"DefaultPanel", 1}, Case{"Picture", 0},
+                       Case{"SizedPicture", 0}, Case{"Bar", 0}}) {
+    eng::GameObject* o = e->world.find(c.object);
+    ASSERT_NE(o, nullptr) << c.object;
+    auto* g = o->get<eng::Graphic>();
+    ASSERT_NE(g, nullptr) << c.object;
+    eng::DrawList list;
+    g->collect(list);
+    ASSERT_EQ(list.items().size(), c.items) << c.object;
+    if (c.items) {
+      EXPECT_EQ(list.items()[0].kind, eng::DrawItem::Kind::Rect) << c.object;
+    }
+  }
+  EXPECT_EQ(errorsWith("scenes/MissingPictures.json", "not found"), 4);
 }
 
 TEST_F(SceneFile, TemplateInstancesResolveTheirOwnChildrenFirst) {

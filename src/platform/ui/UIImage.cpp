@@ -13,6 +13,7 @@ RT_REGISTER_COMPONENT(UIImage)
 
 void UIImage::readFields(FieldReader& f) {
   readGraphicFields(f);
+  panel_ = !f.has("sprite");
   f.read("sprite", sprite_);
   f.read("size", size_);
   std::string method;
@@ -33,6 +34,8 @@ Vec2 UIImage::localSize() const {
 
 void UIImage::collect(DrawList& list) const {
   if (color_.a <= 0.0f) return;
+  // The missing picture was reported when the scene was read.
+  if (!sprite_ && !panel_) return;
   if (method_ != Fill::None && fill_ <= 0.0f) return;
   DrawItem item;
   item.kind = sprite_ ? DrawItem::Kind::Sprite : DrawItem::Kind::Rect;

@@ -1,5 +1,7 @@
 #pragma once
 // A UI picture with a fill amount (a progress bar crops it from one side).
+// Without a "sprite" field it is a plain colour panel; one whose sprite is
+// missing draws nothing, as a world sprite does.
 #include "platform/render/Graphic.h"
 
 namespace eng {
@@ -23,6 +25,7 @@ class UIImage : public Graphic {
 
  private:
   const SpriteAsset* sprite_ = nullptr;
+  bool panel_ = true;  // named no sprite: a plain rectangle in its colour
   Vec2 size_;  // 0: the sprite's own size
   Fill method_ = Fill::None;
   float fill_ = 1.0f;
