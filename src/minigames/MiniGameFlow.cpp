@@ -24,6 +24,7 @@ void MiniGameFlow::readFields(eng::FieldReader& f) {
   f.read(rules_.hintField, HintBox);
   f.read("FinalPopup", FinalPopup);
   f.read("popupImage", popupImage);
+  f.read("popupTitle", popupTitle);
   f.read("AllButons", AllButons);
 }
 
@@ -50,11 +51,13 @@ void MiniGameFlow::rate() {
   engine().rating.showIfConditionsMet();
 }
 
-void MiniGameFlow::showFinalPopup(std::string_view picture) {
+void MiniGameFlow::showFinalPopup(std::string_view picture, std::string_view title) {
   if (FinalPopup) FinalPopup->setActive(true);
   // A missing picture leaves the slot empty rather than showing the wrong outcome.
   if (!picture.empty())
     if (eng::UIImage* image = popupImage.get()) image->setSprite(engine().sprites.get(std::string(picture)));
+  if (!title.empty())
+    if (eng::Label* label = popupTitle.get()) label->setText(std::string(title));
 }
 
 void MiniGameFlow::NextBtnPress() {

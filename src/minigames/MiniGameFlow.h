@@ -10,6 +10,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/UIImage.h"
 
 namespace game {
@@ -28,6 +29,9 @@ class MiniGameFlow : public eng::Component {
   /// The outcome pictures of the games that can be lost.
   static constexpr std::string_view kLevelComplete = "MainMenu/Ui/PopUps/Level Complete";
   static constexpr std::string_view kLevelFailed = "MainMenu/Ui/PopUps/Level Failed";
+  /// Their titles: a few words a grown-up reads out, the picture tells the child.
+  static constexpr std::string_view kWellDone = "Well done!";
+  static constexpr std::string_view kTryAgain = "Try again!";
 
   void readFields(eng::FieldReader& f) override;
 
@@ -41,6 +45,8 @@ class MiniGameFlow : public eng::Component {
   eng::Ref<eng::GameObject> HintBox, FinalPopup;
   /// The picture inside the final popup; unset in the games that cannot be lost.
   eng::Ref<eng::UIImage> popupImage;
+  /// The title on the final popup's band; unset where the scene's own text fits every ending.
+  eng::Ref<eng::Label> popupTitle;
   std::vector<eng::Ref<eng::Button>> AllButons;
 
  protected:
@@ -53,8 +59,9 @@ class MiniGameFlow : public eng::Component {
   virtual void startPlay() = 0;
   /// The rating service counts the finished game and shows its prompt if it will.
   void rate();
-  /// Shows the final popup; with a picture path, that picture goes into the picture slot.
-  void showFinalPopup(std::string_view picture = {});
+  /// Shows the final popup; with a picture path, that picture goes into the picture slot, and a
+  /// title goes onto the band.
+  void showFinalPopup(std::string_view picture = {}, std::string_view title = {});
 
  private:
   void showHint();

@@ -71,7 +71,7 @@ void PickGame<M>::fail() {
   updateStop = false;
   gameComplete = true;
   TaskCompleteCelebration(engine(), true);
-  showFinalPopup(kLevelFailed);
+  showFinalPopup(kLevelFailed, kTryAgain);
 }
 
 template <const PickMember& M>
@@ -81,7 +81,7 @@ void PickGame<M>::succeed() {
   gameComplete = true;
   eng::logInfo("Next Scene");
   if (M.lineBeforeRating) rate();
-  showFinalPopup(kLevelComplete);
+  showFinalPopup(kLevelComplete, kWellDone);
   if (bar) bar->setActive(false);
   updateStop = false;
 }
