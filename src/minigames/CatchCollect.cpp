@@ -1,5 +1,6 @@
 #include "minigames/CatchCollect.h"
 
+#include "minigames/BasketSeat.h"
 #include "minigames/CatchGame.h"
 #include "platform/Engine.h"
 #include "platform/core/Log.h"
@@ -49,9 +50,12 @@ void CatchCollect<M>::onTriggerEnter(eng::Collider2D& other) {
   if (game) game->forget(fruit);
   if (auto* anim = root.template get<eng::Animation>()) anim->play("BasketAnim");
   // It stops falling, cannot touch the zone again, and rides in the basket.
+  const auto* collider = fruit.template get<eng::Collider2D>();
+  const eng::Collider2D::Outline body = collider ? collider->outline() : eng::Collider2D::Outline{};
   if (auto* c = fruit.template get<eng::Collider2D>()) fruit.removeComponent(c);
   if (auto* rb = fruit.template get<eng::Rigidbody2D>()) fruit.removeComponent(rb);
   fruit.setParent(zone.parent(), true);
+  SeatInBasket(fruit, body, zone);
 }
 
 template class CatchCollect<kAppleMember>;

@@ -1,8 +1,6 @@
 #include "minigames/PickCollect.h"
 
-#include <algorithm>
-#include <cmath>
-
+#include "minigames/BasketSeat.h"
 #include "minigames/PickGame.h"
 #include "platform/Engine.h"
 #include "platform/motion/Animation.h"
@@ -23,33 +21,6 @@ void stopFalling(eng::GameObject& fruit) {
   if (auto* c = fruit.get<eng::Collider2D>()) fruit.removeComponent(c);
 }
 
-eng::Vec2 halfExtent(const eng::Collider2D::Outline& o) {
-  switch (o.kind) {
-    case eng::Collider2D::Outline::Kind::Box: return o.size * 0.5f;
-    case eng::Collider2D::Outline::Kind::Circle: return {o.radius, o.radius};
-    case eng::Collider2D::Outline::Kind::None: break;
-  }
-  return {};
-}
-
-// The zone lies across the basket's mouth, but a fruit is caught as soon as it
-// grazes it, hanging over the rim or off to one side. Upright, its body's
-// bottom on the zone's bottom and its body within the zone's width, it sits in
-// the basket between the back and the front.
-void seat(eng::GameObject& fruit, const eng::Collider2D::Outline& body, const eng::GameObject& zone) {
-  const auto* mouth = zone.get<eng::Collider2D>();
-  if (!mouth || body.kind == eng::Collider2D::Outline::Kind::None) return;
-  const eng::Collider2D::Outline box = mouth->outline();
-  const eng::Vec2 room = halfExtent(box);
-  const eng::Vec2 scale = fruit.localScale();
-  const eng::Vec2 centre = body.center.scaled(scale);
-  const eng::Vec2 half = halfExtent(body).scaled({std::abs(scale.x), std::abs(scale.y)});
-  fruit.setLocalRotation(0.0f);
-  const float slack = std::max(room.x - half.x, 0.0f);
-  const float x = std::clamp(fruit.localPosition().x + centre.x, box.center.x - slack, box.center.x + slack);
-  const float y = box.center.y - room.y + half.y;
-  fruit.setLocalPosition({x - centre.x, y - centre.y});
-}
 }  // namespace
 
 template <const PickMember& M>
@@ -88,7 +59,7 @@ void PickCollect<M>::take(eng::GameObject& fruit) {
   stopFalling(fruit);
   eng::GameObject& zone = gameObject();
   fruit.setParent(&zone, true);  // it rides in the basket
-  seat(fruit, body, zone);
+  SeatInBasket(fruit, body, zone);
   if (game) game->addStep();
   if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->FruitCollectSound);
   eng::GameObject* root = &zone;

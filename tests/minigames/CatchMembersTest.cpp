@@ -1,13 +1,16 @@
 // The three members of the catching family, in process: the basket's clamp
-// and rest, what each tag does to the bar, a catch during the bar's tween,
-// and the removal of missed fruit.
+// and rest, what each tag does to the bar, where a caught thing sits, a catch
+// during the bar's tween, and the removal of missed fruit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "minigames/CatchGame.h"
 #include "minigames/CatchGenerate.h"
 #include "platform/motion/Animation.h"
+#include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UIImage.h"
@@ -98,6 +101,45 @@ TEST_P(CatchMembers, MessOnAnEmptyBarLeavesItEmptyAndTheNextGoodCatchAddsAStep) 
   EXPECT_EQ(basket->get<eng::Animation>()->currentClip(), "BasketAnim");
   EXPECT_EQ(e.logged("info: Inner"), m.inner);
   EXPECT_TRUE(e.logged("info: Basket"));
+}
+
+// Whatever grazes the zone across the basket's mouth is caught, and then sits
+// upright inside the mouth, its body's bottom on the zone's bottom.
+TEST_P(CatchMembers, ACatchGrazingTheZonesEndSitsInsideTheBasketsMouth) {
+  play();
+  const Member& m = GetParam();
+  eng::GameObject* zone = basket->find("FruitsCollect");
+  ASSERT_NE(zone, nullptr);
+  const auto* box = zone->get<eng::BoxCollider2D>();
+  const eng::Vec2 half = box->size() * 0.5f;
+  struct Case {
+    const char* prefab;
+    float side;
+    float turned;
+  } const cases[] = {{m.good, -1, 0}, {m.good, 1, 40}, {m.messy, 1, -25}};
+  float expected = 0.0f;
+  for (const Case& c : cases) {
+    if (!*c.prefab) continue;
+    SCOPED_TRACE(std::string(c.prefab) + (c.side < 0 ? " on the left" : " on the right"));
+    const eng::Vec2 mouth = zone->transformPoint(box->offset());
+    eng::GameObject* thing = e->scenes.instantiate(c.prefab, nullptr, mouth);
+    ASSERT_NE(thing, nullptr);
+    const eng::Collider2D::Outline body = thing->get<eng::Collider2D>()->outline();
+    const float r = body.radius * thing->lossyScale().x;
+    // Its body's centre 0.6 radii beyond the zone's end, 1.2 above it.
+    thing->setRotation(c.turned);
+    const eng::Vec2 toBody = thing->transformPoint(body.center) - thing->position();
+    thing->setPosition(mouth + eng::Vec2{c.side * (half.x + 0.6f * r), 1.2f} - toBody);
+    for (int i = 0; i < 60 && thing->parent() != basket; ++i) e.frames(1);
+    ASSERT_EQ(thing->parent(), basket) << "a graze is a catch";
+    expected = c.prefab == m.good ? expected + 0.1f : std::max(expected - 0.1f, 0.0f);
+    e.seconds(0.4f);  // the bar's tween and the basket's squash are over
+    EXPECT_NEAR(fill(), expected, 1e-5);
+    EXPECT_EQ(thing->rotation(), 0.0f);
+    const eng::Vec2 centre = zone->inverseTransformPoint(thing->transformPoint(body.center));
+    EXPECT_LE(std::abs(centre.x - box->offset().x), half.x - r + 1e-4f) << "inside the mouth";
+    EXPECT_NEAR(centre.y - r, box->offset().y - half.y, 1e-4f) << "resting on the zone's bottom";
+  }
 }
 
 TEST_P(CatchMembers, ASecondCatchDuringTheTweenStepsFromTheHalfFilledBar) {

@@ -1,6 +1,7 @@
 // The two picking games in process: the bar's float steps at the goal, a scene
-// with too few fruit, the basket's turns, what the floor and the miss zone do,
-// objects of other tags, a second tap, and a missing outcome picture.
+// with too few fruit, the basket's turns, where a caught fruit sits, what the
+// floor and the miss zone do, objects of other tags, a second tap, and a
+// missing outcome picture.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -13,11 +14,13 @@
 
 #include "minigames/PickGame.h"
 #include "platform/motion/Animation.h"
+#include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteAsset.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/res/Assets.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/UIImage.h"
 #include "shell/SplashDestroy.h"
 #include "support/TestEngine.h"
@@ -36,6 +39,7 @@ struct Member {
   float afterLast;   // the bar after the winning catch: the float sum, held within 0..1
   float beforeLast;  // and one catch earlier
   float bound;
+  float radius, offsetY;  // the fruit's body, a circle below its origin, before the fruit's scale
   std::function<std::vector<Ref<GameObject>>&(GameObject&)> list;
   std::function<bool(GameObject&)> complete;  // the class-wide gameComplete
 };
@@ -44,11 +48,11 @@ void PrintTo(const Member& m, std::ostream* os) { *os << m.scene; }
 
 const Member kMembers[] = {
     // 0.02 fifty times in single precision is 0.9999996: short of 1, past 0.997.
-    {"GrapesMiniGame", "GraphsMiniGame", "GraphsCollect", 50, 0.9999996f, 0.98f, 3.0f,
+    {"GrapesMiniGame", "GraphsMiniGame", "GraphsCollect", 50, 0.9999996f, 0.98f, 3.0f, 0.45f, -0.1f,
      [](GameObject& o) -> std::vector<Ref<GameObject>>& { return o.get<game::GraphsMiniGame>()->fruits; },
      [](GameObject&) { return game::GraphsMiniGame::gameComplete; }},
     // 0.1 ten times is 1.0000001, which the image holds at 1.
-    {"StrawbarryMiniGame", "StrawbarryMiniGame", "StrawbarryBtnCollect", 10, 1.0f, 0.9f, 3.59f,
+    {"StrawbarryMiniGame", "StrawbarryMiniGame", "StrawbarryBtnCollect", 10, 1.0f, 0.9f, 3.59f, 0.56f, -0.7f,
      [](GameObject& o) -> std::vector<Ref<GameObject>>& { return o.get<game::StrawbarryMiniGame>()->fruits; },
      [](GameObject&) { return game::StrawbarryMiniGame::gameComplete; }},
 };
@@ -85,6 +89,10 @@ class PickMembers : public ::testing::TestWithParam<Member> {
     for (int i = 0; i < 60 && fruit.parent() != zone; ++i) e.frames(1);
     ASSERT_EQ(fruit.parent(), zone) << fruit.name();
   }
+  std::string title() {
+    const GameObject* band = e->world.find("FinalTitle");
+    return band && band->get<eng::Label>() ? band->get<eng::Label>()->text() : "(no title)";
+  }
   /// Where the basket is not.
   eng::Vec2 away() { return {zone->position().x > 0 ? -4.5f : 4.5f, zone->position().y + 1.5f}; }
 
@@ -113,6 +121,7 @@ TEST_P(PickMembers, TheWinningCatchEmptiesTheListAndStillWins) {
   EXPECT_TRUE(e->world.find("FinalPopup")->activeInHierarchy());
   EXPECT_FALSE(e->world.find("bar")->activeSelf());
   EXPECT_EQ(e->world.find("popupImage")->get<eng::UIImage>()->sprite()->path, "MainMenu/Ui/PopUps/Level Complete");
+  EXPECT_EQ(title(), "Well done!");
   EXPECT_FALSE(e.logged("warning:")) << "the scene as loaded had enough";
 }
 
@@ -132,6 +141,50 @@ TEST_P(PickMembers, TooFewFruitIsAWarningAtLoadAndCanOnlyLose) {
   EXPECT_EQ(count(e, "info: Next Scene"), 0);
   EXPECT_TRUE(e->world.find("bar")->activeSelf()) << "the bar stays on a loss";
   EXPECT_EQ(e->world.find("popupImage")->get<eng::UIImage>()->sprite()->path, "MainMenu/Ui/PopUps/Level Failed");
+  EXPECT_EQ(title(), "Try again!");
+}
+
+// A fruit counts as caught as soon as its body grazes the zone across the
+// basket's mouth, wherever along it and however it has turned; it then sits
+// upright inside the mouth, its body's bottom on the zone's bottom.
+TEST_P(PickMembers, ACaughtFruitSitsUprightInsideTheBasketsMouth) {
+  const Member& m = GetParam();
+  play();
+  // The basket stands still, so only where the fruit falls decides.
+  GameObject* basket = e->world.find("Basket");
+  for (auto& comp : basket->components())
+    if (comp->type().ends_with("Basket")) basket->removeComponent(comp.get());
+  const auto* box = zone->get<eng::BoxCollider2D>();
+  ASSERT_NE(box, nullptr);
+  const eng::Vec2 half = box->size() * 0.5f;
+  const float step = m.beforeLast / static_cast<float>(m.toWin - 1);
+  struct Case {
+    const char* where;
+    float past;  // the body's centre beyond the zone's end, in body radii (0: over the middle)
+    float turned;
+  } const cases[] = {{"over the middle", 0.0f, 0.0f},
+                     {"grazing the left end", -0.6f, 0.0f},
+                     {"grazing the right end, turned", 0.6f, 35.0f},
+                     {"over the middle, turned", 0.0f, -60.0f}};
+  int caught = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    GameObject* fruit = fruits().back().get();
+    const float r = m.radius * fruit->lossyScale().x;
+    const float x = c.past == 0.0f ? 0.0f : (c.past > 0 ? half.x : -half.x) + c.past * r;
+    fruit->setRotation(c.turned);
+    const eng::Vec2 toBody = fruit->transformPoint({0, m.offsetY}) - fruit->position();
+    drop(*fruit, zone->transformPoint(box->offset() + eng::Vec2{x, 2.0f}) - toBody);
+    for (int i = 0; i < 60 && fruit->parent() != zone; ++i) e.frames(1);
+    ASSERT_EQ(fruit->parent(), zone) << "a graze is a catch";
+    ++caught;
+    EXPECT_NEAR(fill(), caught * step, 1e-5);
+    e.seconds(0.4f);  // the basket's squash is over
+    EXPECT_EQ(fruit->rotation(), 0.0f);
+    const eng::Vec2 centre = zone->inverseTransformPoint(fruit->transformPoint({0, m.offsetY}));
+    EXPECT_LE(std::abs(centre.x - box->offset().x), half.x - r + 1e-4f) << "inside the mouth";
+    EXPECT_NEAR(centre.y - r, box->offset().y - half.y, 1e-4f) << "resting on the zone's bottom";
+  }
 }
 
 TEST_P(PickMembers, TheBasketTurnsOnceStrictlyBeyondItsBoundAtTwoUnitsASecond) {
