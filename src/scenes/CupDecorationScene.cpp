@@ -21,13 +21,15 @@ namespace game {
 RT_REGISTER_COMPONENT(CupDecorationScene)
 
 int CupDecorationScene::CupCreamColor = 0;
+int CupDecorationScene::CupNumber = 0;
 
 namespace {
 using eng::GameObject;
 using eng::Vec2;
 
 const bool registered =
-    eng::Globals::addInt("CupCreamColor", []() -> int& { return CupDecorationScene::CupCreamColor; });
+    eng::Globals::addInt("CupCreamColor", []() -> int& { return CupDecorationScene::CupCreamColor; }) &&
+    eng::Globals::addInt("CupNumber", []() -> int& { return CupDecorationScene::CupNumber; });
 
 // The cream bottle flies in beside the cup, and is put away off screen once it has squirted.
 constexpr Vec2 kBottleWaiting{3.59f, -0.36f};
@@ -171,6 +173,8 @@ void CupDecorationScene::DoneTaskBtn() {
     show(NextBtn, true);
     return;
   }
+  // The cup last pressed is the one on screen (or about to be, at its change's event).
+  CupNumber = cupSpriteNumber;
   TaskCompleteCelebration(engine());
   showDone(false);
   showPanel(0, false);

@@ -19,6 +19,8 @@ class CupDecorationScene : public eng::Component {
  public:
   /// The cream picked last; written only by a cream choice, never reset, read by the final decoration.
   static int CupCreamColor;
+  /// The cup confirmed by the first Done; written only there, never reset, read by the final decoration.
+  static int CupNumber;
   /// Creams there are pictures for, numbered from 0.
   static constexpr int kCreamCount = 6;
   /// Fruits there are rolls for, numbered from 0.

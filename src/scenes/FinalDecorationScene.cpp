@@ -56,6 +56,7 @@ FinalDecorationScene::FinalDecorationScene() {
 }
 
 void FinalDecorationScene::readFields(eng::FieldReader& f) {
+  f.read("MainCup", MainCup);
   f.read("Roll", Roll);
   f.read("Cream", Cream);
   f.read("UiPanel", UiPanel);
@@ -101,6 +102,9 @@ void FinalDecorationScene::start() {
   engine().rating.logEvent("FinalDecorationScene");
   engine().rating.showIfConditionsMet();
   for (const auto* o : {&RefillBtn, &BiteButton, &FinalDoneButton, &DoneBtn, &ReplayBtn}) show(*o, false);
+  // The cup confirmed in the cup decoration; 0 before any choice.
+  if (eng::SpriteRenderer* r = MainCup.get())
+    r->setSprite(numbered(CupDecorationScene::kCupPath, CupDecorationScene::CupNumber, "the cup"));
   if (eng::SpriteRenderer* r = Roll.get())
     r->setSprite(numbered(CupDecorationScene::kRollPath, FruitsSelectionScene::SelectFlavourNumber, "the fruit"));
   // The cream picked last in the cup decoration; 0 before any choice.

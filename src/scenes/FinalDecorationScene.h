@@ -1,7 +1,7 @@
 #pragma once
-// The last scene of a dessert: the roll and cream chosen earlier stand in the
-// cup, the player tops it from six categories (kToppingCategories), then eats
-// it bite by bite, refills it or starts the next dessert.
+// The last scene of a dessert: the cup, roll and cream chosen earlier make the
+// dessert, the player tops it from six categories (kToppingCategories), then
+// eats it bite by bite, refills it or starts the next dessert.
 #include <array>
 #include <optional>
 #include <vector>
@@ -50,7 +50,7 @@ class FinalDecorationScene : public eng::Component {
   /// On to the next dessert.
   void ReplayBtnPress();
 
-  eng::Ref<eng::SpriteRenderer> Roll, Cream;
+  eng::Ref<eng::SpriteRenderer> MainCup, Roll, Cream;
   eng::Ref<eng::GameObject> UiPanel, sideBarPanal;
   std::vector<eng::Ref<eng::GameObject>> SubSelectionPanal;
   eng::Ref<eng::GameObject> DoneBtn;

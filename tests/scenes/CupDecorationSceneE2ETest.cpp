@@ -12,25 +12,20 @@
 #include <string>
 #include <vector>
 
+#include "support/DessertSteps.h"
 #include "support/GameRun.h"
-#include "support/Script.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 using test::GameRun;
+using test::click;
+using test::dragBottleTo;
+using test::query;
 using test::Script;
+using test::wait;
 
-std::string query(const std::string& path) { return R"({"cmd":"query","object":")" + path + R"("})"; }
-std::string click(const char* handler, int arg = 0) {
-  return std::string(R"({"cmd":"click","handler":")") + handler + R"(","arg":)" + std::to_string(arg) + "}";
-}
-std::string wait(float seconds) { return R"({"cmd":"wait","seconds":)" + std::to_string(seconds) + "}"; }
-std::string dragBottleTo(float x, float y) {
-  return R"({"cmd":"drag","object":"WippingCreamBottleDefault","to":[)" + std::to_string(x) + "," + std::to_string(y) +
-         R"(],"seconds":0.5})";
-}
 const std::string kCupRoot = "CupDecorationScene/";
 
 bool has(const json& q, const char* component) {
@@ -142,7 +137,9 @@ TEST(CupDecorationSceneE2E, EveryFruitGetsACupAndTwoCreamsAndLeadsOnToTheFinalDe
     s.add(wait(1.0f));
     const int changed = s.add(query("MainCupSpriteChange"));
     const int doneShown = s.add(query("DoneButton"));
+    const int cupBeforeDone = s.add(R"({"cmd":"global","name":"CupNumber"})");
     s.add(click("DoneTaskBtn"));
+    const int cupConfirmed = s.add(R"({"cmd":"global","name":"CupNumber"})");
     const int cupsAfterDone = s.add(query("SelectionPanals0"));
     const int creamsAfterDone = s.add(query("SelectionPanals1"));
     const int leftAfterDone = s.add(query("leftBtnObj"));
@@ -207,6 +204,8 @@ TEST(CupDecorationSceneE2E, EveryFruitGetsACupAndTwoCreamsAndLeadsOnToTheFinalDe
     EXPECT_FALSE(active(run, doneWhileChanging));
     EXPECT_EQ(run.reply(changed)["sprite"], kCupRoot + "MainCup/Cup1");
     EXPECT_TRUE(active(run, doneShown));
+    EXPECT_EQ(run.reply(cupBeforeDone), 0) << "a cup press alone does not confirm it";
+    EXPECT_EQ(run.reply(cupConfirmed), 1);
     EXPECT_FALSE(active(run, cupsAfterDone));
     EXPECT_TRUE(active(run, creamsAfterDone));
     EXPECT_FALSE(active(run, leftAfterDone));
@@ -283,9 +282,7 @@ TEST(CupDecorationSceneE2E, EveryFruitGetsACupAndTwoCreamsAndLeadsOnToTheFinalDe
 TEST(CupDecorationSceneE2E, OpenPopupHoldsTheBottleUntilItCloses) {
   test::TempDir dir;
   Script s = cupScene(2);
-  s.add(click("CupBtnPress", 0));
-  s.add(wait(1.1f));
-  s.add(click("DoneTaskBtn"));
+  test::chooseCup(s, 0);
   s.add(click("CreamButtonPress", 4));
   s.add(wait(1.05f));
   s.add(click("settingPanelOpen"));
@@ -389,6 +386,7 @@ TEST(CupDecorationSceneE2E, MissingPicturesAMissingBottleAndNumbersOutsideTheirT
     s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
     s.add(R"({"cmd":"global","name":"SelectFlavourNumber","int":)" + std::to_string(c.fruit) + "}");
     s.add(R"({"cmd":"global","name":"CupCreamColor","int":42})");  // left by an earlier dessert
+    s.add(R"({"cmd":"global","name":"CupNumber","int":2})");
     s.add(R"({"cmd":"load","scene":"CupDecorationScene"})");
     s.add(R"({"cmd":"wait","frames":2})");
     const int roll = s.add(query("Roll"));
@@ -402,6 +400,7 @@ TEST(CupDecorationSceneE2E, MissingPicturesAMissingBottleAndNumbersOutsideTheirT
     s.add(wait(0.2f));
     const int refusedCup = s.add(query("AnimationCupSpriteChange"));
     s.add(click("DoneTaskBtn"));
+    const int cupConfirmed = s.add(R"({"cmd":"global","name":"CupNumber"})");
     s.add(click("CreamButtonPress", 9));  // the last cream button passes 9
     const int refusedCream = s.add(query("SelectionPanals1"));
     const int creamBefore = s.add(R"({"cmd":"global","name":"CupCreamColor"})");
@@ -423,6 +422,7 @@ TEST(CupDecorationSceneE2E, MissingPicturesAMissingBottleAndNumbersOutsideTheirT
     EXPECT_EQ(run.reply(cup)["sprite"], kCupRoot + "MainCup/Cup0");
     EXPECT_EQ(run.logged("CupDecorationScene: cup number 7 is outside 0..2", "error"), 1);
     EXPECT_EQ(run.reply(refusedCup)["color"][3], 0.0);  // the cup change did not start again
+    EXPECT_EQ(run.reply(cupConfirmed), 1) << "the cup pressed last, without a picture, not the refused one";
     EXPECT_EQ(run.logged("CupDecorationScene: cream number 9 is outside 0..5", "error"), 1);
     EXPECT_TRUE(active(run, refusedCream));
     EXPECT_EQ(run.reply(creamBefore), 42);

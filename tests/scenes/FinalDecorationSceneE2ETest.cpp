@@ -1,8 +1,8 @@
 // The final decoration played through the real game: a second item replacing
 // the first while the category's buttons wait for the cup's release event, the
 // bites with Refill and Replay from the third on, both refills frame by frame
-// (order and duration), Replay leading to the next dessert, and the cream and
-// roll chosen earlier arriving on the cup.
+// (order and duration), Replay leading to the next dessert, and the cup, cream
+// and roll chosen earlier making the dessert.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,20 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "support/DessertSteps.h"
 #include "support/GameRun.h"
-#include "support/Script.h"
 
 namespace {
 
 using nlohmann::json;
 using test::GameRun;
+using test::click;
+using test::query;
 using test::Script;
+using test::wait;
 
-std::string query(const std::string& path) { return R"({"cmd":"query","object":")" + path + R"("})"; }
-std::string click(const std::string& handler, int arg = 0) {
-  return R"({"cmd":"click","handler":")" + handler + R"(","arg":)" + std::to_string(arg) + "}";
-}
-std::string wait(float seconds) { return R"({"cmd":"wait","seconds":)" + std::to_string(seconds) + "}"; }
 std::string mark(int i) { return "BiteObjects" + std::to_string(i); }
 
 // The final scene of an installation whose privacy notice is accepted, for fruit `fruit`.
@@ -241,64 +239,81 @@ TEST(FinalDecorationE2E, BitesRefillsAndReplayLeadingToTheNextDessert) {
   EXPECT_EQ(run.services("device", "vibrate"), 1) << "the celebration of the finished decoration";
 }
 
-TEST(FinalDecorationE2E, TheCreamAndTheRollChosenEarlierStandInTheCup) {
+TEST(FinalDecorationE2E, TheCupTheCreamAndTheRollChosenEarlierMakeTheDessert) {
   test::TempDir dir;
   Script s;
   const int never = s.add(R"({"cmd":"load","scene":"FinalDecorationScene"})");
   s.add(wait(0.2f));
+  const int firstCup = s.add(query("MainCup"));
   const int firstCream = s.add(query("Cream"));
+  const int setCup = s.add(R"({"cmd":"global","name":"CupNumber","int":2})");
   const int set = s.add(R"({"cmd":"global","name":"CupCreamColor","int":4})");
   s.add(R"({"cmd":"global","name":"SelectFlavourNumber","int":5})");
   s.add(R"({"cmd":"load","scene":"FinalDecorationScene"})");
   s.add(wait(0.2f));
+  const int cup = s.add(query("MainCup"));
   const int cream = s.add(query("Cream"));
   const int roll = s.add(query("Roll"));
+  // Left by an earlier dessert: the next visit shows it again.
+  s.add(R"({"cmd":"load","scene":"FinalDecorationScene"})");
+  s.add(wait(0.2f));
+  const int cupAgain = s.add(query("MainCup"));
+  s.add(R"({"cmd":"global","name":"CupNumber","int":3})");
   s.add(R"({"cmd":"global","name":"CupCreamColor","int":17})");
   s.add(R"({"cmd":"global","name":"SelectFlavourNumber","int":-1})");
   s.add(R"({"cmd":"load","scene":"FinalDecorationScene"})");
   s.add(wait(0.2f));
+  const int badCup = s.add(query("MainCup"));
   const int badCream = s.add(query("Cream"));
   const int badRoll = s.add(query("Roll"));
+  s.add(R"({"cmd":"global","name":"CupNumber","int":-2})");
+  s.add(R"({"cmd":"load","scene":"FinalDecorationScene"})");
+  s.add(wait(0.2f));
+  const int negativeCup = s.add(query("MainCup"));
   GameRun run(s.text(), dir.path());
   ASSERT_EQ(run.status(), 0) << run.dump();
   ASSERT_EQ(run.error(never), "");
   ASSERT_EQ(run.error(set), "") << "CupCreamColor is the cup decoration's global";
+  ASSERT_EQ(run.error(setCup), "") << "CupNumber is the cup decoration's global";
 
+  const std::string kCup = "CupDecorationScene/MainCup/Cup";
+  EXPECT_EQ(run.reply(firstCup)["sprite"], kCup + "0") << "never chosen: cup 0";
   EXPECT_EQ(run.reply(firstCream)["sprite"], "CupDecorationScene/WhippingCream/Cream0") << "never chosen: cream 0";
+  EXPECT_EQ(run.reply(cup)["sprite"], kCup + "2");
   EXPECT_EQ(run.reply(cream)["sprite"], "CupDecorationScene/WhippingCream/Cream4");
   EXPECT_EQ(run.reply(roll)["sprite"], "CupDecorationScene/CupRolls/Roll5");
+  EXPECT_EQ(run.reply(cupAgain)["sprite"], kCup + "2");
+  EXPECT_EQ(run.reply(badCup)["sprite"], kCup + "0");
   EXPECT_EQ(run.reply(badCream)["sprite"], "CupDecorationScene/WhippingCream/Cream0");
   EXPECT_EQ(run.reply(badRoll)["sprite"], "CupDecorationScene/CupRolls/Roll0");
+  EXPECT_EQ(run.reply(negativeCup)["sprite"], kCup + "0");
+  EXPECT_EQ(run.logged("no picture \"CupDecorationScene/MainCup/Cup3\"", "error"), 1);
+  EXPECT_EQ(run.logged("no picture \"CupDecorationScene/MainCup/Cup-2\"", "error"), 1);
   EXPECT_EQ(run.logged("no picture \"CupDecorationScene/WhippingCream/Cream17\"", "error"), 1);
   EXPECT_EQ(run.logged("no picture \"CupDecorationScene/CupRolls/Roll-1\"", "error"), 1);
-  EXPECT_EQ(run.logged("", "error"), 2) << run.dump();
+  EXPECT_EQ(run.logged("", "error"), 4) << run.dump();
 }
 
-TEST(FinalDecorationE2E, TheLastOfTwoCreamsSquirtedInTheCupDecorationArrivesOnTheCup) {
+TEST(FinalDecorationE2E, TheCupAndTheLastOfTwoCreamsChosenInTheCupDecorationArriveOnTheCup) {
   test::TempDir dir;
   Script s;
   s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
   s.add(R"({"cmd":"global","name":"SelectFlavourNumber","int":1})");
   s.add(R"({"cmd":"load","scene":"CupDecorationScene"})");
   s.add(wait(0.2f));
-  s.add(click("CupBtnPress", 0));
-  s.add(wait(1.0f));
-  s.add(click("DoneTaskBtn"));
-  for (int cream : {2, 5}) {
-    s.add(click("CreamButtonPress", cream));
-    s.add(wait(1.05f));
-    s.add(R"({"cmd":"drag","object":"WippingCreamBottleDefault","to":[0.2,0.6],"seconds":0.6})");
-    s.add(wait(2.8f));
-  }
+  test::chooseCup(s, 1);
+  for (int cream : {2, 5}) test::squirtCream(s, cream);
   s.add(click("DoneTaskBtn"));
   s.add(click("NextBtnPress"));
   const int arrived = s.add(R"({"cmd":"wait_until","scene":"FinalDecorationScene","timeout":7})");
   s.add(wait(0.2f));
+  const int cup = s.add(query("MainCup"));
   const int cream = s.add(query("Cream"));
   const int roll = s.add(query("Roll"));
   GameRun run(s.text(), dir.path());
   ASSERT_EQ(run.status(), 0) << run.dump();
   ASSERT_EQ(run.error(arrived), "") << run.dump();
+  EXPECT_EQ(run.reply(cup)["sprite"], "CupDecorationScene/MainCup/Cup1");
   EXPECT_EQ(run.reply(cream)["sprite"], "CupDecorationScene/WhippingCream/Cream5");
   EXPECT_EQ(run.reply(roll)["sprite"], "CupDecorationScene/CupRolls/Roll1");
   EXPECT_EQ(run.logged("", "error"), 0) << run.dump();

@@ -3,16 +3,16 @@
 // celebrations, the next button, and the popup freezing the chain.
 #include <gtest/gtest.h>
 
+#include "support/DessertSteps.h"
 #include "support/GameRun.h"
-#include "support/Script.h"
 
 namespace {
 
 using nlohmann::json;
 using test::GameRun;
+using test::query;
 using test::Script;
 
-std::string query(const char* path) { return std::string(R"({"cmd":"query","object":")") + path + R"("})"; }
 
 bool has(const json& q, const char* component) {
   for (const auto& c : q["components"])
@@ -25,8 +25,6 @@ void expectNear(const json& v, float x, float y, int line) {
   EXPECT_NEAR(v[1].get<float>(), y, 1e-3f) << "line " << line;
 }
 
-const char* const kFlavourBottle[6] = {"StrawbaryFlavorBottle", "MangoFlavorBottle", "PineappleFlavorBottle",
-                                        "MixFruitFlavorBottle",  "GrapesFlavorBottle", "AppleFlavorBottle"};
 
 // Lets a tool go beside the plate, then reads where it went and the hint shown.
 struct Release {
@@ -35,18 +33,14 @@ struct Release {
 };
 Release releaseOutside(Script& s, const std::string& tool, const char* hintObject = "HandPointingObj") {
   s.add(R"({"cmd":"drag","object":")" + tool + R"(","to":[4.5,-4.0],"seconds":0.5})");
-  return {s.add(query(tool.c_str())), s.add(query(hintObject))};
-}
-
-void stir(Script& s, int frames) {
-  for (int i = 0; i < frames; ++i) s.add(i % 2 ? R"({"cmd":"move","world":[0.8,-1.8]})" : R"({"cmd":"move","world":[-1.5,-1.2]})");
+  return {s.add(query(tool)), s.add(query(hintObject))};
 }
 
 TEST(MixingSceneE2E, EveryFruitPlaysFromTheLidThroughStirringToTheNextScene) {
   for (int fruit = 0; fruit < 6; ++fruit) {
     SCOPED_TRACE("fruit " + std::to_string(fruit));
     const std::string fruits = "Fruits" + std::to_string(fruit);
-    const std::string flavour = kFlavourBottle[fruit];
+    const std::string flavour = test::kFlavourBottle[fruit];
     test::TempDir dir;
     Script s;
     // A player who reaches the mixing scene has accepted the privacy notice: adverts are allowed.
@@ -63,7 +57,7 @@ TEST(MixingSceneE2E, EveryFruitPlaysFromTheLidThroughStirringToTheNextScene) {
     s.add(R"({"cmd":"wait","seconds":0.6})");
     const int milkWaiting = s.add(query("MilkBottle"));
     const Release milk = releaseOutside(s, "MilkBottle");
-    s.add(R"({"cmd":"drag","object":"MilkBottle","to":[-1.0,-1.4],"seconds":1})");
+    test::pourMilk(s);
     const int milkDropped = s.add(query("MilkBottle"));
     s.add(R"({"cmd":"wait","seconds":3.5})");
     const int milkLayer = s.add(query("MilkLayer"));
@@ -71,33 +65,33 @@ TEST(MixingSceneE2E, EveryFruitPlaysFromTheLidThroughStirringToTheNextScene) {
     const int sugarWaiting = s.add(query("SugarBowl"));
     const Release sugar = releaseOutside(s, "SugarBowl");
     const int heapHome = s.add(query("SugarHeap"));
-    s.add(R"({"cmd":"drag","object":"SugarBowl","to":[-0.4,-1.4],"seconds":1})");
+    test::pourSugar(s);
     const int heapDropped = s.add(query("SugarHeap"));
     const int frontDropped = s.add(query("SugarBowlFront"));
     s.add(R"({"cmd":"wait","seconds":5.0})");
     const int heap = s.add(query("SugarHeap"));
     const int sugarLayer = s.add(query("SugarLayer"));
     const Release bowl = releaseOutside(s, fruits);
-    s.add(R"({"cmd":"drag","object":")" + fruits + R"(","to":[0.4,-1.4],"seconds":1})");
+    test::pourFruits(s, fruit);
     s.add(R"({"cmd":"wait","seconds":4.0})");
     const int tray = s.add(query("TrayItems"));
     const Release bottle = releaseOutside(s, flavour);
-    s.add(R"({"cmd":"drag","object":")" + flavour + R"(","to":[-0.5,-1.3],"seconds":1})");
+    test::pourFlavour(s, fruit);
     s.add(R"({"cmd":"wait","seconds":7.0})");
     const int flavourLayer = s.add(query("FlavourLayer"));
-    const int bottleHome = s.add(query(flavour.c_str()));
+    const int bottleHome = s.add(query(flavour));
     const int shelf = s.add(query("SideShelf"));
     const int scraperWaiting = s.add(query("Scraper"));
     s.add(R"({"cmd":"drag","object":"Scraper","to":[3.5,-3.0],"seconds":0.5})");
     const int scraperHome = s.add(query("Scraper"));
-    s.add(R"({"cmd":"press","world":[4.19,-1.13]})");
+    test::holdScraper(s);
     const int scraperHeld = s.add(query("Scraper"));
     const int scraperHint = s.add(query("HandPointingObj"));
-    stir(s, 40);
+    test::stir(s, 40);
     const int bladeBefore = s.add(query("ScraperLayer"));
     for (int i = 0; i < 30; ++i) s.add(R"({"cmd":"move","world":[0.8,-1.8]})");  // held still
     const int bladeStill = s.add(query("ScraperLayer"));
-    stir(s, 460);
+    test::stir(s, 460);
     s.add(R"({"cmd":"release"})");
     const int finalLayer = s.add(query("FinalLayer"));
     s.add(R"({"cmd":"wait","seconds":1.0})");

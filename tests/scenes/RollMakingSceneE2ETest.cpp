@@ -8,16 +8,17 @@
 #include <random>
 #include <string>
 
+#include "support/DessertSteps.h"
 #include "support/GameRun.h"
-#include "support/Script.h"
 
 namespace {
 
 using nlohmann::json;
 using test::GameRun;
+using test::paint;
+using test::query;
 using test::Script;
 
-std::string query(const std::string& path) { return R"({"cmd":"query","object":")" + path + R"("})"; }
 const char* const kValue = R"({"cmd":"global","name":"MaskingHandler.value"})";
 
 bool has(const json& q, const char* component) {
@@ -37,19 +38,6 @@ float alpha(const json& q) { return q["color"][3].get<float>(); }
 void expectAt(const json& q, float x, float y, int line) {
   EXPECT_NEAR(q["position"][0].get<float>(), x, 1e-3f) << "line " << line;
   EXPECT_NEAR(q["position"][1].get<float>(), y, 1e-3f) << "line " << line;
-}
-
-// Rubs the finger (the mouse) back and forth over the sheet: `rows` rows of 5.2 units.
-void paint(Script& s, int rows, float top = 3.8f) {
-  s.add(R"({"cmd":"press","world":[-2.9,)" + std::to_string(top) + "]}");
-  for (int r = 0; r < rows; ++r) {
-    const float y = top - 0.35f * static_cast<float>(r);
-    for (int i = 0; i <= 8; ++i) {
-      const float x = r % 2 ? 1.9f - 0.6f * static_cast<float>(i) : -2.9f + 0.6f * static_cast<float>(i);
-      s.add(R"({"cmd":"move","world":[)" + std::to_string(x) + "," + std::to_string(y) + "]}");
-    }
-  }
-  s.add(R"({"cmd":"release"})");
 }
 
 // Loads the scene for a fruit with vibration on, on an installation whose privacy notice is accepted.
@@ -286,15 +274,8 @@ TEST(RollMakingSceneE2E, AFruitWithoutPicturesIsOneErrorEachAndStaysPlayable) {
   Script s;
   open(s, 7);
   const int sheet = s.add(query("MainCreamLayer"));
-  s.add(R"({"cmd":"click","handler":"SyrupBtn","arg":3})");
-  paint(s, 8);
-  s.add(R"({"cmd":"wait","frames":2})");
-  s.add(R"({"cmd":"click","handler":"doneBtn"})");
-  s.add(R"({"cmd":"wait","seconds":2.7})");
-  for (int k = 0; k < 5; ++k) {
-    s.add(R"({"cmd":"drag","object":"ScraperDragable","to":[0,2],"seconds":0.3})");
-    s.add(R"({"cmd":"wait","seconds":2.2})");
-  }
+  test::syrupDone(s, 3);
+  for (int k = 0; k < 5; ++k) test::scraperPass(s, 0.3f);
   const int next = s.add(query("NextBtn"));
   GameRun run(s.text(), dir.path());
   ASSERT_EQ(run.status(), 0) << run.dump();

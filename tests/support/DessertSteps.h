@@ -1,0 +1,91 @@
+#pragma once
+// The commands the scene tests build their scripts from, and the steps that play
+// each scene of a dessert, shared by the scenes' own tests and the whole-dessert run.
+#include <string>
+
+#include "support/Script.h"
+
+namespace test {
+
+// ---- Commands ---------------------------------------------------------------
+
+inline std::string query(const std::string& path) { return R"({"cmd":"query","object":")" + path + R"("})"; }
+inline std::string click(const std::string& handler, int arg = 0) {
+  return R"({"cmd":"click","handler":")" + handler + R"(","arg":)" + std::to_string(arg) + "}";
+}
+inline std::string wait(float seconds) { return R"({"cmd":"wait","seconds":)" + std::to_string(seconds) + "}"; }
+inline std::string point(float x, float y) { return "[" + std::to_string(x) + "," + std::to_string(y) + "]"; }
+inline std::string waitForScene(const std::string& scene, float timeout) {
+  return R"({"cmd":"wait_until","scene":")" + scene + R"(","timeout":)" + std::to_string(timeout) + "}";
+}
+
+// ---- Mixing -----------------------------------------------------------------
+
+/// The flavour bottle of each fruit number.
+inline const char* const kFlavourBottle[6] = {"StrawbaryFlavorBottle", "MangoFlavorBottle", "PineappleFlavorBottle",
+                                               "MixFruitFlavorBottle",  "GrapesFlavorBottle", "AppleFlavorBottle"};
+
+/// Drags a mixing tool onto the plate, at the point where that tool is dropped.
+inline void dropOnPlate(Script& s, const std::string& tool, float x, float y) {
+  s.add(R"({"cmd":"drag","object":")" + tool + R"(","to":)" + point(x, y) + R"(,"seconds":1})");
+}
+inline void pourMilk(Script& s) { dropOnPlate(s, "MilkBottle", -1.0f, -1.4f); }
+inline void pourSugar(Script& s) { dropOnPlate(s, "SugarBowl", -0.4f, -1.4f); }
+inline void pourFruits(Script& s, int fruit) { dropOnPlate(s, "Fruits" + std::to_string(fruit), 0.4f, -1.4f); }
+inline void pourFlavour(Script& s, int fruit) { dropOnPlate(s, kFlavourBottle[fruit], -0.5f, -1.3f); }
+/// Takes the scraper where it waits.
+inline void holdScraper(Script& s) { s.add(R"({"cmd":"press","world":[4.19,-1.13]})"); }
+/// Moves the held scraper back and forth over the plate, one move a frame.
+inline void stir(Script& s, int frames) {
+  for (int i = 0; i < frames; ++i) s.add(i % 2 ? R"({"cmd":"move","world":[0.8,-1.8]})" : R"({"cmd":"move","world":[-1.5,-1.2]})");
+}
+
+// ---- Roll making ------------------------------------------------------------
+
+/// Rubs the finger (the mouse) back and forth over the sheet: `rows` rows of 5.2 units.
+inline void paint(Script& s, int rows, float top = 3.8f) {
+  s.add(R"({"cmd":"press","world":[-2.9,)" + std::to_string(top) + "]}");
+  for (int r = 0; r < rows; ++r) {
+    const float y = top - 0.35f * static_cast<float>(r);
+    for (int i = 0; i <= 8; ++i) {
+      const float x = r % 2 ? 1.9f - 0.6f * static_cast<float>(i) : -2.9f + 0.6f * static_cast<float>(i);
+      s.add(R"({"cmd":"move","world":)" + point(x, y) + "}");
+    }
+  }
+  s.add(R"({"cmd":"release"})");
+}
+/// A syrup chosen, painted past a tenth and done: the scraper slides in and is ready to drag.
+inline void syrupDone(Script& s, int syrup) {
+  s.add(click("SyrupBtn", syrup));
+  paint(s, 8);
+  s.add(R"({"cmd":"wait","frames":2})");
+  s.add(click("doneBtn"));
+  s.add(wait(2.7f));
+}
+/// One pass of the scraper over the sheet, `seconds` long, and the roll it makes.
+inline void scraperPass(Script& s, float seconds) {
+  s.add(R"({"cmd":"drag","object":"ScraperDragable","to":[0,2],"seconds":)" + std::to_string(seconds) + "}");
+  s.add(wait(2.2f));
+}
+
+// ---- Cup decoration ---------------------------------------------------------
+
+inline std::string dragBottleTo(float x, float y) {
+  return R"({"cmd":"drag","object":"WippingCreamBottleDefault","to":)" + point(x, y) + R"(,"seconds":0.5})";
+}
+/// From the scene's start: the carousel turned to cup `cup`, the cup pressed and confirmed by the first Done.
+inline void chooseCup(Script& s, int cup) {
+  for (int i = 0; i < cup; ++i) s.add(click("LeftBtn"));
+  s.add(click("CupBtnPress", cup));
+  s.add(wait(1.1f));
+  s.add(click("DoneTaskBtn"));
+}
+/// A cream chosen, its bottle dragged over the cup and the squirt played to its end.
+inline void squirtCream(Script& s, int cream) {
+  s.add(click("CreamButtonPress", cream));
+  s.add(wait(1.05f));
+  s.add(dragBottleTo(0.2f, 0.6f));
+  s.add(wait(2.8f));
+}
+
+}  // namespace test
