@@ -267,6 +267,8 @@ TEST(FinalDecorationE2E, TheCupTheCreamAndTheRollChosenEarlierMakeTheDessert) {
   const int badCream = s.add(query("Cream"));
   const int badRoll = s.add(query("Roll"));
   s.add(R"({"cmd":"global","name":"CupNumber","int":-2})");
+  s.add(R"({"cmd":"global","name":"CupCreamColor","int":1})");
+  s.add(R"({"cmd":"global","name":"SelectFlavourNumber","int":1})");
   s.add(R"({"cmd":"load","scene":"FinalDecorationScene"})");
   s.add(wait(0.2f));
   const int negativeCup = s.add(query("MainCup"));
