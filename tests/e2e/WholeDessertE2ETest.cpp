@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -106,13 +105,14 @@ class WholeDessertE2E : public ::testing::Test {
     std::vector<int> faces;
     for (int i = 0; i < 12; ++i) faces.push_back(s.add(query("Cards/" + std::to_string(i))));
     ASSERT_NO_FATAL_FAILURE(play(s, "the deal"));
-    std::map<std::string, std::vector<int>> pairs;
-    for (int i = 0; i < 12; ++i) pairs[reply(faces[static_cast<size_t>(i)])["sprite"].get<std::string>()].push_back(i);
+    std::vector<std::string> dealt;
+    for (int line : faces) dealt.push_back(reply(line)["sprite"].get<std::string>());
+    const auto pairs = test::cardPairs(dealt);
     ASSERT_EQ(pairs.size(), 6u);
     Script turn = game.next();
     turn.add(click("OkBtn"));
     for (const auto& [face, two] : pairs) {
-      for (int card : two) turn.add(R"({"cmd":"tap","object":"Cards/)" + std::to_string(card) + R"("})");
+      for (int card : two) turn.add(test::tapCard(card));
       turn.add(wait(0.45f));
     }
     turn.add(wait(0.5f));

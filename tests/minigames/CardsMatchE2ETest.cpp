@@ -7,18 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "support/DessertSteps.h"
 #include "support/GameRun.h"
-#include "support/Script.h"
 
 namespace {
 
 using nlohmann::json;
 using test::GameRun;
 using test::Script;
+using test::tapCard;
 
 const std::vector<std::string> kStart = {"--scene", "CardsMatchMiniGame"};
 
-std::string tap(int card) { return R"({"cmd":"tap","object":"Cards/)" + std::to_string(card) + R"("})"; }
 std::string cover(int card) { return R"({"cmd":"query","object":"CardTop)" + std::to_string(card) + R"("})"; }
 
 /// The twelve pictures of the seed-7 deal, read from the cards before OK.
@@ -38,9 +38,9 @@ std::vector<std::string> deal() {
 int openTwo(Script& s, int a, int b) {
   s.add(R"({"cmd":"wait","frames":2})");
   s.add(R"({"cmd":"click","handler":"OkBtn"})");
-  s.add(tap(a));
+  s.add(tapCard(a));
   s.add(R"({"cmd":"wait","seconds":0.3})");
-  return s.add(tap(b));
+  return s.add(tapCard(b));
 }
 
 TEST(CardsMatchE2E, TheDealHoldsTheFirstSixPicturesTwiceEach) {
@@ -58,8 +58,7 @@ TEST(CardsMatchE2E, TheDealHoldsTheFirstSixPicturesTwiceEach) {
 
 TEST(CardsMatchE2E, MismatchTurnsBackWithVibrationAndSixPairsCompleteWithoutIt) {
   const std::vector<std::string> cards = deal();
-  std::map<std::string, std::vector<int>> pairs;
-  for (int i = 0; i < 12; ++i) pairs[cards[static_cast<size_t>(i)]].push_back(i);
+  const auto pairs = test::cardPairs(cards);
   // A mismatch: card 0 and the first card with another picture.
   const int a = 0;
   int b = 1;
@@ -70,16 +69,16 @@ TEST(CardsMatchE2E, MismatchTurnsBackWithVibrationAndSixPairsCompleteWithoutIt) 
   test::TempDir dir;
   Script s;
   s.add(R"({"cmd":"wait","frames":2})");
-  s.add(tap(a));  // before OK the cards have no colliders
+  s.add(tapCard(a));  // before OK the cards have no colliders
   const int beforeOk = s.add(cover(a));
   s.add(R"({"cmd":"click","handler":"OkBtn"})");
   s.add(R"({"cmd":"click","handler":"settingPanelOpen"})");
   s.add(R"({"cmd":"tap","world":[0,0]})");  // the middle card, behind the open popup
   const int underPopup = s.add(cover(4));
   s.add(R"({"cmd":"click","handler":"settingPanelClose"})");
-  s.add(tap(a));
-  s.add(tap(b));
-  s.add(tap(third));  // during the compare: ignored
+  s.add(tapCard(a));
+  s.add(tapCard(b));
+  s.add(tapCard(third));  // during the compare: ignored
   const int thirdCover = s.add(cover(third));
   const int opened = s.add(cover(b));
   s.add(R"({"cmd":"wait","seconds":0.4})");
@@ -88,9 +87,9 @@ TEST(CardsMatchE2E, MismatchTurnsBackWithVibrationAndSixPairsCompleteWithoutIt) 
   int lastTap = 0;
   int pairNo = 0;
   for (const auto& [picture, cardsOf] : pairs) {
-    s.add(tap(cardsOf[0]));
-    if (pairNo == 0) s.add(tap(cardsOf[0]));  // the same card again does nothing
-    lastTap = s.add(tap(cardsOf[1]));
+    s.add(tapCard(cardsOf[0]));
+    if (pairNo == 0) s.add(tapCard(cardsOf[0]));  // the same card again does nothing
+    lastTap = s.add(tapCard(cardsOf[1]));
     if (++pairNo < 6) s.add(R"({"cmd":"wait","seconds":0.45})");
   }
   s.add(R"({"cmd":"wait","seconds":0.5})");
@@ -172,18 +171,18 @@ TEST(CardsMatchE2E, ACardWhoseCoverIsTurningBackIgnoresTapsUntilItHasClosed) {
   const int second = openTwo(s, a, b);
   s.add(R"({"cmd":"wait","frames":18})");
   // Input is back, but both faces are still in sight while their covers turn back.
-  const int tapA = s.add(tap(a));  // would be a first card
+  const int tapA = s.add(tapCard(a));  // would be a first card
   const int coverA = s.add(cover(a));
-  const int tapC = s.add(tap(c));  // any other card opens as usual
+  const int tapC = s.add(tapCard(c));  // any other card opens as usual
   const int coverC = s.add(cover(c));
-  const int tapB = s.add(tap(b));  // would be a second card
-  const int tapD = s.add(tap(d));  // so this one is the second, and the pair matches
+  const int tapB = s.add(tapCard(b));  // would be a second card
+  const int tapD = s.add(tapCard(d));  // so this one is the second, and the pair matches
   std::vector<std::pair<int, int>> samples;
   for (int f = 0; f < 40; ++f) {
     samples.emplace_back(s.add(cover(a)), s.add(cover(b)));
     s.add(R"({"cmd":"wait","frames":1})");
   }
-  const int again = s.add(tap(a));  // closed now: it opens
+  const int again = s.add(tapCard(a));  // closed now: it opens
   const int reopened = s.add(cover(a));
   const int pairC = s.add(cover(c)), pairD = s.add(cover(d));
   GameRun run(s.text(), dir.path(), kStart);

@@ -6,16 +6,15 @@
 #include <vector>
 
 #include "platform/core/Random.h"
+#include "support/DessertSteps.h"
 #include "support/GameRun.h"
-#include "support/Script.h"
 
 namespace {
 
 using nlohmann::json;
 using test::GameRun;
+using test::point;
 using test::Script;
-
-std::string point(float x, float y) { return "[" + std::to_string(x) + "," + std::to_string(y) + "]"; }
 
 bool shown(const json& q) { return q.is_object() && q["activeInHierarchy"].get<bool>(); }
 

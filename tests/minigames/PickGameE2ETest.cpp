@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "support/DessertSteps.h"
 #include "support/GameRun.h"
-#include "support/Script.h"
 
 namespace {
 
 using nlohmann::json;
 using test::GameRun;
+using test::query;
 using test::Script;
 
 bool shown(const json& q) { return q.is_object() && q["activeInHierarchy"].get<bool>(); }
@@ -46,7 +47,6 @@ constexpr float kZoneTop = kBasketY + 0.62f + 0.15f;
 constexpr float kStep = 0.02f;
 
 std::string findTag(const char* tag) { return std::string(R"({"cmd":"find","tag":")") + tag + R"("})"; }
-std::string query(const std::string& path) { return R"({"cmd":"query","object":")" + path + R"("})"; }
 
 size_t hanging(const GameRun& run, int lineA, int lineB) {
   size_t n = run.reply(lineA).size();

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -240,59 +241,49 @@ TEST(FinalDecorationE2E, BitesRefillsAndReplayLeadingToTheNextDessert) {
 }
 
 TEST(FinalDecorationE2E, TheCupTheCreamAndTheRollChosenEarlierMakeTheDessert) {
+  // Visits one after another in one run; a number not set is left as the visit before left it.
+  struct Visit {
+    const char* what;
+    std::optional<int> cup, cream, fruit;  // set through the driver before the visit
+    int shownCup, shownCream, shownRoll;
+  };
+  const Visit visits[] = {
+      {"never chosen", {}, {}, {}, 0, 0, 0},
+      {"chosen", 2, 4, 5, 2, 4, 5},
+      {"left by an earlier dessert", {}, {}, {}, 2, 4, 5},
+      {"without pictures", 3, 17, -1, 0, 0, 0},
+      {"a negative cup", -2, 1, 1, 0, 1, 1},
+  };
   test::TempDir dir;
   Script s;
-  const int never = s.add(R"({"cmd":"load","scene":"FinalDecorationScene"})");
-  s.add(wait(0.2f));
-  const int firstCup = s.add(query("MainCup"));
-  const int firstCream = s.add(query("Cream"));
-  const int setCup = s.add(R"({"cmd":"global","name":"CupNumber","int":2})");
-  const int set = s.add(R"({"cmd":"global","name":"CupCreamColor","int":4})");
-  s.add(R"({"cmd":"global","name":"SelectFlavourNumber","int":5})");
-  s.add(R"({"cmd":"load","scene":"FinalDecorationScene"})");
-  s.add(wait(0.2f));
-  const int cup = s.add(query("MainCup"));
-  const int cream = s.add(query("Cream"));
-  const int roll = s.add(query("Roll"));
-  // Left by an earlier dessert: the next visit shows it again.
-  s.add(R"({"cmd":"load","scene":"FinalDecorationScene"})");
-  s.add(wait(0.2f));
-  const int cupAgain = s.add(query("MainCup"));
-  s.add(R"({"cmd":"global","name":"CupNumber","int":3})");
-  s.add(R"({"cmd":"global","name":"CupCreamColor","int":17})");
-  s.add(R"({"cmd":"global","name":"SelectFlavourNumber","int":-1})");
-  s.add(R"({"cmd":"load","scene":"FinalDecorationScene"})");
-  s.add(wait(0.2f));
-  const int badCup = s.add(query("MainCup"));
-  const int badCream = s.add(query("Cream"));
-  const int badRoll = s.add(query("Roll"));
-  s.add(R"({"cmd":"global","name":"CupNumber","int":-2})");
-  s.add(R"({"cmd":"global","name":"CupCreamColor","int":1})");
-  s.add(R"({"cmd":"global","name":"SelectFlavourNumber","int":1})");
-  s.add(R"({"cmd":"load","scene":"FinalDecorationScene"})");
-  s.add(wait(0.2f));
-  const int negativeCup = s.add(query("MainCup"));
+  std::vector<int> sets;
+  struct Seen {
+    int cup, cream, roll;
+  };
+  std::vector<Seen> seen;
+  for (const Visit& v : visits) {
+    const std::pair<const char*, std::optional<int>> globals[] = {
+        {"CupNumber", v.cup}, {"CupCreamColor", v.cream}, {"SelectFlavourNumber", v.fruit}};
+    for (const auto& [name, value] : globals)
+      if (value)
+        sets.push_back(s.add(R"({"cmd":"global","name":")" + std::string(name) + R"(","int":)" + std::to_string(*value) + "}"));
+    sets.push_back(s.add(R"({"cmd":"load","scene":"FinalDecorationScene"})"));
+    s.add(wait(0.2f));
+    seen.push_back({s.add(query("MainCup")), s.add(query("Cream")), s.add(query("Roll"))});
+  }
   GameRun run(s.text(), dir.path());
   ASSERT_EQ(run.status(), 0) << run.dump();
-  ASSERT_EQ(run.error(never), "");
-  ASSERT_EQ(run.error(set), "") << "CupCreamColor is the cup decoration's global";
-  ASSERT_EQ(run.error(setCup), "") << "CupNumber is the cup decoration's global";
+  for (int line : sets) ASSERT_EQ(run.error(line), "") << "CupNumber and CupCreamColor are the cup decoration's globals";
 
-  const std::string kCup = "CupDecorationScene/MainCup/Cup";
-  EXPECT_EQ(run.reply(firstCup)["sprite"], kCup + "0") << "never chosen: cup 0";
-  EXPECT_EQ(run.reply(firstCream)["sprite"], "CupDecorationScene/WhippingCream/Cream0") << "never chosen: cream 0";
-  EXPECT_EQ(run.reply(cup)["sprite"], kCup + "2");
-  EXPECT_EQ(run.reply(cream)["sprite"], "CupDecorationScene/WhippingCream/Cream4");
-  EXPECT_EQ(run.reply(roll)["sprite"], "CupDecorationScene/CupRolls/Roll5");
-  EXPECT_EQ(run.reply(cupAgain)["sprite"], kCup + "2");
-  EXPECT_EQ(run.reply(badCup)["sprite"], kCup + "0");
-  EXPECT_EQ(run.reply(badCream)["sprite"], "CupDecorationScene/WhippingCream/Cream0");
-  EXPECT_EQ(run.reply(badRoll)["sprite"], "CupDecorationScene/CupRolls/Roll0");
-  EXPECT_EQ(run.reply(negativeCup)["sprite"], kCup + "0");
-  EXPECT_EQ(run.logged("no picture \"CupDecorationScene/MainCup/Cup3\"", "error"), 1);
-  EXPECT_EQ(run.logged("no picture \"CupDecorationScene/MainCup/Cup-2\"", "error"), 1);
-  EXPECT_EQ(run.logged("no picture \"CupDecorationScene/WhippingCream/Cream17\"", "error"), 1);
-  EXPECT_EQ(run.logged("no picture \"CupDecorationScene/CupRolls/Roll-1\"", "error"), 1);
+  for (size_t i = 0; i < std::size(visits); ++i) {
+    const Visit& v = visits[i];
+    SCOPED_TRACE(v.what);
+    EXPECT_EQ(run.reply(seen[i].cup)["sprite"], "CupDecorationScene/MainCup/Cup" + std::to_string(v.shownCup));
+    EXPECT_EQ(run.reply(seen[i].cream)["sprite"], "CupDecorationScene/WhippingCream/Cream" + std::to_string(v.shownCream));
+    EXPECT_EQ(run.reply(seen[i].roll)["sprite"], "CupDecorationScene/CupRolls/Roll" + std::to_string(v.shownRoll));
+  }
+  for (const char* missing : {"MainCup/Cup3", "MainCup/Cup-2", "WhippingCream/Cream17", "CupRolls/Roll-1"})
+    EXPECT_EQ(run.logged(std::string("no picture \"CupDecorationScene/") + missing + "\"", "error"), 1) << missing;
   EXPECT_EQ(run.logged("", "error"), 4) << run.dump();
 }
 

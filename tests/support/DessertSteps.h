@@ -1,7 +1,9 @@
 #pragma once
 // The commands the scene tests build their scripts from, and the steps that play
 // each scene of a dessert, shared by the scenes' own tests and the whole-dessert run.
+#include <map>
 #include <string>
+#include <vector>
 
 #include "support/Script.h"
 
@@ -66,6 +68,17 @@ inline void syrupDone(Script& s, int syrup) {
 inline void scraperPass(Script& s, float seconds) {
   s.add(R"({"cmd":"drag","object":"ScraperDragable","to":[0,2],"seconds":)" + std::to_string(seconds) + "}");
   s.add(wait(2.2f));
+}
+
+// ---- Cards ------------------------------------------------------------------
+
+/// A tap on card `card` of the deal.
+inline std::string tapCard(int card) { return R"({"cmd":"tap","object":"Cards/)" + std::to_string(card) + R"("})"; }
+/// The cards of a deal grouped by picture, from the pictures in card order.
+inline std::map<std::string, std::vector<int>> cardPairs(const std::vector<std::string>& faces) {
+  std::map<std::string, std::vector<int>> pairs;
+  for (size_t i = 0; i < faces.size(); ++i) pairs[faces[i]].push_back(static_cast<int>(i));
+  return pairs;
 }
 
 // ---- Cup decoration ---------------------------------------------------------
