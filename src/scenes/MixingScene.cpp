@@ -290,6 +290,8 @@ void MixingScene::ScraperMove(eng::Sequence& s) {
 
 void MixingScene::ScraperBackMove() {
   if (!Scraper) return;
+  // Nothing is left to show: the hand leaves with the scraper.
+  hint("HandPointingIdelAnim");
   TaskCompleteCelebration(engine());
   eng::Sequence s(*this);
   s.tween(Scraper,

@@ -163,6 +163,43 @@ TEST(MixingSceneE2E, EveryFruitPlaysFromTheLidThroughStirringToTheNextScene) {
   }
 }
 
+TEST(MixingSceneE2E, HandPointerHintsWhileStirringAndHidesOnceTheMixIsDone) {
+  test::TempDir dir;
+  Script s;
+  s.add(R"({"cmd":"load","scene":"MixingScene"})");
+  s.add(R"({"cmd":"wait","seconds":1.8})");
+  s.add(R"({"cmd":"tap","object":"MilkBottleLid"})");
+  s.add(R"({"cmd":"wait","seconds":0.6})");
+  s.add(R"({"cmd":"drag","object":"MilkBottle","to":[-1.0,-1.4],"seconds":1})");
+  s.add(R"({"cmd":"wait","seconds":6.5})");
+  s.add(R"({"cmd":"drag","object":"SugarBowl","to":[-0.4,-1.4],"seconds":1})");
+  s.add(R"({"cmd":"wait","seconds":5.0})");
+  s.add(R"({"cmd":"drag","object":"Fruits0","to":[0.4,-1.4],"seconds":1})");
+  s.add(R"({"cmd":"wait","seconds":4.0})");
+  s.add(R"({"cmd":"drag","object":"StrawbaryFlavorBottle","to":[-0.5,-1.3],"seconds":1})");
+  s.add(R"({"cmd":"wait","seconds":7.0})");
+  s.add(R"({"cmd":"press","world":[4.19,-1.13]})");
+  stir(s, 40);
+  const int hinting = s.add(query("HandPointingObj"));
+  const int handHinting = s.add(query("HandSprite"));
+  stir(s, 460);
+  const int stirred = s.add(query("FinalLayer"));
+  const int hidden = s.add(query("HandPointingObj"));
+  s.add(R"({"cmd":"wait","seconds":1.0})");
+  const int handHidden = s.add(query("HandSprite"));
+  s.add(R"({"cmd":"release"})");
+  s.add(R"({"cmd":"wait","seconds":1.0})");
+  const int released = s.add(query("HandSprite"));
+  GameRun run(s.text(), dir.path());
+  ASSERT_EQ(run.status(), 0) << run.dump();
+  EXPECT_EQ(run.reply(hinting)["clip"], "HandPointingForScraper");
+  EXPECT_GT(run.reply(handHinting)["color"][3].get<float>(), 0.5f);
+  ASSERT_GE(run.reply(stirred)["scale"][0].get<float>(), 1.0f);
+  EXPECT_EQ(run.reply(hidden)["clip"], "HandPointingIdelAnim");
+  EXPECT_EQ(run.reply(handHidden)["color"][3].get<float>(), 0.0f);
+  EXPECT_EQ(run.reply(released)["color"][3].get<float>(), 0.0f);
+}
+
 TEST(MixingSceneE2E, OpenPopupFreezesTheChainAndTheLidAndBottleIgnoreThePointer) {
   test::TempDir dir;
   Script s;
