@@ -70,6 +70,18 @@ bool isOpaque(const SDL_Surface* s) {
 }
 constexpr char kDiskMagic[4] = {'R', 'T', 'S', '1'};
 
+// The rasteriser rounds its scale up and may add a nearly empty column or row
+// (60x60 asked, 61x61 given): cut back to the size asked for, so the picture
+// is drawn as a plain copy and the disk cache finds it under that size.
+SDL_Surface* cropped(SDL_Surface* s, int w, int h) {
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!out) return s;
+  SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+  SDL_BlitSurface(s, nullptr, out, nullptr);
+  SDL_FreeSurface(s);
+  return out;
+}
+
 }  // namespace
 
 SpriteCache::Impl::Impl() {
@@ -167,6 +179,7 @@ SDL_Surface* SpriteCache::Impl::rasterise(const Job& job, bool& fromDisk) {
   if (!raw) return nullptr;
   SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(raw);
+  if (s && (s->w != job.w || s->h != job.h)) s = cropped(s, job.w, job.h);
   if (s && !file.empty()) {
     // Written under a temporary name and renamed: a reader never sees half a file.
     std::error_code ec;
