@@ -204,6 +204,11 @@ void App::handleEvent(const void* raw) {
 int App::runWindowed() {
   Uint64 last = SDL_GetPerformanceCounter();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  // Paced to the display: a present that waits for vsync leaves nothing to
+  // wait here, and where it does not wait (a software renderer, a CPU GL
+  // without vblank) the loop sleeps until the next refresh instead of spinning.
+  const auto period = static_cast<Uint64>(freq / renderer_->refreshRate());
+  Uint64 next = last + period;
   while (!quit_ && !engine_->device.quitRequested() && !StopSignals::caught()) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handleEvent(&e);
@@ -212,7 +217,10 @@ int App::runWindowed() {
     const float dt = static_cast<float>(std::min(0.1, (now - last) / freq));
     last = now;
     frame(dt, true);
-    if (renderer_->driverName() == "software") SDL_Delay(1);
+    const Uint64 done = SDL_GetPerformanceCounter();
+    if (done < next) SDL_Delay(static_cast<Uint32>((next - done) * 1000 / static_cast<Uint64>(freq)));
+    // A frame that ran long starts the count again rather than rushing to catch up.
+    next = done > next + period ? done + period : next + period;
   }
   engine_->store.flush();
   return 0;

@@ -197,6 +197,13 @@ std::string Renderer::driverName() const {
   return "none";
 }
 
+int Renderer::refreshRate() const {
+  SDL_DisplayMode mode{};
+  const int display = impl_->window ? SDL_GetWindowDisplayIndex(impl_->window) : -1;
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+  return 60;
+}
+
 void Renderer::detach(Engine& engine) {
   engine.sprites.impl().releaseTextures();
   engine.sprites.impl().renderer = nullptr;

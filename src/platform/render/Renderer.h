@@ -37,6 +37,8 @@ class Renderer {
   double lastRenderMs() const { return lastMs_; }
   /// Name of the SDL render driver in use.
   std::string driverName() const;
+  /// Frames a second of the display the window is on (60 where it does not say).
+  int refreshRate() const;
   /// Releases textures held in the engine's sprite cache (before the engine goes).
   void detach(Engine& engine);
 
