@@ -85,7 +85,9 @@ SDL_Surface* cropped(SDL_Surface* s, int w, int h) {
 }  // namespace
 
 SpriteCache::Impl::Impl() {
-  const unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+  // One core is left to the game's own thread; beyond eight, threads only contend for memory.
+  const unsigned cores = std::thread::hardware_concurrency();
+  const unsigned n = std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 8u);
   for (unsigned i = 0; i < n; ++i)
     workers.emplace_back([this] {
       for (;;) {
@@ -96,12 +98,14 @@ SpriteCache::Impl::Impl() {
           if (stop) break;
           job = std::move(jobs.front());
           jobs.pop_front();
+          working.push_back(job.sprite);
           ++busy;
         }
         job.result = rasterise(job, job.fromDisk);
         job.opaque = job.result && isOpaque(job.result);
         {
           std::lock_guard lock(mutex);
+          working.erase(std::find(working.begin(), working.end(), job.sprite));
           done.push_back(std::move(job));
           --busy;
         }
@@ -280,10 +284,15 @@ SDL_Texture* SpriteCache::Impl::texture(const SpriteAsset* sprite, float pxW, fl
   for (auto& r : e.rasters)
     if ((r.texture || r.surface) && (!best || std::abs(r.w - pxW) < std::abs(best->w - pxW))) best = &r;
   if (best && best->w * 2 >= pxW) return upload(*best);
-  // Nothing at all yet: this first appearance was not prefetched; wait for it.
+  // Nothing at all yet: this first appearance was not prefetched; wait for it
+  // alone, moved ahead of the queue rather than behind everything queued.
   {
     std::unique_lock lock(mutex);
-    idle.wait(lock, [this] { return jobs.empty() && busy == 0; });
+    auto mine = [sprite](const Job& j) { return j.sprite == sprite; };
+    std::stable_partition(jobs.begin(), jobs.end(), mine);
+    idle.wait(lock, [&] {
+      return std::none_of(jobs.begin(), jobs.end(), mine) && std::find(working.begin(), working.end(), sprite) == working.end();
+    });
   }
   pump();
   Raster* sharp = nullptr;

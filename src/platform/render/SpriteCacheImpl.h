@@ -58,6 +58,7 @@ struct SpriteCache::Impl {
   std::condition_variable wake, idle;
   std::deque<Job> jobs;
   std::vector<Job> done;
+  std::vector<const SpriteAsset*> working;  // sprites a worker is on now
   int busy = 0;
   int rasterised = 0;
   bool stop = false;
