@@ -223,8 +223,6 @@ void Renderer::render(Engine& engine) {
   Camera* cam = engine.mainCamera();
   const Color bg = cam ? cam->background() : Color{0, 0, 0, 1};
   auto b = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-  SDL_SetRenderDrawColor(m.renderer, b(bg.r), b(bg.g), b(bg.b), 255);
-  SDL_RenderClear(m.renderer);
 
   m.list.clear();
   for (GameObject* r : engine.world.roots())
@@ -242,6 +240,7 @@ void Renderer::render(Engine& engine) {
   // Everything under an opaque picture that fills the screen (the splash,
   // a full-screen backdrop) is hidden: start drawing from the top-most one.
   size_t first = 0;
+  bool covered = false;
   for (size_t i = items.size(); i-- > 0;) {
     const DrawItem& it = items[i];
     if (it.kind != DrawItem::Kind::Sprite || it.color.a < 1.0f || it.rotation != 0.0f || it.u0 != 0.0f ||
@@ -252,10 +251,19 @@ void Renderer::render(Engine& engine) {
     const float W = std::fabs(it.size.x) * ppu, H = std::fabs(it.size.y) * ppu;
     if (c.x - W * 0.5f > 0.0f || c.y - H * 0.5f > 0.0f || c.x + W * 0.5f < screen.x || c.y + H * 0.5f < screen.y) continue;
     bool opaque = false;
-    if (sprites.texture(it.sprite, W, it.sprite->size.x * ppu, &opaque) && opaque) {
+    if (SDL_Texture* t = sprites.texture(it.sprite, W, it.sprite->size.x * ppu, &opaque); t && opaque) {
       first = i;
+      // A picture a pixel short of the screen is copied unscaled and leaves an edge to clear.
+      int tw = 0, th = 0;
+      SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+      covered = tw >= screen.x && th >= screen.y;
       break;
     }
+  }
+  // Under such a picture the clear would be painted over at once.
+  if (!covered) {
+    SDL_SetRenderDrawColor(m.renderer, b(bg.r), b(bg.g), b(bg.b), 255);
+    SDL_RenderClear(m.renderer);
   }
   for (size_t i = first; i < items.size(); ++i) {
     const DrawItem& it = items[i];
@@ -320,8 +328,9 @@ void Renderer::render(Engine& engine) {
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     const bool whole = it.u0 == 0.0f && it.v0 == 0.0f && it.u1 == 1.0f && it.v1 == 1.0f;
     if (it.rotation == 0.0f && flip == 0) {
-      if (whole && std::fabs(W - tw) <= 1.0f && std::fabs(H - th) <= 1.0f) {
-        // Within a pixel of the picture's own size: an unscaled copy on whole pixels.
+      if (whole && std::fabs(W - tw) <= 2.0f && std::fabs(H - th) <= 2.0f) {
+        // Within two pixels of the picture's own size: an unscaled copy on whole
+        // pixels, several times cheaper than the scaled blend and not told apart.
         const SDL_Rect exact{static_cast<int>(std::lround(c.x - tw * 0.5f)), static_cast<int>(std::lround(c.y - th * 0.5f)),
                              tw, th};
         SDL_RenderCopy(m.renderer, tex, nullptr, &exact);
