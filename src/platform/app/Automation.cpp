@@ -226,7 +226,8 @@ json Automation::stats(const CommandArgs& a) {
            {"slowFrames", slowFrames_},
            {"peakRssMb", peakRssKb() / 1024.0},
            {"renderer", app_.renderer().driverName()},
-           {"rasterised", engine().sprites.rasterisedCount()}};
+           {"rasterised", engine().sprites.rasterisedCount()},
+           {"pictures", engine().sprites.heldCount()}};
   if (reset) {
     st.logicMs.clear();
     st.drawMs.clear();

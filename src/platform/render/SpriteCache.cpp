@@ -139,6 +139,17 @@ void SpriteCache::Impl::releaseTextures() {
       }
 }
 
+void SpriteCache::Impl::releaseLeftBehind() {
+  for (auto& [sprite, e] : entries)
+    std::erase_if(e.rasters, [this](Raster& r) {
+      if (r.queued || r.used >= switchedAt) return false;
+      if (r.texture) SDL_DestroyTexture(r.texture);
+      SDL_FreeSurface(r.surface);
+      return true;
+    });
+  switchedAt = 0;
+}
+
 void SpriteCache::Impl::rasterSize(const SpriteAsset* sprite, float pxW, int& w, int& h) const {
   const float natW = sprite->size.x * 100.0f, natH = sprite->size.y * 100.0f;
   const float f = std::max(pxW / natW, 1.0f / 64.0f);
@@ -206,8 +217,11 @@ void SpriteCache::Impl::queue(const SpriteAsset* sprite, int w, int h) {
   if (it == entries.end()) return;
   Entry& e = it->second;
   for (auto& r : e.rasters)
-    if (r.w == w && r.h == h) return;
-  e.rasters.push_back({w, h, true, nullptr, nullptr});
+    if (r.w == w && r.h == h) {
+      r.used = frame;
+      return;
+    }
+  e.rasters.push_back({w, h, true, nullptr, nullptr, false, frame});
   const uint64_t hash = fnv1a(&w, sizeof w, fnv1a(&h, sizeof h, e.hash));
   {
     std::lock_guard lock(mutex);
@@ -217,6 +231,9 @@ void SpriteCache::Impl::queue(const SpriteAsset* sprite, int w, int h) {
 }
 
 void SpriteCache::Impl::pump() {
+  // Two frames on, every picture the new scene and the shell show has been drawn.
+  if (switchedAt && frame >= switchedAt + 2) releaseLeftBehind();
+  ++frame;
   std::vector<Job> finished;
   {
     std::lock_guard lock(mutex);
@@ -246,6 +263,7 @@ SDL_Texture* SpriteCache::Impl::texture(const SpriteAsset* sprite, float pxW, fl
   if (it == entries.end() || pxW <= 0.0f) return nullptr;
   Entry& e = it->second;
   auto upload = [this, opaque](Raster& r) {
+    r.used = frame;
     if (opaque) *opaque = r.opaque;
     if (r.surface && renderer) {
       // Without an alpha channel a fading opaque picture blends by one
@@ -359,5 +377,13 @@ void SpriteCache::waitIdle() {
 }
 
 int SpriteCache::rasterisedCount() const { return impl_->rasterised; }
+
+int SpriteCache::heldCount() const {
+  int n = 0;
+  for (const auto& [sprite, e] : impl_->entries) n += static_cast<int>(e.rasters.size());
+  return n;
+}
+
+void SpriteCache::sceneSwitched() { impl_->switchedAt = ++impl_->frame; }
 
 }  // namespace eng

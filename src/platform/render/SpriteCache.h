@@ -37,6 +37,10 @@ class SpriteCache {
   void waitIdle();
   /// Pictures rasterised (not read from disk) since start: a figure for benchmarks.
   int rasterisedCount() const;
+  /// Pictures held in memory (ready or being made).
+  int heldCount() const;
+  /// A new scene is in: the pictures the old one alone used go once the new one has drawn.
+  void sceneSwitched();
 
   struct Impl;
   Impl& impl() { return *impl_; }

@@ -20,6 +20,7 @@ struct SpriteCache::Impl {
     SDL_Surface* surface = nullptr;  // ready, not yet uploaded
     SDL_Texture* texture = nullptr;
     bool opaque = false;  // every pixel fully opaque: drawn without blending
+    long used = 0;        // the frame it was last drawn or asked for
   };
   struct Entry {
     std::string svg;
@@ -45,6 +46,9 @@ struct SpriteCache::Impl {
   void pump();
   /// Drops every texture (the renderer is going away).
   void releaseTextures();
+  /// Frees the pictures neither drawn nor asked for since the last scene switch,
+  /// once the new scene has drawn: those of the scenes left behind.
+  void releaseLeftBehind();
   void queue(const SpriteAsset* sprite, int w, int h);
   void rasterSize(const SpriteAsset* sprite, float pxW, int& w, int& h) const;
   /// Whether a raster `have` pixels wide serves a draw `want` pixels wide.
@@ -61,6 +65,8 @@ struct SpriteCache::Impl {
   std::vector<const SpriteAsset*> working;  // sprites a worker is on now
   int busy = 0;
   int rasterised = 0;
+  long frame = 1;            // pumps so far: one a drawn frame
+  long switchedAt = 0;       // the frame of the last scene switch (0: none pending)
   bool stop = false;
   std::vector<std::thread> workers;
 };

@@ -30,6 +30,7 @@ bool SceneManager::loadNow(const std::string& name) {
     logError("Scene \"" + name + "\" couldn't be loaded: no scene file " + Assets::root() + "scenes/" + name + ".json");
     return false;
   }
+  engine_.sprites.sceneSwitched();
   prefetch(name);
   if (!loader_.loadScene(name, [this, &name] {
         engine_.world.clearScene();
