@@ -53,8 +53,8 @@ for i in $(seq 0 59); do
   play+=$'\n''{"cmd":"press","world":['"$x"',-3.29]}'$'\n''{"cmd":"wait","seconds":0.25}'$'\n''{"cmd":"release"}'
 done
 play+=$'\n''{"cmd":"stats"}'
-mapfile -t game < <(printf '%s\n' "$play" | "$game" --headless --draw-every-frame --data-dir "$data" --script - | grep '"reply":{.*"logicMedianMs"')
-figures "Mixed-fruit catching game, 15 s of play" "${game[-1]}"
+mapfile -t played < <(printf '%s\n' "$play" | "$game" --headless --draw-every-frame --data-dir "$data" --script - | grep '"reply":{.*"logicMedianMs"')
+figures "Mixed-fruit catching game, 15 s of play" "${played[-1]}"
 
 # Roll making: a finger rubbing syrup over the sheet, one move a frame, against the same scene
 # standing still; at the phone's 1080x1920 and at the desktop's 540x960.
@@ -80,4 +80,57 @@ for size in 1080x1920 540x960; do
   mapfile -t paint < <(paint_run "$size")
   figures "Roll making at $size, the scene standing still for 4 s" "${paint[1]}"
   figures "Roll making at $size, a finger painting syrup for 240 frames" "${paint[2]}"
+done
+
+# Every scene in turn, loaded straight from the last one, cold (an empty disk cache) and warm, at the
+# desktop's and a phone's size; then the CPU of an idle main menu in a window (under Xvfb when there
+# is no display). "was" is the figure before the sprite pipeline was reworked, measured at 1080x1920
+# on a 15-core machine (the 540x960 ones in brackets).
+field() { sed -n 's/.*"'"$1"'":\([0-9.e+-]*\).*/\1/p' <<< "$2"; }
+scenes=$(ls assets/scenes | sed -n 's/\.json$//p' | grep -v '^Test')
+tour() {  # size, data folder: one stats line for the start, then one a scene
+  local s='{"cmd":"pref","set":"Privacy","int":1}
+{"cmd":"stats","reset":true}'
+  for scene in $scenes; do
+    s+=$'\n''{"cmd":"load","scene":"'"$scene"'"}'$'\n''{"cmd":"wait","seconds":1}'$'\n''{"cmd":"stats","reset":true}'
+  done
+  printf '%s\n' "$s" | "$game" --headless --draw-every-frame --size "$1" --data-dir "$2" --script - | grep '"reply":{.*"logicMedianMs"'
+}
+windowed() {  # size, data folder, then the game's options
+  if [ -n "${DISPLAY:-}" ]; then scripts/idle-cpu.sh "$game" "$@"
+  elif command -v xvfb-run > /dev/null; then xvfb-run -a -s "-screen 0 1200x2000x24" scripts/idle-cpu.sh "$game" "$@"
+  else echo "n/a (no display; apt-get install xvfb)"; fi
+}
+for size in 540x960 1080x1920; do
+  tourData=$(mktemp -d)
+  mapfile -t cold < <(tour "$size" "$tourData")
+  mapfile -t warm < <(tour "$size" "$tourData")
+  echo
+  echo "== Every scene at $size, headless, software renderer (ms, MB; goals for 1080x1920) =="
+  printf '%-42s %10s %10s   %s\n' "" cold warm "goal (was)"
+  printf '%-42s %10.0f %10.0f   %s\n' "Start" "$(field startupMs "${cold[0]}")" "$(field startupMs "${warm[0]}")" \
+    "cold < 200, warm < 100 (was 302-331)"
+  printf '%-42s %10s %10s   %s\n' "Pictures rasterised at start" "$(field rasterised "${cold[0]}")" "$(field rasterised "${warm[0]}")" \
+    "warm 0 (was 3 at 540x960)"
+  worst=0 worstWarm=0 slow=0 slowWarm=0 peak=0
+  i=1
+  for scene in $scenes; do
+    c=${cold[$i]} w=${warm[$i]}
+    cl=$(awk -v a="$(field logicMaxMs "$c")" -v b="$(field drawMaxMs "$c")" 'BEGIN { print (a > b ? a : b) }')
+    wl=$(awk -v a="$(field logicMaxMs "$w")" -v b="$(field drawMaxMs "$w")" 'BEGIN { print (a > b ? a : b) }')
+    printf '%-42s %10.1f %10.1f   slow frames %s / %s, %s pictures held\n' "Longest frame into $scene" "$cl" "$wl" \
+      "$(field slowFrames "$c")" "$(field slowFrames "$w")" "$(field pictures "$w")"
+    worst=$(awk -v a="$worst" -v b="$cl" 'BEGIN { print (a > b ? a : b) }')
+    worstWarm=$(awk -v a="$worstWarm" -v b="$wl" 'BEGIN { print (a > b ? a : b) }')
+    slow=$((slow + $(field slowFrames "$c"))) slowWarm=$((slowWarm + $(field slowFrames "$w")))
+    peak=$(awk -v a="$peak" -v b="$(field peakRssMb "$c")" -v d="$(field peakRssMb "$w")" 'BEGIN { m = a > b ? a : b; print (m > d ? m : d) }')
+    i=$((i + 1))
+  done
+  printf '%-42s %10.1f %10.1f   %s\n' "Longest frame of any switch" "$worst" "$worstWarm" "< 33 (was cold 88-196, warm 15-70)"
+  printf '%-42s %10s %10s   %s\n' "Frames over 33 ms, all switches" "$slow" "$slowWarm" "0 (was [3 cold in 10])"
+  printf '%-42s %10.0f %10s   %s\n' "Peak memory over all scenes" "$peak" "" "< 150 (was 219-276)"
+  printf '%-42s %10s %10s   %s\n' "Disk cache (MB)" "$(du -sm "$tourData" | cut -f1)" "" "(was 138)"
+  printf '%-42s %10s %10s   %s\n' "Idle menu in a window, % of a core" "$(windowed "$size" "$tourData" --software)" \
+    "$(windowed "$size" "$tourData")" "< 25; first --software, then accelerated (was 140 / 90 at 540x960)"
+  rm -rf "$tourData"
 done
