@@ -111,7 +111,7 @@ for size in 540x960 1080x1920; do
   printf '%-42s %10.0f %10.0f   %s\n' "Start" "$(field startupMs "${cold[0]}")" "$(field startupMs "${warm[0]}")" \
     "cold < 200, warm < 100 (was 302-331)"
   printf '%-42s %10s %10s   %s\n' "Pictures rasterised at start" "$(field rasterised "${cold[0]}")" "$(field rasterised "${warm[0]}")" \
-    "warm 0 (was 3 at 540x960)"
+    "warm 0 (was 3 at 540x960, 2 at 1080x1920)"
   worst=0 worstWarm=0 slow=0 slowWarm=0 peak=0
   i=1
   for scene in $scenes; do
@@ -128,9 +128,9 @@ for size in 540x960 1080x1920; do
   done
   printf '%-42s %10.1f %10.1f   %s\n' "Longest frame of any switch" "$worst" "$worstWarm" "< 33 (was cold 88-196, warm 15-70)"
   printf '%-42s %10s %10s   %s\n' "Frames over 33 ms, all switches" "$slow" "$slowWarm" "0 (was [3 cold in 10])"
-  printf '%-42s %10.0f %10s   %s\n' "Peak memory over all scenes" "$peak" "" "< 150 (was 219-276)"
-  printf '%-42s %10s %10s   %s\n' "Disk cache (MB)" "$(du -sm "$tourData" | cut -f1)" "" "(was 138)"
+  printf '%-42s %10.0f %10s   %s\n' "Peak memory over all scenes" "$peak" "" "< 150 (was 119 at 540x960, 376 at 1080x1920)"
+  printf '%-42s %10s %10s   %s\n' "Disk cache (MB)" "$(du -sm "$tourData" | cut -f1)" "" "(was the same, 57 and 225)"
   printf '%-42s %10s %10s   %s\n' "Idle menu in a window, % of a core" "$(windowed "$size" "$tourData" --software)" \
-    "$(windowed "$size" "$tourData")" "< 25; first --software, then accelerated (was 140 / 90 at 540x960)"
+    "$(windowed "$size" "$tourData")" "< 25; --software, then accelerated (was 96 / 54 at 540x960, 206 / 146 at 1080x1920)"
   rm -rf "$tourData"
 done
