@@ -84,8 +84,8 @@ done
 
 # Every scene in turn, loaded straight from the last one, cold (an empty disk cache) and warm, at the
 # desktop's and a phone's size; then the CPU of an idle main menu in a window (under Xvfb when there
-# is no display). "was" is the figure before the sprite pipeline was reworked, measured at 1080x1920
-# on a 15-core machine (the 540x960 ones in brackets).
+# is no display). "was" is the figure before the sprite pipeline was reworked (cold / warm, or
+# software / accelerated), measured the same way on a busy 15-core machine.
 field() { sed -n 's/.*"'"$1"'":\([0-9.e+-]*\).*/\1/p' <<< "$2"; }
 scenes=$(ls assets/scenes | sed -n 's/\.json$//p' | grep -v '^Test')
 tour() {  # size, data folder: one stats line for the start, then one a scene
@@ -109,7 +109,7 @@ for size in 540x960 1080x1920; do
   echo "== Every scene at $size, headless, software renderer (ms, MB; goals for 1080x1920) =="
   printf '%-42s %10s %10s   %s\n' "" cold warm "goal (was)"
   printf '%-42s %10.0f %10.0f   %s\n' "Start" "$(field startupMs "${cold[0]}")" "$(field startupMs "${warm[0]}")" \
-    "cold < 200, warm < 100 (was 302-331)"
+    "cold < 200, warm < 100 (was 207 / 170 at 540x960, 302 / 51 at 1080x1920)"
   printf '%-42s %10s %10s   %s\n' "Pictures rasterised at start" "$(field rasterised "${cold[0]}")" "$(field rasterised "${warm[0]}")" \
     "warm 0 (was 3 at 540x960, 2 at 1080x1920)"
   worst=0 worstWarm=0 slow=0 slowWarm=0 peak=0
@@ -126,8 +126,8 @@ for size in 540x960 1080x1920; do
     peak=$(awk -v a="$peak" -v b="$(field peakRssMb "$c")" -v d="$(field peakRssMb "$w")" 'BEGIN { m = a > b ? a : b; print (m > d ? m : d) }')
     i=$((i + 1))
   done
-  printf '%-42s %10.1f %10.1f   %s\n' "Longest frame of any switch" "$worst" "$worstWarm" "< 33 (was cold 88-196, warm 15-70)"
-  printf '%-42s %10s %10s   %s\n' "Frames over 33 ms, all switches" "$slow" "$slowWarm" "0 (was [3 cold in 10])"
+  printf '%-42s %10.1f %10.1f   %s\n' "Longest frame of any switch" "$worst" "$worstWarm" "< 33 (was 36 / 18 at 540x960, 109 / 20 at 1080x1920)"
+  printf '%-42s %10s %10s   %s\n' "Frames over 33 ms, all switches" "$slow" "$slowWarm" "0 (was 1 / 0 at 540x960, 12 / 0 at 1080x1920)"
   printf '%-42s %10.0f %10s   %s\n' "Peak memory over all scenes" "$peak" "" "< 150 (was 119 at 540x960, 376 at 1080x1920)"
   printf '%-42s %10s %10s   %s\n' "Disk cache (MB)" "$(du -sm "$tourData" | cut -f1)" "" "(was the same, 57 and 225)"
   printf '%-42s %10s %10s   %s\n' "Idle menu in a window, % of a core" "$(windowed "$size" "$tourData" --software)" \
