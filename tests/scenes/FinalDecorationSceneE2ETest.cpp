@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/render/PixelTextureLoader.h"
+#include "platform/res/Assets.h"
 #include "support/DessertSteps.h"
 #include "support/GameRun.h"
 
@@ -310,6 +313,62 @@ TEST(FinalDecorationE2E, TheCupAndTheLastOfTwoCreamsChosenInTheCupDecorationArri
   EXPECT_EQ(run.reply(cream)["sprite"], "CupDecorationScene/WhippingCream/Cream5");
   EXPECT_EQ(run.reply(roll)["sprite"], "CupDecorationScene/CupRolls/Roll1");
   EXPECT_EQ(run.logged("", "error"), 0) << run.dump();
+}
+
+// After the ninth bite nothing of the cream or the toppings is left above the rolls: every pixel
+// between the roll tops and the bunting, across the dessert, is the light behind it. Checked with
+// every topping on (the wafer stick is the tallest) and with the cream alone, at two screen sizes.
+TEST(FinalDecorationE2E, NineBitesLeaveNothingAboveTheRolls) {
+  struct Case {
+    const char* what;
+    const char* size;
+    bool toppings;
+  };
+  const Case cases[] = {{"every topping, 540x960", "540x960", true},
+                        {"every topping, 1080x1920", "1080x1920", true},
+                        {"cream only, 540x960", "540x960", false}};
+  const char* const handlers[] = {"CandiesBtn", "FruitsBtn", "JelliesBtn", "MacaroonsBtn", "SprinklesBtn", "WafferSticksBtn"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir dir;
+    Script s = finalScene(0);
+    for (int category = 0; category < 6 && c.toppings; ++category) {
+      s.add(click("DecorationButton", category));
+      s.add(click(handlers[category], 5));
+      s.add(wait(1.1f));
+      s.add(click("DoneBtnPress"));
+    }
+    if (!c.toppings) {
+      s.add(click("DecorationButton", 0));
+      s.add(click("DoneBtnPress"));
+    }
+    s.add(click("FinalDoneButtonPress"));
+    s.add(wait(0.5f));
+    for (int i = 0; i < 9; ++i) {
+      s.add(click("BiteEatBtn"));
+      s.add(wait(0.3f));
+    }
+    s.add(R"({"cmd":"screenshot","path":")" + (dir.path() / "eaten.png").string() + R"("})");
+    GameRun run(s.text(), dir.path() / "data", {"--size", c.size});
+    ASSERT_EQ(run.status(), 0) << run.dump();
+
+    eng::Assets::setRoot(dir.path().string());
+    const auto shot = eng::loadPixelTexture("eaten.png");
+    ASSERT_TRUE(shot);
+    // The camera shows 10.24 units across the screen, centred on the origin.
+    const int w = shot->width(), h = shot->height();
+    const float ppu = static_cast<float>(w) / 10.24f;
+    const auto px = [&](float wx) { return static_cast<int>(static_cast<float>(w) * 0.5f + wx * ppu); };
+    const auto py = [&](float wy) { return static_cast<int>(static_cast<float>(h) * 0.5f - wy * ppu); };
+    int left = 0, firstX = -1, firstY = -1;
+    for (int y = py(5.75f); y < py(2.2f); ++y)
+      for (int x = px(-3.4f); x < px(2.8f); ++x) {
+        const std::uint8_t* p = &shot->pixels()[(static_cast<std::size_t>(h - 1 - y) * w + x) * 4];
+        if (p[0] > 235 && p[1] > 225 && p[2] > 170) continue;
+        if (left++ == 0) firstX = x, firstY = y;
+      }
+    EXPECT_EQ(left, 0) << "pixels of the dessert left in the air, the first at (" << firstX << ", " << firstY << ")";
+  }
 }
 
 }  // namespace
