@@ -3,6 +3,7 @@
 #include "platform/Engine.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
+#include "shell/ParentalGate.h"
 #include "shell/SceneSwitch.h"
 #include "shell/SettingsKeys.h"
 #include "shell/SoundManager.h"
@@ -52,8 +53,11 @@ void MainMenu::PlayBtn() {
 
 void MainMenu::RateBtn() {
   if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->NormalBtnSound);
-  eng::Engine& e = engine();
-  e.device.openUrl(std::string("market://details?id=") + e.device.applicationId());
+  // The store is outside the game: a grown-up opens it.
+  ParentalGate::ask(*this, [this] {
+    eng::Engine& e = engine();
+    e.device.openUrl(std::string("market://details?id=") + e.device.applicationId());
+  });
 }
 
 }  // namespace game
