@@ -1,4 +1,5 @@
 // Rolled Treats: a dessert-making game for small children.
+#include "autoplay/Autoplay.h"
 #include "platform/app/App.h"
 
 int main(int argc, char** argv) {
@@ -6,5 +7,8 @@ int main(int argc, char** argv) {
   eng::GameConfig game;
   game.firstScene = "MainMenu";
   game.splashPrefab = "Splash";
+  game.autoplay = [](eng::Engine& engine, const eng::AutoplaySettings& settings) -> std::unique_ptr<eng::AutoPlayer> {
+    return std::make_unique<autoplay::Autoplay>(engine, settings);
+  };
   return app.run(argc, argv, game);
 }

@@ -96,6 +96,7 @@ bool App::setUp(const GameConfig& game) {
                                                           std::chrono::steady_clock::now().time_since_epoch().count()));
   cfg.audio = !options_.headless;
   cfg.headless = options_.headless;
+  seed_ = cfg.seed;
   engine_ = std::make_unique<Engine>(cfg);
   engine_->audio.setSynthDelay(std::chrono::milliseconds(options_.slowSynthMs));
   engine_->sprites.setDiskCache(userCacheDir(dataDir, explicitData));
@@ -110,6 +111,7 @@ bool App::setUp(const GameConfig& game) {
   const bool ok = options_.headless ? renderer_->openHeadless(options_.width, options_.height)
                                     : renderer_->openWindow(game.title, options_.width, options_.height, options_.software);
   if (!ok) return false;
+  makePlayer_ = game.autoplay;
   engine_->sprites.setRasterising(true);
   engine_->captureScreen = [this](int x, int y, int w, int h, std::vector<uint8_t>& rgba) {
     renderer_->render(*engine_);
@@ -132,6 +134,7 @@ void App::syncScreenSize() {
 void App::frame(float seconds, bool drawNow) {
   using Clock = std::chrono::steady_clock;
   const auto t0 = Clock::now();
+  if (autoplaying_ && player_) player_->beforeFrame(seconds);
   engine_->tick(seconds);
   const auto t1 = Clock::now();
   drawNow = drawNow || options_.drawEveryFrame;
@@ -149,6 +152,25 @@ void App::frame(float seconds, bool drawNow) {
 
 void App::draw() { renderer_->render(*engine_); }
 
+AutoPlayer* App::autoPlayer() {
+  if (!player_ && makePlayer_ && engine_) {
+    AutoplaySettings settings;
+    settings.seed = seed_;
+    settings.desserts = options_.desserts;
+    settings.firstFruit = options_.firstFruit;
+    player_ = makePlayer_(*engine_, settings);
+  }
+  return player_.get();
+}
+
+bool App::autoplayOver() const {
+  return options_.autoplay && player_ && (player_->finished() || !player_->stuckIn().empty());
+}
+
+int App::autoplayStatus(int status) const {
+  return options_.autoplay && player_ && !player_->stuckIn().empty() && status == 0 ? 3 : status;
+}
+
 int App::run(int argc, char** argv, const GameConfig& game) {
   const auto started = std::chrono::steady_clock::now();
   std::string error;
@@ -165,13 +187,27 @@ int App::run(int argc, char** argv, const GameConfig& game) {
   if (options_.headless) automation = std::make_unique<Automation>(*this);  // prints console lines as JSON from the start
   if (!setUp(game)) return 1;
   if (automation) automation->attach();
+  if (options_.autoplay) {
+    if (!autoPlayer()) {
+      logError("This game has no autoplay player");
+      return 1;
+    }
+    autoplaying_ = true;
+  }
   StopSignals::listen();
   // Cold start: everything up to the first frame of the first scene, drawn.
   frame(1.0f / 60.0f, true);
   stats_.startupMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
   stats_.logicMs.clear();
   stats_.drawMs.clear();
-  if (!options_.headless) return exitStatus(runWindowed());
+  if (!options_.headless) return autoplayStatus(exitStatus(runWindowed()));
+  if (options_.script.empty()) {  // autoplay on its own
+    while (!automation->quitting() && !autoplayOver()) automation->frames(1);
+    engine_->store.flush();
+    const int status = autoplayStatus(exitStatus(0));
+    engine_->world.clearAll();
+    return status;
+  }
   std::ifstream file;
   if (options_.script != "-") {
     file.open(options_.script);
@@ -180,7 +216,7 @@ int App::run(int argc, char** argv, const GameConfig& game) {
       return 1;
     }
   }
-  const int status = exitStatus(automation->run(options_.script == "-" ? std::cin : file));
+  const int status = autoplayStatus(exitStatus(automation->run(options_.script == "-" ? std::cin : file)));
   // The scene goes while the driver still prints its console lines.
   engine_->world.clearAll();
   return status;
@@ -209,7 +245,7 @@ int App::runWindowed() {
   // without vblank) the loop sleeps until the next refresh instead of spinning.
   const auto period = static_cast<Uint64>(freq / renderer_->refreshRate());
   Uint64 next = last + period;
-  while (!quit_ && !engine_->device.quitRequested() && !StopSignals::caught()) {
+  while (!quit_ && !engine_->device.quitRequested() && !StopSignals::caught() && !autoplayOver()) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handleEvent(&e);
     const Uint64 now = SDL_GetPerformanceCounter();

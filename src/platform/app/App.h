@@ -2,10 +2,12 @@
 // The game's process: command line, SDL set-up, the window or headless
 // screen, the main loop, and the automation driver for headless runs.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/app/AutoPlayer.h"
 #include "platform/app/Options.h"
 #include "platform/input/EventTranslation.h"
 
@@ -19,6 +21,8 @@ struct GameConfig {
   std::string title = "Rolled Treats";
   std::string firstScene = "MainMenu";
   std::string splashPrefab;  // shown over the first scene when the game opens
+  /// Makes the game's built-in player (--autoplay, the driver's "autoplay"); none: no autoplay.
+  std::function<std::unique_ptr<AutoPlayer>(Engine&, const AutoplaySettings&)> autoplay;
 };
 
 class App {
@@ -44,16 +48,30 @@ class App {
   };
   Stats& stats() { return stats_; }
 
+  /// The built-in player, made on first use; null when the game has none.
+  AutoPlayer* autoPlayer();
+  /// Whether the player plays before every frame (from the start with --autoplay).
+  void setAutoplaying(bool on) { autoplaying_ = on; }
+  bool autoplaying() const { return autoplaying_; }
+  /// The run is over for the player: its desserts are done, or it is stuck (with --autoplay).
+  bool autoplayOver() const;
+
  private:
   bool setUp(const GameConfig& game);
   int runWindowed();
   void handleEvent(const void* sdlEvent);
   void syncScreenSize();
+  /// The exit status, 3 instead of 0 when the autoplay run got stuck.
+  int autoplayStatus(int status) const;
 
   Options options_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<Engine> engine_;
   Stats stats_;
+  std::function<std::unique_ptr<AutoPlayer>(Engine&, const AutoplaySettings&)> makePlayer_;
+  std::unique_ptr<AutoPlayer> player_;
+  bool autoplaying_ = false;
+  uint64_t seed_ = 1;
   bool sdlUp_ = false;
   EventTranslation translation_;
   bool quit_ = false;

@@ -10,6 +10,7 @@
 
 #include "platform/Engine.h"
 #include "platform/app/App.h"
+#include "platform/app/AutoPlayer.h"
 #include "platform/app/ObjectPaths.h"
 #include "platform/app/PointerCommands.h"
 #include "platform/app/StateCommands.h"
@@ -68,6 +69,7 @@ void Automation::addCommands() {
   commands_["screenshot"] = commandOf(this, &Automation::screenshot);
   commands_["stats"] = commandOf(this, &Automation::stats);
   commands_["network"] = commandOf(this, &Automation::network);
+  commands_["autoplay"] = commandOf(this, &Automation::autoplay);
   commands_["quit"] = [this](const CommandArgs&) {
     quit_ = true;
     return json(true);
@@ -96,7 +98,7 @@ void Automation::frames(int n) {
       const double ms = st.logicMs.back() + (st.drawMs.size() > drawn ? st.drawMs.back() : 0.0);
       if (ms > kSlowFrameMs) ++slowFrames_;
     }
-    if (app_.engine().device.quitRequested() || StopSignals::caught()) quit_ = true;
+    if (app_.engine().device.quitRequested() || StopSignals::caught() || app_.autoplayOver()) quit_ = true;
   }
 }
 
@@ -240,6 +242,33 @@ json Automation::network(const CommandArgs& a) {
   if (!a.has("online")) throw CommandError{"missing \"online\""};
   engine().device.forceReachability(false, a.flag("online", true));
   return true;
+}
+
+
+json Automation::autoplay(const CommandArgs& a) {
+  if (!a.flag("scene", false)) throw CommandError{"autoplay needs \"scene\":true"};
+  const double timeout = a.number("timeout", 0, 1e5, 120.0);
+  AutoPlayer* player = app_.autoPlayer();
+  if (!player) throw CommandError{"this game has no autoplay player"};
+  Engine& e = engine();
+  const std::string from = e.scenes.activeScene();
+  // The loading screen between two scenes is only the way there.
+  auto arrived = [&e, &from] {
+    const std::string& now = e.scenes.activeScene();
+    return now != from && now != "LoadingScene";
+  };
+  const bool wasPlaying = app_.autoplaying();
+  player->restart(true);
+  app_.setAutoplaying(true);
+  const int limit = framesOf(timeout);
+  for (int n = 0; n < limit && !quit_ && !arrived() && player->stuckIn().empty(); ++n) frames(1);
+  app_.setAutoplaying(wasPlaying);
+  const std::string stuck = player->stuckIn();
+  // Whatever the player held lifts; an endless run plays on from here.
+  player->restart(false);
+  if (arrived()) return true;
+  if (!stuck.empty()) throw CommandError{"autoplay stuck in " + stuck};
+  throw CommandError{"timeout after " + std::to_string(timeout) + " s: autoplay still in " + e.scenes.activeScene()};
 }
 
 }  // namespace eng

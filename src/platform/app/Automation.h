@@ -53,6 +53,7 @@ class Automation {
   nlohmann::json screenshot(const CommandArgs& a);
   nlohmann::json stats(const CommandArgs& a);
   nlohmann::json network(const CommandArgs& a);
+  nlohmann::json autoplay(const CommandArgs& a);
 
   App& app_;
   CommandTable commands_;

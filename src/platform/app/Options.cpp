@@ -40,6 +40,10 @@ const char* usageText() {
          "  --data-dir DIR           folder of settings.json and the sprite cache; default the per-user folder\n"
          "  --headless --script FILE|-\n"
          "                           no window: carry out the automation commands in FILE (-: standard input)\n"
+         "  --autoplay               the built-in player plays whole desserts through real input, one fruit\n"
+         "                           after another (with --headless no script is needed)\n"
+         "  --desserts N             autoplay: quit after N (1 to 1000000) desserts; default endless\n"
+         "  --first-fruit N          autoplay: the first dessert's fruit, 0 to 5 (default 0)\n"
          "  --network online|offline internet reachability as the game sees it\n"
          "  --scene NAME             start in scene NAME (no splash)\n"
          "  --draw-every-frame       headless: draw every frame, not only for screenshots\n"
@@ -47,6 +51,7 @@ const char* usageText() {
          "                           (tests: a headless run's output must not depend on it)\n"
          "  --help, -h               this text\n"
          "exit status: 0 done; 1 the game could not start or read its script; 2 a bad command line;\n"
+         "             3 the autoplay player got stuck;\n"
          "             130 or 143 stopped by SIGINT or SIGTERM\n";
 }
 
@@ -68,6 +73,20 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
       o.software = true;
     } else if (a == "--draw-every-frame") {
       o.drawEveryFrame = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--desserts") {
+      if (!value(v)) return false;
+      if (!wholeNumber(v, 1, 1000000, o.desserts)) {
+        error = "--desserts takes a whole number from 1 to 1000000";
+        return false;
+      }
+    } else if (a == "--first-fruit") {
+      if (!value(v)) return false;
+      if (!wholeNumber(v, 0, 5, o.firstFruit)) {
+        error = "--first-fruit takes a fruit number from 0 to 5";
+        return false;
+      }
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--script") {
@@ -110,8 +129,12 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     error = "--script needs --headless";
     return false;
   }
-  if (o.headless && o.script.empty()) {
-    error = "--headless needs --script FILE (or - for standard input)";
+  if ((o.desserts || o.firstFruit) && !o.autoplay) {
+    error = "--desserts and --first-fruit need --autoplay";
+    return false;
+  }
+  if (o.headless && o.script.empty() && !o.autoplay) {
+    error = "--headless needs --script FILE (or - for standard input) or --autoplay";
     return false;
   }
   // Reading a folder fails silently, as if it were an empty script.

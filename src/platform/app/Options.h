@@ -16,6 +16,9 @@ struct Options {
   bool drawEveryFrame = false;  // headless: draw every frame, not only for screenshots (timing runs)
   std::string network;       // "online", "offline" or "" (the real check)
   std::string scene;         // first scene (default "MainMenu")
+  bool autoplay = false;     // the built-in player plays whole desserts
+  int desserts = 0;          // autoplay: desserts before the game quits; 0: endless
+  int firstFruit = 0;        // autoplay: the first dessert's fruit (0 to 5)
   int slowSynthMs = 0;       // test seam: the synthesiser's pause before each clip
   bool help = false;
 };

@@ -5,9 +5,9 @@
 
 #include "platform/Engine.h"
 #include "platform/app/Automation.h"
+#include "platform/input/InputInjector.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/UICanvas.h"
 
 namespace eng {
 
@@ -25,34 +25,30 @@ void PointerCommands::addTo(CommandTable& t) {
 }
 
 Vec2 PointerCommands::screenOfWorld(Vec2 world) const {
-  Camera* cam = driver_.engine().mainCamera();
-  if (!cam) throw CommandError{"the scene has no camera"};
-  return cam->worldToScreen(world);
+  const auto px = injector().screenOfWorld(world);
+  if (!px) throw CommandError{"the scene has no camera"};
+  return *px;
 }
 
 Vec2 PointerCommands::screenOf(const GameObject& o) const {
-  if (o.getInParent<UICanvas>()) return UICanvas::uiToScreen(driver_.engine().screenSize(), o.position());
-  return screenOfWorld(o.position());
+  const auto px = injector().screenOf(o);
+  if (!px) throw CommandError{"the scene has no camera"};
+  return *px;
 }
 
+InputInjector PointerCommands::injector() const { return InputInjector(driver_.engine()); }
+
 void PointerCommands::tapScreen(Vec2 px) {
-  Input& in = driver_.engine().input;
-  in.pointerMove(px);
-  in.pointerDown(px);
+  injector().press(px);
   driver_.frames(1);
-  in.pointerUp(px);
+  injector().releaseAt(px);
   driver_.frames(1);
 }
 
 json PointerCommands::click(const CommandArgs& a) {
   const std::string handler = a.text("handler");
   const int arg = static_cast<int>(a.whole("arg", INT32_MIN, INT32_MAX, 0));
-  Button* chosen = nullptr;
-  driver_.engine().world.forEach([&](GameObject& o) {
-    if (auto* b = o.get<Button>(); b && b->isActiveAndEnabled() && b->handlerName() == handler &&
-                                   b->argument() == arg && (!chosen || (!chosen->interactable() && b->interactable())))
-      chosen = b;
-  });
+  Button* chosen = injector().button(handler, arg);
   if (!chosen) throw CommandError{"no active button bound to " + handler + "(" + std::to_string(arg) + ")"};
   tapScreen(screenOf(chosen->gameObject()));
   return true;
@@ -65,17 +61,15 @@ json PointerCommands::tap(const CommandArgs& a) {
 }
 
 json PointerCommands::pressOrMove(const CommandArgs& a, bool press) {
-  Input& in = driver_.engine().input;
   const Vec2 px = screenOfWorld(a.point("world"));
-  in.pointerMove(px);
-  if (press) in.pointerDown(px);
+  if (press) injector().press(px);
+  else injector().move(px);
   driver_.frames(1);
   return true;
 }
 
 json PointerCommands::release(const CommandArgs&) {
-  Input& in = driver_.engine().input;
-  in.pointerUp(in.pointerPosition());
+  injector().release();
   driver_.frames(1);
   return true;
 }
@@ -104,8 +98,7 @@ json PointerCommands::drag(const CommandArgs& a) {
   const double secs = a.number("seconds", 0, 1e5, 0.5);
   const int n = std::max(1, static_cast<int>(std::lround(secs * 60.0)));
   screenOfWorld(to);  // no camera, no drag: refuse before pressing
-  e.input.pointerMove(px);
-  e.input.pointerDown(px);
+  injector().press(px);
   driver_.frames(1);
   // The camera is looked up again each frame: a scene load during the drag
   // replaces it. Without one the finger stays where it was.
@@ -114,21 +107,20 @@ json PointerCommands::drag(const CommandArgs& a) {
   };
   for (int i = 1; i <= n && !driver_.quitting(); ++i) {
     step(lerp(from, to, static_cast<float>(i) / n));
-    e.input.pointerMove(px);
+    injector().move(px);
     driver_.frames(1);
   }
   step(to);
-  e.input.pointerUp(px);
+  injector().releaseAt(px);
   driver_.frames(1);
   return true;
 }
 
 json PointerCommands::key(const CommandArgs& a) {
   if (a.text("key") != "back") throw CommandError{"only the key \"back\" exists"};
-  Input& in = driver_.engine().input;
-  in.backKey(true);
+  injector().back(true);
   driver_.frames(1);
-  in.backKey(false);
+  injector().back(false);
   driver_.frames(1);
   return true;
 }

@@ -10,6 +10,7 @@ namespace eng {
 
 class Automation;
 class GameObject;
+class InputInjector;
 
 class PointerCommands {
  public:
@@ -31,6 +32,8 @@ class PointerCommands {
   /// The object's centre on screen (UI objects in UI space).
   Vec2 screenOf(const GameObject& o) const;
   void tapScreen(Vec2 px);
+  /// Input goes in through the same calls the autoplay player makes.
+  InputInjector injector() const;
 
   Automation& driver_;
 };

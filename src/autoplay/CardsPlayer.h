@@ -1,0 +1,14 @@
+#pragma once
+// The card game: two cards turned at a time, a pair most times (the player
+// remembers every face) and now and then two that differ.
+#include "autoplay/ScenePlayer.h"
+
+namespace autoplay {
+
+class CardsPlayer : public ScenePlayer {
+ public:
+  using ScenePlayer::ScenePlayer;
+  std::string plan() override;
+};
+
+}  // namespace autoplay

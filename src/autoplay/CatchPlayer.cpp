@@ -1,0 +1,60 @@
+#include "autoplay/CatchPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/physics/Rigidbody2D.h"
+
+namespace autoplay {
+namespace {
+
+constexpr float kBasketY = -3.29f;
+constexpr float kBasketReach = 3.6f;
+// Below this a falling thing has passed the basket's mouth.
+constexpr float kPassed = -3.0f;
+const char* const kMessy = "MessyFruits";
+
+struct Falling {
+  float x = 0, y = 1e9f;
+  bool found = false;
+};
+
+// The lowest thing of that tag still falling towards the basket.
+Falling lowest(const eng::World& world, const std::string& tag) {
+  Falling f;
+  for (eng::GameObject* o : world.findAllByTag(tag)) {
+    if (!o->activeInHierarchy() || !o->get<eng::Rigidbody2D>()) continue;  // a caught one has lost its body
+    const eng::Vec2 p = o->position();
+    if (p.y > kPassed && p.y < f.y) f = {p.x, p.y, true};
+  }
+  return f;
+}
+
+}  // namespace
+
+float CatchPlayer::target() {
+  const eng::World& world = hand_.engine().world;
+  const Falling good = lowest(world, goodTag_), bad = lowest(world, kMessy);
+  float x = good.found ? good.x + wobble_ : 0.0f;
+  // A messy thing about to land where the basket waits: out of its way first.
+  if (bad.found && bad.y < good.y && std::fabs(bad.x - x) < 1.4f) x = bad.x > 0 ? bad.x - 1.8f : bad.x + 1.8f;
+  return std::clamp(x, -kBasketReach, kBasketReach);
+}
+
+std::string CatchPlayer::plan() {
+  if (std::string flow = miniGameFlow(); !flow.empty()) return flow;
+  if (!object("Basket")) {
+    hand_.wait(0.1f);
+    return "wait";
+  }
+  wobble_ = random_.range(-0.25f, 0.25f);
+  // A quarter of a second of following, then a fresh look.
+  hand_.follow([this] { return eng::Vec2{target(), kBasketY}; }, 15);
+  int caught = 0;
+  for (eng::GameObject* o : hand_.engine().world.findAllByTag(goodTag_))
+    if (o->activeInHierarchy() && !o->get<eng::Rigidbody2D>()) ++caught;
+  return "catch " + std::to_string(caught);
+}
+
+}  // namespace autoplay

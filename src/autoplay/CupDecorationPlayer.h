@@ -1,0 +1,24 @@
+#pragma once
+// The cup decoration: the carousel turned to the chosen cup, the cup tapped
+// and confirmed, one or more creams squirted from their bottle, the tick,
+// then Next.
+#include "autoplay/ScenePlayer.h"
+
+namespace autoplay {
+
+class CupDecorationPlayer : public ScenePlayer {
+ public:
+  explicit CupDecorationPlayer(const Seat& seat);
+  std::string plan() override;
+
+ private:
+  /// The cup stage: turn, tap, confirm.
+  std::string chooseCup();
+
+  int cup_;
+  int creamsWanted_;
+  int creams_ = 0;
+  bool cupTapped_ = false;
+};
+
+}  // namespace autoplay

@@ -1,0 +1,14 @@
+#pragma once
+// The main menu: the privacy notice accepted with its OK, an exit prompt
+// answered No, then Play.
+#include "autoplay/ScenePlayer.h"
+
+namespace autoplay {
+
+class MenuPlayer : public ScenePlayer {
+ public:
+  using ScenePlayer::ScenePlayer;
+  std::string plan() override;
+};
+
+}  // namespace autoplay

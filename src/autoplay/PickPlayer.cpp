@@ -1,0 +1,87 @@
+#include "autoplay/PickPlayer.h"
+
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+
+namespace autoplay {
+namespace {
+
+constexpr float kZoneTop = -4.4f + 0.62f + 0.15f;  // the top of the zone across the basket's mouth
+constexpr float kDropSpeed = 5.0f;
+constexpr float kGravity = 9.81f;
+constexpr float kSweep = 2.0f;  // the basket's speed
+constexpr float kStep = 0.02f;
+constexpr float kAim = 0.2f;  // close enough under the fruit to tap it
+
+struct Hanging {
+  eng::Vec2 tapAt;
+  float bottom;
+};
+
+}  // namespace
+
+float PickPlayer::basketAfter(float x, float dir, float seconds) const {
+  // Step by step as the basket moves: it turns once beyond its bound.
+  for (float t = 0; t < seconds; t += kStep) {
+    if (x > bound_) dir = -1.0f;
+    if (x < -bound_) dir = 1.0f;
+    x += dir * kSweep * kStep;
+  }
+  return x;
+}
+
+std::string PickPlayer::plan() {
+  if (std::string flow = miniGameFlow(); !flow.empty()) return flow;
+  const eng::GameObject* basket = object("Basket");
+  if (!basket) {
+    hand_.wait(0.1f);
+    return "wait";
+  }
+  const float x = basket->position().x;
+  if (lastX_ && *lastX_ != x) dir_ = x > *lastX_ ? 1.0f : -1.0f;
+  lastX_ = x;
+  std::vector<Hanging> fruit;
+  for (const std::string& tag : tags_)
+    for (eng::GameObject* o : hand_.engine().world.findAllByTag(tag)) {
+      const auto* c = o->get<eng::Collider2D>();
+      // Hanging: a collider to tap and no body yet (a dropped fruit gets one).
+      if (!o->activeInHierarchy() || !c || !c->enabled() || o->get<eng::Rigidbody2D>()) continue;
+      const auto shape = c->outline();
+      const eng::Vec2 centre = o->transformPoint(c->offset());
+      const float half = shape.kind == eng::Collider2D::Outline::Kind::Box ? shape.size.y / 2 : shape.radius;
+      if (c->overlapPoint(centre)) fruit.push_back({centre, centre.y - half * std::fabs(o->lossyScale().y)});
+    }
+  if (fruit.empty()) {
+    hand_.wait(0.1f);
+    return "wait";
+  }
+  const std::string left = "pick " + std::to_string(fruit.size());
+  if (chance(15)) {  // one tapped at random
+    hand_.tapWorld(fruit[static_cast<size_t>(random_.range(0, static_cast<int>(fruit.size())))].tapAt);
+    hand_.wait(0.2f);
+    return left;
+  }
+  const Hanging* best = nullptr;
+  float bestMiss = kAim;
+  for (const Hanging& f : fruit) {
+    const float drop = f.bottom - kZoneTop;
+    const float t = (-kDropSpeed + std::sqrt(kDropSpeed * kDropSpeed + 2 * kGravity * std::max(drop, 0.0f))) / kGravity;
+    const float miss = std::fabs(basketAfter(x, dir_, t + 2 * kStep) - f.tapAt.x);
+    if (miss < bestMiss) {
+      bestMiss = miss;
+      best = &f;
+    }
+  }
+  if (!best) {
+    hand_.wait(1.0f / 60.0f);
+    return left;
+  }
+  hand_.tapWorld(best->tapAt);
+  hand_.wait(0.15f);
+  return left;
+}
+
+}  // namespace autoplay

@@ -1,0 +1,13 @@
+#pragma once
+// The fruit selection: the dessert's fruit is tapped.
+#include "autoplay/ScenePlayer.h"
+
+namespace autoplay {
+
+class SelectionPlayer : public ScenePlayer {
+ public:
+  using ScenePlayer::ScenePlayer;
+  std::string plan() override;
+};
+
+}  // namespace autoplay

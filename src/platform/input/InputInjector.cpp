@@ -1,0 +1,44 @@
+#include "platform/input/InputInjector.h"
+
+#include "platform/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UICanvas.h"
+
+namespace eng {
+
+std::optional<Vec2> InputInjector::screenOfWorld(Vec2 world) const {
+  Camera* cam = engine_.mainCamera();
+  if (!cam) return std::nullopt;
+  return cam->worldToScreen(world);
+}
+
+std::optional<Vec2> InputInjector::screenOf(const GameObject& o) const {
+  if (o.getInParent<UICanvas>()) return UICanvas::uiToScreen(engine_.screenSize(), o.position());
+  return screenOfWorld(o.position());
+}
+
+Button* InputInjector::button(std::string_view handler, int arg) const {
+  Button* chosen = nullptr;
+  engine_.world.forEach([&](GameObject& o) {
+    if (auto* b = o.get<Button>(); b && b->isActiveAndEnabled() && b->handlerName() == handler &&
+                                   b->argument() == arg && (!chosen || (!chosen->interactable() && b->interactable())))
+      chosen = b;
+  });
+  return chosen;
+}
+
+void InputInjector::press(Vec2 screen) {
+  engine_.input.pointerMove(screen);
+  engine_.input.pointerDown(screen);
+}
+
+void InputInjector::move(Vec2 screen) { engine_.input.pointerMove(screen); }
+
+void InputInjector::release() { engine_.input.pointerUp(engine_.input.pointerPosition()); }
+
+void InputInjector::releaseAt(Vec2 screen) { engine_.input.pointerUp(screen); }
+
+void InputInjector::back(bool down) { engine_.input.backKey(down); }
+
+}  // namespace eng
