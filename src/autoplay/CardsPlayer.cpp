@@ -33,12 +33,13 @@ std::string CardsPlayer::plan() {
   std::vector<std::pair<int, int>> pairs;
   for (const auto& [face, cards] : faces)
     if (cards.size() >= 2) pairs.push_back({cards[0], cards[1]});
-  if (open.size() < 2) {
+  // A card of each pair still showing its face after a miss takes no tap yet: wait for it.
+  if (pairs.empty()) {
     hand_.wait(0.1f);
     return "wait";
   }
   std::pair<int, int> two;
-  if (pairs.empty() || (open.size() > 2 && chance(5))) {  // a guess
+  if (open.size() > 2 && chance(5)) {  // a guess that misses, as a child's would
     const int a = random_.range(0, static_cast<int>(open.size()));
     const int b = (a + random_.range(1, static_cast<int>(open.size()))) % static_cast<int>(open.size());
     two = {open[static_cast<size_t>(a)], open[static_cast<size_t>(b)]};
