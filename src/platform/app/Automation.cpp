@@ -1,6 +1,7 @@
 #include "platform/app/Automation.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +38,16 @@ long peakRssKb() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
   return u.ru_maxrss;
+}
+
+// Resident memory now (peakRssKb is the most it ever was), from /proc; 0 where there is none.
+double rssMb() {
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  if (!f) return 0.0;
+  long pages = 0, resident = 0;
+  const bool ok = std::fscanf(f, "%ld %ld", &pages, &resident) == 2;
+  std::fclose(f);
+  return ok ? static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0.0;
 }
 
 // Text that is not UTF-8 (a console line quoting a damaged file) is printed
@@ -97,6 +108,7 @@ void Automation::frames(int n) {
     if (st.logicMs.size() > logic) {
       const double ms = st.logicMs.back() + (st.drawMs.size() > drawn ? st.drawMs.back() : 0.0);
       if (ms > kSlowFrameMs) ++slowFrames_;
+      frameMaxMs_ = std::max(frameMaxMs_, ms);
     }
     if (app_.engine().device.quitRequested() || StopSignals::caught() || app_.autoplayOver()) quit_ = true;
   }
@@ -226,7 +238,9 @@ json Automation::stats(const CommandArgs& a) {
            {"drawP99Ms", percentile(st.drawMs, 0.99)},
            {"drawMaxMs", longest(st.drawMs)},
            {"slowFrames", slowFrames_},
+           {"frameMaxMs", frameMaxMs_},
            {"peakRssMb", peakRssKb() / 1024.0},
+           {"rssMb", rssMb()},
            {"renderer", app_.renderer().driverName()},
            {"rasterised", engine().sprites.rasterisedCount()},
            {"pictures", engine().sprites.heldCount()}};
@@ -234,6 +248,7 @@ json Automation::stats(const CommandArgs& a) {
     st.logicMs.clear();
     st.drawMs.clear();
     slowFrames_ = 0;
+    frameMaxMs_ = 0;
   }
   return out;
 }

@@ -62,6 +62,7 @@ class Automation {
   std::deque<LogLine> logs_;  // lines not yet matched by a wait_until log
   // Frames since the last stats reset whose logic and drawing took over kSlowFrameMs.
   long slowFrames_ = 0;
+  double frameMaxMs_ = 0;  // ... and the longest of them, logic and drawing together
   bool quit_ = false;
 };
 
