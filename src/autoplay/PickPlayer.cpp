@@ -1,5 +1,6 @@
 #include "autoplay/PickPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Engine.h"
@@ -15,6 +16,7 @@ constexpr float kGravity = 9.81f;
 constexpr float kSweep = 2.0f;  // the basket's speed
 constexpr float kStep = 0.02f;
 constexpr float kAim = 0.2f;  // close enough under the fruit to tap it
+constexpr double kPatience = 3.0;  // seconds without a good chance before a tap anyway
 
 struct Hanging {
   eng::Vec2 tapAt;
@@ -52,33 +54,38 @@ std::string PickPlayer::plan() {
       const auto shape = c->outline();
       const eng::Vec2 centre = o->transformPoint(c->offset());
       const float half = shape.kind == eng::Collider2D::Outline::Kind::Box ? shape.size.y / 2 : shape.radius;
-      if (c->overlapPoint(centre)) fruit.push_back({centre, centre.y - half * std::fabs(o->lossyScale().y)});
+      fruit.push_back({centre, centre.y - half * std::fabs(o->lossyScale().y)});
     }
   if (fruit.empty()) {
     hand_.wait(0.1f);
     return "wait";
   }
   const std::string left = "pick " + std::to_string(fruit.size());
-  if (chance(15)) {  // one tapped at random
+  if (chance(200)) {  // one tapped at random
     hand_.tapWorld(fruit[static_cast<size_t>(random_.range(0, static_cast<int>(fruit.size())))].tapAt);
     hand_.wait(0.2f);
     return left;
   }
   const Hanging* best = nullptr;
-  float bestMiss = kAim;
+  float bestMiss = 1e9f;
   for (const Hanging& f : fruit) {
     const float drop = f.bottom - kZoneTop;
     const float t = (-kDropSpeed + std::sqrt(kDropSpeed * kDropSpeed + 2 * kGravity * std::max(drop, 0.0f))) / kGravity;
-    const float miss = std::fabs(basketAfter(x, dir_, t + 2 * kStep) - f.tapAt.x);
+    // Fruit beyond the basket's reach falls on its rim at best.
+    const float miss = std::fabs(basketAfter(x, dir_, t + 2 * kStep) - std::clamp(f.tapAt.x, -bound_, bound_));
     if (miss < bestMiss) {
       bestMiss = miss;
       best = &f;
     }
   }
-  if (!best) {
+  // A child who has waited long enough taps the best one there is.
+  if (bestMiss < kAim) aimingSince_.reset();
+  else if (!aimingSince_) aimingSince_ = hand_.now();
+  if (bestMiss >= kAim && hand_.now() - *aimingSince_ < kPatience) {
     hand_.wait(1.0f / 60.0f);
     return left;
   }
+  aimingSince_.reset();
   hand_.tapWorld(best->tapAt);
   hand_.wait(0.15f);
   return left;

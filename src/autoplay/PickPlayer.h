@@ -24,6 +24,7 @@ class PickPlayer : public ScenePlayer {
   float bound_;
   std::optional<float> lastX_;  // the basket's x when last looked at
   float dir_ = 1.0f;
+  std::optional<double> aimingSince_;  // when the player began waiting for a fruit to come over the basket
 };
 
 }  // namespace autoplay

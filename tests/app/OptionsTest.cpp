@@ -51,6 +51,10 @@ TEST(Options, EveryMalformedCommandLineIsRefusedNamingItsOption) {
       {{"--headless"}, "--headless"},
       {{"--script", "run.jsonl"}, "--script"},
       {{"--headless", "--script", folder}, "--script"},
+      {{"--autoplay", "--desserts", "0"}, "--desserts"},
+      {{"--autoplay", "--desserts", "2x"}, "--desserts"},
+      {{"--autoplay", "--first-fruit", "6"}, "--first-fruit"},
+      {{"--desserts", "3"}, "--autoplay"},
       {{"--sizes", "540x960"}, "--sizes"},
       {{"-x"}, "-x"},
   };
@@ -75,6 +79,10 @@ TEST(Options, WellFormedValuesAreTakenWhole) {
   ASSERT_TRUE(parse({"--seed", "0", "--size", "0540x960"}, o, error)) << error;
   EXPECT_EQ(o.seed, 0u);
   EXPECT_EQ(o.width, 540);
+  ASSERT_TRUE(parse({"--headless", "--autoplay", "--desserts", "6", "--first-fruit", "5"}, o, error)) << error;
+  EXPECT_TRUE(o.autoplay);
+  EXPECT_EQ(o.desserts, 6);
+  EXPECT_EQ(o.firstFruit, 5);
   eng::Options help;
   EXPECT_TRUE(parse({"--headless", "--help"}, help, error)) << error;
   EXPECT_TRUE(help.help);

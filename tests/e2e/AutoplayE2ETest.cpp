@@ -1,0 +1,108 @@
+// The built-in player through the real game: from a fresh installation it
+// plays whole desserts of every fruit (three runs of two desserts, each
+// starting at another fruit) without a console error or warning; and the
+// driver's "autoplay" command finishes a scene left in an awkward state.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/GameRun.h"
+#include "support/Script.h"
+
+namespace {
+
+using test::GameRun;
+using test::Script;
+
+// The one warning the game prints by design: the roll-making canvas joins its strokes.
+const char* const kJoinedStrokes = "Custom mesh used, but connectBrushStokes is enabled";
+constexpr std::chrono::milliseconds kLimit{600000};
+
+class AutoplayDesserts : public ::testing::TestWithParam<int> {};
+
+TEST_P(AutoplayDesserts, TwoWholeDessertsFromAFreshInstallEndTheRunCleanly) {
+  const int first = GetParam();
+  test::TempDir dir;
+  Script s;
+  const int done = s.add(R"({"cmd":"wait_until","log":"Autoplay: 2 desserts done","timeout":900})");
+  s.add(R"({"cmd":"scene"})");  // never read: the game has quit
+  GameRun run(s.text(), dir.path(),
+              {"--seed", std::to_string(11 + first), "--autoplay", "--desserts", "2", "--first-fruit", std::to_string(first)},
+              kLimit);
+  EXPECT_EQ(run.status(), 0) << run.dump().substr(0, 4000);
+  EXPECT_EQ(run.reply(done), true);
+  EXPECT_EQ(run.reply(2), nullptr);
+  for (int d = 0; d < 2; ++d)
+    EXPECT_EQ(run.logged("Autoplay: dessert " + std::to_string(d + 1) + " done (fruit " + std::to_string(first + d) + ", "), 1)
+        << d;
+  // The privacy notice was accepted through its button, so the adverts started.
+  EXPECT_EQ(run.services("ads", "initialize"), 1);
+  EXPECT_EQ(run.logged("", "error"), 0) << run.dump().substr(0, 4000);
+  EXPECT_EQ(run.logged("", "warning"), run.logged(kJoinedStrokes, "warning"));
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstFruit, AutoplayDesserts, ::testing::Values(0, 2, 4));
+
+struct Awkward {
+  const char* name;
+  const char* scene;
+  std::vector<const char*> setup;  // driver lines that leave the scene half done
+  const char* next;
+};
+
+void PrintTo(const Awkward& a, std::ostream* os) { *os << a.name; }
+
+const Awkward kAwkward[] = {
+    {"MixingWithTheLidOffAndTheSettingsOpen",
+     "MixingScene",
+     {R"({"cmd":"wait","seconds":2})", R"({"cmd":"tap","object":"MilkBottleLid"})", R"({"cmd":"wait","seconds":1})",
+      R"({"cmd":"click","handler":"settingPanelOpen"})", R"({"cmd":"wait","seconds":0.5})"},
+     "RollMakingScene"},
+    {"CardsUnderTheHintAfterStrayTaps",
+     "CardsMatchMiniGame",
+     {R"({"cmd":"wait","seconds":0.5})", R"({"cmd":"tap","world":[1,1]})", R"({"cmd":"tap","world":[-2,3]})",
+      R"({"cmd":"press","world":[0,-2]})"},
+     "CupDecorationScene"},
+    {"PickingWithAFruitFallingAndTheFingerDown",
+     "StrawbarryMiniGame",
+     {R"({"cmd":"wait","seconds":0.7})", R"({"cmd":"click","handler":"OkBtn"})", R"({"cmd":"tap","object":"Strawberry12"})",
+      R"({"cmd":"press","world":[3,-6]})"},
+     "MixingScene"},
+};
+
+class AutoplayScene : public ::testing::TestWithParam<Awkward> {};
+
+TEST_P(AutoplayScene, FinishesTheSceneFromWhereverItStands) {
+  const Awkward& a = GetParam();
+  test::TempDir dir;
+  Script s;
+  s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
+  s.add(std::string(R"({"cmd":"load","scene":")") + a.scene + "\"}");
+  for (const char* line : a.setup) s.add(line);
+  const int played = s.add(R"({"cmd":"autoplay","scene":true,"timeout":120})");
+  const int now = s.add(R"({"cmd":"scene"})");
+  GameRun run(s.text(), dir.path(), {}, kLimit);
+  ASSERT_EQ(run.status(), 0);
+  for (int line = 1; line <= s.lines(); ++line) ASSERT_EQ(run.error(line), "") << "line " << line;
+  EXPECT_EQ(run.reply(played), true);
+  EXPECT_EQ(run.reply(now), a.next);
+  EXPECT_EQ(run.logged("", "error"), 0) << run.dump().substr(0, 4000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Awkward, AutoplayScene, ::testing::ValuesIn(kAwkward),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AutoplaySceneE2E, ASceneThePlayerCannotFinishIsAnErrorNamingIt) {
+  test::TempDir dir;
+  Script s;
+  s.add(R"({"cmd":"load","scene":"TestPaintCanvas"})");
+  const int played = s.add(R"({"cmd":"autoplay","scene":true,"timeout":1})");
+  const int bad = s.add(R"({"cmd":"autoplay"})");
+  const int alive = s.add(R"({"cmd":"scene"})");
+  GameRun run(s.text(), dir.path());
+  EXPECT_NE(run.error(played).find("still in TestPaintCanvas"), std::string::npos) << run.error(played);
+  EXPECT_NE(run.error(bad).find("\"scene\""), std::string::npos) << run.error(bad);
+  EXPECT_EQ(run.reply(alive), "TestPaintCanvas");
+}
+
+}  // namespace
