@@ -134,3 +134,61 @@ for size in 540x960 1080x1920; do
     "$(windowed "$size" "$tourData")" "< 25; --software, then accelerated (was 96 / 54 at 540x960, 206 / 146 at 1080x1920)"
   rm -rf "$tourData"
 done
+
+# Every scene at play: six autoplayed desserts (one of each fruit) from a fresh installation, drawn
+# every frame; one stats line a scene visit, reset one frame into the next scene, so each visit's
+# figures end with its switch to the next scene (the frame that loads it and the first that draws it).
+autoplay_tour() {
+  local games=(StrawbarryMiniGame "" PineAppleMiniGame FruitMiniGame GrapesMiniGame AppleMiniGame)
+  local order=(FruitsSelectionScene) s='{"cmd":"stats","reset":true}'
+  for f in 0 1 2 3 4 5; do
+    [ -n "${games[$f]}" ] && order+=("${games[$f]}")
+    order+=(MixingScene RollMakingScene CardsMatchMiniGame CupDecorationScene FinalDecorationScene FruitsSelectionScene)
+  done
+  for scene in "${order[@]}"; do
+    for stop in LoadingScene "$scene"; do
+      s+=$'\n''{"cmd":"wait_until","scene":"'"$stop"'","timeout":600}'$'\n''{"cmd":"wait","frames":1}'
+      s+=$'\n''{"cmd":"scene"}'$'\n''{"cmd":"stats","reset":true}'
+    done
+  done
+  local tourData
+  tourData=$(mktemp -d)
+  printf '%s\n' "$s" | "$game" --headless --autoplay --draw-every-frame --size 540x960 --data-dir "$tourData" --script - |
+    grep '"reply":\("[A-Za-z]*"\|{.*"logicMedianMs"\)'
+  rm -rf "$tourData"
+}
+echo
+echo "== Every scene at play at 540x960, software renderer: six autoplayed desserts (ms, MB) =="
+autoplay_tour | awk '
+  function num(key,   m) { return match($0, "\"" key "\":[0-9.e+-]+") ? substr($0, RSTART + length(key) + 3, RLENGTH - length(key) - 3) + 0 : 0 }
+  function up(a, k, v) { if (!(k in a) || v > a[k]) a[k] = v }
+  BEGIN { scene = "MainMenu" }
+  /"reply":"/ { sub(/.*"reply":"/, ""); sub(/".*/, ""); next_scene = $0; next }
+  /"logicMedianMs"/ {
+    if (scene != "") {
+      if (!(scene in frames)) names[++n] = scene
+      frames[scene] += num("frames"); up(lm, scene, num("logicMedianMs")); up(lp, scene, num("logicP99Ms"))
+      up(dm, scene, num("drawMedianMs")); up(dp, scene, num("drawP99Ms")); up(fx, scene, num("frameMaxMs"))
+      up(sx, scene, num("switchMaxMs")); slow[scene] += num("slowFrames")
+      if (scene == "FinalDecorationScene" && !firstPeak) firstPeak = num("peakRssMb")
+      peak = num("peakRssMb")
+    }
+    scene = next_scene
+  }
+  END {
+    printf "%-22s %7s %13s %13s %9s %9s %6s\n", "scene (visits merged)", "frames", "logic med/p99", "draw med/p99", "longest", "switch", "> 33"
+    for (i = 1; i <= n; i++) {
+      k = names[i]
+      printf "%-22s %7d %6.2f/%6.2f %6.2f/%6.2f %9.1f %9.1f %6d\n", k, frames[k], lm[k], lp[k], dm[k], dp[k], fx[k], sx[k], slow[k]
+      worst = fx[k] > worst ? fx[k] : worst; worstSwitch = sx[k] > worstSwitch ? sx[k] : worstSwitch
+      worstLogic = lm[k] > worstLogic ? lm[k] : worstLogic; slowAll += slow[k]
+    }
+    printf "(medians and 99th percentiles: the worst visit; longest: the longest frame at play; switch: the longest\n"
+    printf " frame of the switch to the next scene, the frame that loads it or the first that draws it)\n"
+    printf "%-44s %8.1f   goal < 33\n", "Longest frame at play, any scene", worst
+    printf "%-44s %8.1f   goal < 33\n", "Longest frame of any scene switch", worstSwitch
+    printf "%-44s %8d   goal 0\n", "Frames over 33 ms", slowAll
+    printf "%-44s %8.2f   goal < 0.5 in every scene\n", "Logic median, the worst scene", worstLogic
+    printf "%-44s %8.0f   goal < 150\n", "Peak memory over the first dessert", firstPeak
+    printf "%-44s %8.0f   goal < 150\n", "Peak memory over six desserts", peak
+  }'

@@ -46,7 +46,8 @@ i=0
 for line in "${ends[@]}"; do
   i=$((i + 1))
   printf '%8d %10.1f %10.1f %14.1f %16d\n' "$i" "$(field peakRssMb "$line")" "$(field rssMb "$line")" \
-    "$(field frameMaxMs "$line")" "$(field slowFrames "$line")"
+    "$(awk -v a="$(field frameMaxMs "$line")" -v b="$(field switchMaxMs "$line")" 'BEGIN { print (a > b ? a : b) }')" \
+    "$(field slowFrames "$line")"
 done
 grep -o '"text":"Autoplay: dessert [^"]*"' "$out" | sed 's/"text":"\(.*\)"/  \1/' | tail -n 3
 fail=0

@@ -104,12 +104,17 @@ void Automation::frames(int n) {
   auto& st = app_.stats();
   for (int i = 0; i < n && !quit_; ++i) {
     const size_t logic = st.logicMs.size(), drawn = st.drawMs.size();
+    const int loads = app_.engine().scenes.loadCount();
     app_.frame(kFrame, false);
+    const bool loaded = app_.engine().scenes.loadCount() != loads;
     if (st.logicMs.size() > logic) {
       const double ms = st.logicMs.back() + (st.drawMs.size() > drawn ? st.drawMs.back() : 0.0);
       if (ms > kSlowFrameMs) ++slowFrames_;
-      frameMaxMs_ = std::max(frameMaxMs_, ms);
+      // The frame that loads a scene and the one that first draws it belong to the switch.
+      double& longestOfKind = loaded || afterLoad_ ? switchMaxMs_ : frameMaxMs_;
+      longestOfKind = std::max(longestOfKind, ms);
     }
+    afterLoad_ = loaded;
     if (app_.engine().device.quitRequested() || StopSignals::caught() || app_.autoplayOver()) quit_ = true;
   }
 }
@@ -239,6 +244,7 @@ json Automation::stats(const CommandArgs& a) {
            {"drawMaxMs", longest(st.drawMs)},
            {"slowFrames", slowFrames_},
            {"frameMaxMs", frameMaxMs_},
+           {"switchMaxMs", switchMaxMs_},
            {"peakRssMb", peakRssKb() / 1024.0},
            {"rssMb", rssMb()},
            {"renderer", app_.renderer().driverName()},
@@ -249,6 +255,7 @@ json Automation::stats(const CommandArgs& a) {
     st.drawMs.clear();
     slowFrames_ = 0;
     frameMaxMs_ = 0;
+    switchMaxMs_ = 0;
   }
   return out;
 }

@@ -62,7 +62,10 @@ class Automation {
   std::deque<LogLine> logs_;  // lines not yet matched by a wait_until log
   // Frames since the last stats reset whose logic and drawing took over kSlowFrameMs.
   long slowFrames_ = 0;
-  double frameMaxMs_ = 0;  // ... and the longest of them, logic and drawing together
+  // The longest frame since the last stats reset, logic and drawing together: of those that load a
+  // scene or first draw it, and of the others.
+  double switchMaxMs_ = 0, frameMaxMs_ = 0;
+  bool afterLoad_ = false;  // the last frame loaded a scene
   bool quit_ = false;
 };
 
