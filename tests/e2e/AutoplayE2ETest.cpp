@@ -90,7 +90,7 @@ TEST_P(AutoplayScene, FinishesTheSceneFromWhereverItStands) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Awkward, AutoplayScene, ::testing::ValuesIn(kAwkward),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Awkward>& p) { return std::string(p.param.name); });
 
 TEST(AutoplaySceneE2E, ASceneThePlayerCannotFinishIsAnErrorNamingIt) {
   test::TempDir dir;
