@@ -1,7 +1,8 @@
 // The built-in player through the real game: from a fresh installation it
 // plays whole desserts of every fruit (three runs of two desserts, each
-// starting at another fruit) without a console error or warning; and the
-// driver's "autoplay" command finishes a scene left in an awkward state.
+// starting at another fruit) without a console error or warning; a scene it
+// cannot finish ends the run with status 3; and the driver's "autoplay"
+// command finishes a scene left in an awkward state.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -42,6 +43,17 @@ TEST_P(AutoplayDesserts, TwoWholeDessertsFromAFreshInstallEndTheRunCleanly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstFruit, AutoplayDesserts, ::testing::Values(0, 2, 4));
+
+TEST(AutoplayE2E, ARunStuckInASceneSaysWhereAndEndsWithStatusThree) {
+  test::TempDir dir;
+  Script s;
+  const int stuck = s.add(R"({"cmd":"wait_until","log":"Autoplay: stuck in TestPaintCanvas (no progress for 60 s","timeout":70})");
+  GameRun run(s.text(), dir.path(), {"--autoplay", "--scene", "TestPaintCanvas"});
+  EXPECT_EQ(run.status(), 3);
+  EXPECT_EQ(run.reply(stuck), true);
+  EXPECT_EQ(run.logged("Autoplay: stuck", "error"), 1);
+  EXPECT_EQ(run.frameOfLog("Autoplay: stuck"), 3600);
+}
 
 struct Awkward {
   const char* name;
