@@ -114,15 +114,16 @@ bool App::setUp(const GameConfig& game) {
   makePlayer_ = game.autoplay;
   engine_->sprites.setRasterising(true);
   engine_->captureScreen = [this](int x, int y, int w, int h, std::vector<uint8_t>& rgba) {
-    renderer_->render(*engine_);
+    draw();
     return renderer_->readPixels(x, y, w, h, rgba);
   };
   syncScreenSize();
   engine_->scenes.setPixelsPerUnit(engine_->screenSize().x / 10.24f);
   const std::string first = options_.scene.empty() ? game.firstScene : options_.scene;
   if (!engine_->scenes.loadNow(first)) return false;
+  // The first scene's pictures are being made meanwhile; its first frame waits only for those it
+  // shows, the splash over the menu.
   if (!game.splashPrefab.empty() && options_.scene.empty()) engine_->scenes.instantiate(game.splashPrefab);
-  engine_->sprites.waitIdle();
   return true;
 }
 
@@ -131,26 +132,56 @@ void App::syncScreenSize() {
   if (out.x > 0 && out.y > 0) engine_->setScreenSize(out);
 }
 
-void App::frame(float seconds, bool drawNow) {
+namespace {
+// A held frame gives up after this many tries and waits for its pictures: a stalled worker must
+// not stop the game for good.
+constexpr int kMostHeldFrames = 600;
+// Headless, a held frame waits this long for a picture rather than spinning.
+constexpr int kHeldWaitMs = 8;
+double ms(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
+  return std::chrono::duration<double, std::milli>(to - from).count();
+}
+}  // namespace
+
+bool App::frame(float seconds, bool drawNow) {
   using Clock = std::chrono::steady_clock;
+  drawNow = drawNow || options_.drawEveryFrame;
+  if (held_ && drawNow) {
+    showHeld();
+    return false;
+  }
+  held_ = 0;
   const auto t0 = Clock::now();
   if (autoplaying_ && player_) player_->beforeFrame(seconds);
   engine_->tick(seconds);
   const auto t1 = Clock::now();
-  drawNow = drawNow || options_.drawEveryFrame;
-  if (drawNow) renderer_->render(*engine_);
+  if (drawNow) held_ = renderer_->render(*engine_) ? 0 : 1;
   const auto t2 = Clock::now();
   engine_->endFrame();
   // End-of-frame work is logic too; a scene load shows up here.
   const auto t3 = Clock::now();
-  auto ms = [](auto d) { return std::chrono::duration<double, std::milli>(d).count(); };
   if (stats_.logicMs.size() < 1000000) {
-    stats_.logicMs.push_back(ms(t1 - t0) + ms(t3 - t2));
-    if (drawNow) stats_.drawMs.push_back(ms(t2 - t1));
+    stats_.logicMs.push_back(ms(t0, t1) + ms(t2, t3));
+    if (drawNow) stats_.drawMs.push_back(ms(t1, t2));
   }
+  return true;
 }
 
-void App::draw() { renderer_->render(*engine_); }
+void App::showHeld() {
+  // The game's clock stands still with the picture: nothing moves unseen, and a headless run
+  // plays the same however long the pictures take.
+  const auto t0 = std::chrono::steady_clock::now();
+  ++stats_.heldFrames;
+  const bool shown = renderer_->render(*engine_, held_ >= kMostHeldFrames);
+  held_ = shown ? 0 : held_ + 1;
+  if (!shown && options_.headless) engine_->sprites.waitAny(kHeldWaitMs);
+  if (stats_.logicMs.size() < 1000000) stats_.logicMs.push_back(ms(t0, std::chrono::steady_clock::now()));
+}
+
+void App::draw() {
+  renderer_->render(*engine_, true);
+  held_ = 0;
+}
 
 AutoPlayer* App::autoPlayer() {
   if (!player_ && makePlayer_ && engine_) {
@@ -197,6 +228,7 @@ int App::run(int argc, char** argv, const GameConfig& game) {
   StopSignals::listen();
   // Cold start: everything up to the first frame of the first scene, drawn.
   frame(1.0f / 60.0f, true);
+  if (held_) draw();
   stats_.startupMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
   stats_.logicMs.clear();
   stats_.drawMs.clear();

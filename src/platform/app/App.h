@@ -32,9 +32,11 @@ class App {
   /// Runs the game; returns the process exit status.
   int run(int argc, char** argv, const GameConfig& game);
 
-  /// One frame: input, updates, drawing (when due), end-of-frame work.
-  void frame(float seconds, bool draw);
-  /// Draws the current state now (screenshots).
+  /// One frame: input, updates, drawing (when due), end-of-frame work. While the pictures of a
+  /// drawn frame are not ready the game is held: each frame only tries to show it again, the
+  /// game standing still meanwhile. False for such a held frame.
+  bool frame(float seconds, bool draw);
+  /// Draws the current state now, waiting for any picture not ready (screenshots).
   void draw();
   bool ready() const { return engine_ != nullptr; }
   Engine& engine() { return *engine_; }
@@ -45,6 +47,7 @@ class App {
   struct Stats {
     double startupMs = 0;  // process start to the first frame of the first scene
     std::vector<double> logicMs, drawMs;
+    int heldFrames = 0;  // frames that showed nothing new, the pictures of the last being made
   };
   Stats& stats() { return stats_; }
 
@@ -63,6 +66,8 @@ class App {
   void syncScreenSize();
   /// The exit status, 3 instead of 0 when the autoplay run got stuck.
   int autoplayStatus(int status) const;
+  /// A held frame: shows the waiting one if its pictures are ready now.
+  void showHeld();
 
   Options options_;
   std::unique_ptr<Renderer> renderer_;
@@ -75,6 +80,7 @@ class App {
   bool sdlUp_ = false;
   EventTranslation translation_;
   bool quit_ = false;
+  int held_ = 0;  // frames the drawn frame has been waiting for its pictures (0: not held)
 };
 
 }  // namespace eng

@@ -102,10 +102,11 @@ void Automation::print(const std::string& body) {
 
 void Automation::frames(int n) {
   auto& st = app_.stats();
-  for (int i = 0; i < n && !quit_; ++i) {
+  // A held frame (its pictures being made) runs no game time and does not count.
+  for (int i = 0; i < n && !quit_;) {
     const size_t logic = st.logicMs.size(), drawn = st.drawMs.size();
     const int loads = app_.engine().scenes.loadCount();
-    app_.frame(kFrame, false);
+    if (app_.frame(kFrame, false)) ++i;
     const bool loaded = app_.engine().scenes.loadCount() != loads;
     if (st.logicMs.size() > logic) {
       const double ms = st.logicMs.back() + (st.drawMs.size() > drawn ? st.drawMs.back() : 0.0);
@@ -249,13 +250,17 @@ json Automation::stats(const CommandArgs& a) {
            {"rssMb", rssMb()},
            {"renderer", app_.renderer().driverName()},
            {"rasterised", engine().sprites.rasterisedCount()},
-           {"pictures", engine().sprites.heldCount()}};
+           {"pictures", engine().sprites.heldCount()},
+           {"heldFrames", st.heldFrames},
+           {"pictureWaits", engine().sprites.waitCount() - waitsAtReset_}};
   if (reset) {
     st.logicMs.clear();
     st.drawMs.clear();
     slowFrames_ = 0;
     frameMaxMs_ = 0;
     switchMaxMs_ = 0;
+    st.heldFrames = 0;
+    waitsAtReset_ = engine().sprites.waitCount();
   }
   return out;
 }

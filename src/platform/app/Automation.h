@@ -66,6 +66,7 @@ class Automation {
   // scene or first draw it, and of the others.
   double switchMaxMs_ = 0, frameMaxMs_ = 0;
   bool afterLoad_ = false;  // the last frame loaded a scene
+  int waitsAtReset_ = 0;  // the sprite cache's waits at the last stats reset
   bool quit_ = false;
 };
 

@@ -37,6 +37,10 @@ struct Renderer::Impl {
   std::unordered_map<std::string, TextEntry> texts;
   uint64_t frame = 0;
   DrawList list;
+  // Per draw item of the frame: its sprite's picture, and whether it was looked up.
+  std::vector<SpriteCache::Impl::Raster*> pictures;
+  std::vector<char> picked;
+  std::vector<const SpriteAsset*> notReady;
 
   ~Impl() {
     for (auto& [k, t] : texts) SDL_DestroyTexture(t.texture);
@@ -210,10 +214,10 @@ void Renderer::detach(Engine& engine) {
   releaseGpuTextures();
 }
 
-void Renderer::render(Engine& engine) {
+bool Renderer::render(Engine& engine, bool waitForPictures) {
   const auto t0 = std::chrono::steady_clock::now();
   Impl& m = *impl_;
-  if (!m.renderer) return;
+  if (!m.renderer) return true;
   ++m.frame;
   auto& sprites = engine.sprites.impl();
   sprites.renderer = m.renderer;
@@ -237,28 +241,54 @@ void Renderer::render(Engine& engine) {
   const float uiPpu = 1.0f / UICanvas::unitsPerPixel(screen);
   const float worldPpu = cam ? cam->pixelsPerUnit() : uiPpu;
   engine.scenes.setPixelsPerUnit(std::max(uiPpu, worldPpu));
-  // Everything under an opaque picture that fills the screen (the splash,
-  // a full-screen backdrop) is hidden: start drawing from the top-most one.
+  // The picture of every sprite drawn, from the top-most opaque one that fills the screen (the
+  // splash, a full-screen backdrop): everything under it is hidden. The frame shows only when each
+  // is ready; until then the last frame stays on screen, or, told to wait, this waits for them.
+  using Raster = SpriteCache::Impl::Raster;
+  auto& pics = m.pictures;
   size_t first = 0;
   bool covered = false;
-  for (size_t i = items.size(); i-- > 0;) {
-    const DrawItem& it = items[i];
-    if (it.kind != DrawItem::Kind::Sprite || it.color.a < 1.0f || it.rotation != 0.0f || it.u0 != 0.0f ||
-        it.v0 != 0.0f || it.u1 != 1.0f || it.v1 != 1.0f)
-      continue;
-    const float ppu = it.ui ? uiPpu : worldPpu;
-    const Vec2 c = it.ui ? UICanvas::uiToScreen(screen, it.center) : (cam ? cam->worldToScreen(it.center) : it.center);
-    const float W = std::fabs(it.size.x) * ppu, H = std::fabs(it.size.y) * ppu;
-    if (c.x - W * 0.5f > 0.0f || c.y - H * 0.5f > 0.0f || c.x + W * 0.5f < screen.x || c.y + H * 0.5f < screen.y) continue;
-    bool opaque = false;
-    if (SDL_Texture* t = sprites.texture(it.sprite, W, it.sprite->size.x * ppu, &opaque); t && opaque) {
-      first = i;
-      // A picture a pixel short of the screen is copied unscaled and leaves an edge to clear.
-      int tw = 0, th = 0;
-      SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
-      covered = tw >= screen.x && th >= screen.y;
-      break;
+  for (int attempt = 0;; ++attempt) {
+    pics.assign(items.size(), nullptr);
+    m.picked.assign(items.size(), 0);
+    m.notReady.clear();
+    auto pick = [&](size_t i) -> Raster* {
+      const DrawItem& it = items[i];
+      const float ppu = it.ui ? uiPpu : worldPpu;
+      const float W = std::fabs(it.size.x) * ppu, H = std::fabs(it.size.y) * ppu;
+      m.picked[i] = 1;
+      if (it.kind != DrawItem::Kind::Sprite || W < 0.5f || H < 0.5f) return nullptr;
+      bool ready = true;
+      pics[i] = sprites.pick(it.sprite, W, H, it.sprite->size.x * ppu, ready);
+      if (!ready) m.notReady.push_back(it.sprite);
+      return ready ? pics[i] : nullptr;
+    };
+    first = 0;
+    covered = false;
+    for (size_t i = items.size(); i-- > 0;) {
+      const DrawItem& it = items[i];
+      if (it.kind != DrawItem::Kind::Sprite || it.color.a < 1.0f || it.rotation != 0.0f || it.u0 != 0.0f ||
+          it.v0 != 0.0f || it.u1 != 1.0f || it.v1 != 1.0f)
+        continue;
+      const float ppu = it.ui ? uiPpu : worldPpu;
+      const Vec2 c = it.ui ? UICanvas::uiToScreen(screen, it.center) : (cam ? cam->worldToScreen(it.center) : it.center);
+      const float W = std::fabs(it.size.x) * ppu, H = std::fabs(it.size.y) * ppu;
+      if (c.x - W * 0.5f > 0.0f || c.y - H * 0.5f > 0.0f || c.x + W * 0.5f < screen.x || c.y + H * 0.5f < screen.y) continue;
+      if (const Raster* r = pick(i); r && r->opaque) {
+        first = i;
+        // A picture a pixel short of the screen is copied unscaled and leaves an edge to clear.
+        covered = r->w >= screen.x && r->h >= screen.y;
+        break;
+      }
     }
+    for (size_t i = first; i < items.size(); ++i)
+      if (!m.picked[i]) pick(i);
+    if (m.notReady.empty() || attempt == 2) break;
+    if (!waitForPictures) {
+      lastMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      return false;
+    }
+    sprites.waitFor(m.notReady);
   }
   // Under such a picture the clear would be painted over at once.
   if (!covered) {
@@ -307,10 +337,9 @@ void Renderer::render(Engine& engine) {
       drawTextureItem(m.renderer, it, c, W, H);
       continue;
     }
-    const float basePx = it.sprite->size.x * ppu;
-    bool opaque = false;
-    SDL_Texture* tex = sprites.texture(it.sprite, W, basePx, &opaque);
+    SDL_Texture* tex = pics[i] ? sprites.upload(*pics[i]) : nullptr;
     if (!tex) continue;
+    const bool opaque = pics[i]->opaque;
     int tw = 0, th = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
     bool flipX = it.flipX != (it.size.x < 0);
@@ -344,7 +373,9 @@ void Renderer::render(Engine& engine) {
   }
   if (m.frame % 120 == 0) m.evictTexts();
   SDL_RenderPresent(m.renderer);
+  sprites.shown();
   lastMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  return true;
 }
 
 bool Renderer::readPixels(int x, int y, int w, int h, std::vector<uint8_t>& rgba) {

@@ -27,8 +27,10 @@ class Renderer {
   bool openHeadless(int width, int height);
   /// The drawable size in pixels.
   Vec2 outputSize() const;
-  /// Draws one frame of the engine's world and presents it.
-  void render(Engine& engine);
+  /// Draws one frame of the engine's world and presents it. While a picture the frame shows is
+  /// not ready (missing, or blurred by upscaling) it draws nothing and answers false, the last
+  /// frame staying on screen; told to wait, it waits for those pictures instead.
+  bool render(Engine& engine, bool waitForPictures = false);
   /// Reads a rectangle of what the last frame drew as RGBA rows, top row first.
   bool readPixels(int x, int y, int w, int h, std::vector<uint8_t>& rgba);
   /// Saves what the last frame drew as a PNG.

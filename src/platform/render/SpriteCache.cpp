@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -56,6 +57,9 @@ bool svgLength(const std::string& svg, const char* attr, float& out) {
 }
 
 constexpr int kMaxRaster = 4096;
+// Frames a sprite stays at one size before a picture of exactly that size is made: a tween
+// changes the size every frame and asks for none.
+constexpr int kSteadyFrames = 8;
 
 // The rasteriser softens a picture's outermost pixels even where the picture
 // is solid: those are ignored, so full-bleed backgrounds count as opaque.
@@ -221,7 +225,7 @@ void SpriteCache::Impl::queue(const SpriteAsset* sprite, int w, int h) {
       r.used = frame;
       return;
     }
-  e.rasters.push_back({w, h, true, nullptr, nullptr, false, frame});
+  e.rasters.push_back({w, h, true, false, nullptr, nullptr, false, frame});
   const uint64_t hash = fnv1a(&w, sizeof w, fnv1a(&h, sizeof h, e.hash));
   {
     std::lock_guard lock(mutex);
@@ -249,6 +253,7 @@ void SpriteCache::Impl::pump() {
     for (auto& r : it->second.rasters)
       if (r.w == j.w && r.h == j.h) {
         r.queued = false;
+        r.failed = j.result == nullptr;
         r.opaque = j.opaque;
         r.surface = j.result;
         j.result = nullptr;
@@ -258,65 +263,81 @@ void SpriteCache::Impl::pump() {
   }
 }
 
-SDL_Texture* SpriteCache::Impl::texture(const SpriteAsset* sprite, float pxW, float basePx, bool* opaque) {
+SDL_Texture* SpriteCache::Impl::upload(Raster& r) {
+  if (r.surface && renderer) {
+    // Without an alpha channel a fading opaque picture blends by one
+    // surface-wide alpha, the software renderer's fast path.
+    if (r.opaque)
+      if (SDL_Surface* rgb = SDL_ConvertSurfaceFormat(r.surface, SDL_PIXELFORMAT_RGB888, 0)) {
+        SDL_FreeSurface(r.surface);
+        r.surface = rgb;
+      }
+    r.texture = SDL_CreateTextureFromSurface(renderer, r.surface);
+    if (r.texture) SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_BLEND);
+    SDL_FreeSurface(r.surface);
+    r.surface = nullptr;
+  }
+  return r.texture;
+}
+
+SpriteCache::Impl::Raster* SpriteCache::Impl::pick(const SpriteAsset* sprite, float pxW, float pxH, float basePx,
+                                                   bool& ready) {
+  ready = true;
   auto it = entries.find(sprite);
   if (it == entries.end() || pxW <= 0.0f) return nullptr;
   Entry& e = it->second;
-  auto upload = [this, opaque](Raster& r) {
-    r.used = frame;
-    if (opaque) *opaque = r.opaque;
-    if (r.surface && renderer) {
-      // Without an alpha channel a fading opaque picture blends by one
-      // surface-wide alpha, the software renderer's fast path.
-      if (r.opaque)
-        if (SDL_Surface* rgb = SDL_ConvertSurfaceFormat(r.surface, SDL_PIXELFORMAT_RGB888, 0)) {
-          SDL_FreeSurface(r.surface);
-          r.surface = rgb;
-        }
-      r.texture = SDL_CreateTextureFromSurface(renderer, r.surface);
-      if (r.texture) SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_BLEND);
-      SDL_FreeSurface(r.surface);
-      r.surface = nullptr;
-    }
-    return r.texture;
-  };
+  auto has = [](const Raster& r) { return r.texture || r.surface; };
+  auto closer = [pxW](const Raster& r, const Raster* than) { return !than || std::abs(r.w - pxW) < std::abs(than->w - pxW); };
   Raster* best = nullptr;
-  bool queuedServing = false;
+  bool coming = false;  // a serving picture is being made, or could not be made
   for (auto& r : e.rasters) {
     if (!serves(r.w, pxW)) continue;
-    if (r.texture || r.surface) {
-      if (!best || std::abs(r.w - pxW) < std::abs(best->w - pxW)) best = &r;
-    } else if (r.queued) {
-      queuedServing = true;
-    }
+    if (has(r) && closer(r, best)) best = &r;
+    coming = coming || r.queued || r.failed;
   }
-  if (best) return upload(*best);
-  if (!queuedServing) {
+  // Drawn at one size frame after frame but more than two pixels off the picture: one of exactly
+  // that size makes the draw a plain copy instead of a scaled blend every frame.
+  const int want = static_cast<int>(std::lround(pxW));
+  if (std::abs(want - e.steadyW) > 1 || e.steadyAt < frame - 1) e.steadyW = want, e.steadyFrames = 0;
+  if (e.steadyAt != frame) e.steadyAt = frame, ++e.steadyFrames;
+  if (best && e.steadyFrames == kSteadyFrames && (std::abs(best->w - pxW) > 2.0f || std::abs(best->h - pxH) > 2.0f)) {
+    int w, h;
+    rasterSize(sprite, pxW, w, h);
+    if (std::abs(w - pxW) <= 2.0f && std::abs(h - pxH) <= 2.0f) queue(sprite, w, h);
+  }
+  if (!best && !coming) {
     // Never below the scale-1 size: a sprite growing from nothing reuses it.
     int w, h;
     rasterSize(sprite, std::max(pxW, basePx), w, h);
     queue(sprite, w, h);
   }
-  // Meanwhile draw the closest picture there is, unless it is so much smaller
-  // that it would show as blocks: then wait for the sharp one.
-  for (auto& r : e.rasters)
-    if ((r.texture || r.surface) && (!best || std::abs(r.w - pxW) < std::abs(best->w - pxW))) best = &r;
-  if (best && best->w * 2 >= pxW) return upload(*best);
-  // Nothing at all yet: this first appearance was not prefetched; wait for it
-  // alone, moved ahead of the queue rather than behind everything queued.
+  if (!best)
+    for (auto& r : e.rasters)
+      if (has(r) && closer(r, best)) best = &r;
+  if (best) {
+    best->used = frame;
+    if (shownHere) shownHere->insert({sprite, best->w, best->h});
+  }
+  // Missing, or grown past what its picture serves, it would show blurred or as blocks.
+  const bool failed = !best && std::any_of(e.rasters.begin(), e.rasters.end(), [](const Raster& r) { return r.failed; });
+  int sharpW, sharpH;  // no picture is made larger than this
+  rasterSize(sprite, pxW, sharpW, sharpH);
+  ready = failed || (best && best->w * (settling ? 1.25f : 2.0f) >= std::min(pxW, static_cast<float>(sharpW)));
+  return best;
+}
+
+void SpriteCache::Impl::waitFor(const std::vector<const SpriteAsset*>& sprites) {
+  ++waits;
   {
     std::unique_lock lock(mutex);
-    auto mine = [sprite](const Job& j) { return j.sprite == sprite; };
-    std::stable_partition(jobs.begin(), jobs.end(), mine);
+    auto mine = [&sprites](const SpriteAsset* s) { return std::find(sprites.begin(), sprites.end(), s) != sprites.end(); };
+    std::stable_partition(jobs.begin(), jobs.end(), [&](const Job& j) { return mine(j.sprite); });
     idle.wait(lock, [&] {
-      return std::none_of(jobs.begin(), jobs.end(), mine) && std::find(working.begin(), working.end(), sprite) == working.end();
+      return std::none_of(jobs.begin(), jobs.end(), [&](const Job& j) { return mine(j.sprite); }) &&
+             std::none_of(working.begin(), working.end(), mine);
     });
   }
   pump();
-  Raster* sharp = nullptr;
-  for (auto& r : e.rasters)
-    if ((r.surface || r.texture) && (!sharp || std::abs(r.w - pxW) < std::abs(sharp->w - pxW))) sharp = &r;
-  return sharp ? upload(*sharp) : nullptr;
 }
 
 SpriteCache::SpriteCache() : impl_(std::make_unique<Impl>()) {}
@@ -369,6 +390,7 @@ void SpriteCache::prefetch(const SpriteAsset* sprite, float pixelsPerUnit) {
 }
 
 void SpriteCache::waitIdle() {
+  ++impl_->waits;
   {
     std::unique_lock lock(impl_->mutex);
     impl_->idle.wait(lock, [this] { return impl_->jobs.empty() && impl_->busy == 0; });
@@ -384,6 +406,25 @@ int SpriteCache::heldCount() const {
   return n;
 }
 
-void SpriteCache::sceneSwitched() { impl_->switchedAt = ++impl_->frame; }
+void SpriteCache::sceneSwitched(const std::string& scene) {
+  impl_->switchedAt = ++impl_->frame;
+  impl_->settling = true;
+  impl_->shownHere = &impl_->shownBy[scene];
+}
+
+void SpriteCache::prefetchShown(const std::string& scene) {
+  if (!rasterising_) return;
+  if (auto it = impl_->shownBy.find(scene); it != impl_->shownBy.end())
+    for (const Impl::Shown& s : it->second) impl_->queue(s.sprite, s.w, s.h);
+}
+
+void SpriteCache::waitAny(int ms) {
+  Impl& m = *impl_;
+  std::unique_lock lock(m.mutex);
+  if (m.done.empty() && (m.busy > 0 || !m.jobs.empty()))
+    m.idle.wait_for(lock, std::chrono::milliseconds(ms), [&m] { return !m.done.empty(); });
+}
+
+int SpriteCache::waitCount() const { return impl_->waits; }
 
 }  // namespace eng

@@ -33,14 +33,21 @@ class SpriteCache {
   void setRasterising(bool on) { rasterising_ = on; }
   /// Queues rasterising the sprite as it will be drawn `pixelsPerUnit` pixels per world unit.
   void prefetch(const SpriteAsset* sprite, float pixelsPerUnit);
+  /// Queues again every picture the scene showed on its earlier visits, at the sizes it drew them.
+  void prefetchShown(const std::string& scene);
   /// Blocks until every queued picture is ready.
   void waitIdle();
+  /// Waits until a worker finishes a picture, at most `ms` (a held frame, headless).
+  void waitAny(int ms);
+  /// Times the game's thread has waited for pictures since start: a figure for tests.
+  int waitCount() const;
   /// Pictures rasterised (not read from disk) since start: a figure for benchmarks.
   int rasterisedCount() const;
   /// Pictures held in memory (ready or being made).
   int heldCount() const;
-  /// A new scene is in: the pictures the old one alone used go once the new one has drawn.
-  void sceneSwitched();
+  /// A new scene is in: the pictures the old one alone used go once the new one has drawn, and
+  /// the pictures it shows are noted for its next visit.
+  void sceneSwitched(const std::string& scene);
 
   struct Impl;
   Impl& impl() { return *impl_; }

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/render/SpriteCache.h"
 
@@ -17,6 +18,7 @@ struct SpriteCache::Impl {
   struct Raster {
     int w = 0, h = 0;
     bool queued = false;
+    bool failed = false;             // made and found unusable: nothing to draw, nothing to wait for
     SDL_Surface* surface = nullptr;  // ready, not yet uploaded
     SDL_Texture* texture = nullptr;
     bool opaque = false;  // every pixel fully opaque: drawn without blending
@@ -26,6 +28,18 @@ struct SpriteCache::Impl {
     std::string svg;
     uint64_t hash = 0;
     std::vector<Raster> rasters;
+    // A draw size seen frame after frame: once steady, a picture of exactly that size is made.
+    int steadyW = 0, steadyFrames = 0;
+    long steadyAt = 0;
+  };
+  /// A picture a scene showed, asked for again when that scene is prepared.
+  struct Shown {
+    const SpriteAsset* sprite;
+    int w, h;
+    bool operator==(const Shown&) const = default;
+  };
+  struct ShownHash {
+    size_t operator()(const Shown& s) const { return std::hash<const void*>()(s.sprite) ^ (size_t(s.w) << 20) ^ size_t(s.h); }
   };
   struct Job {
     const SpriteAsset* sprite;
@@ -39,9 +53,18 @@ struct SpriteCache::Impl {
 
   Impl();
   ~Impl();
-  /// The texture to draw the sprite `pxW` pixels wide, where `basePx` is its
-  /// width at scale 1 (best available; rasterises now only if it has none).
-  SDL_Texture* texture(const SpriteAsset* sprite, float pxW, float basePx, bool* opaque = nullptr);
+  /// The picture to draw the sprite `pxW` x `pxH` pixels, where `basePx` is its width at scale 1:
+  /// the closest that serves, else the closest there is (null: none yet). Asks the workers for one
+  /// at the drawn size when none serves, or when the sprite stays at a size a little off its picture.
+  /// `ready` tells whether the picture may be shown: not missing, and not blurred by upscaling (at
+  /// all in the first frame of a scene, beyond twice later, as a pop grows a picture for a moment).
+  Raster* pick(const SpriteAsset* sprite, float pxW, float pxH, float basePx, bool& ready);
+  /// The picture's texture, made from its surface on first use.
+  SDL_Texture* upload(Raster& r);
+  /// Waits until no worker is on or queued for any of these sprites (moved to the front), then pumps.
+  void waitFor(const std::vector<const SpriteAsset*>& sprites);
+  /// A frame was shown: the new scene, if one came in, has its pictures.
+  void shown() { settling = false; }
   /// Moves finished worker results into textures; main thread, once per frame.
   void pump();
   /// Drops every texture (the renderer is going away).
@@ -67,6 +90,10 @@ struct SpriteCache::Impl {
   int rasterised = 0;
   long frame = 1;            // pumps so far: one a drawn frame
   long switchedAt = 0;       // the frame of the last scene switch (0: none pending)
+  bool settling = false;     // a scene came in and has not been shown yet
+  int waits = 0;             // times the game's thread waited for a picture
+  std::unordered_set<Shown, ShownHash>* shownHere = nullptr;  // the record of the scene in now
+  std::unordered_map<std::string, std::unordered_set<Shown, ShownHash>> shownBy;  // by scene
   bool stop = false;
   std::vector<std::thread> workers;
 };

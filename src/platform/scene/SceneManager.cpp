@@ -30,7 +30,7 @@ bool SceneManager::loadNow(const std::string& name) {
     logError("Scene \"" + name + "\" couldn't be loaded: no scene file " + Assets::root() + "scenes/" + name + ".json");
     return false;
   }
-  engine_.sprites.sceneSwitched();
+  engine_.sprites.sceneSwitched(name);
   prefetch(name);
   if (!loader_.loadScene(name, [this, &name] {
         engine_.world.clearScene();
@@ -40,9 +40,8 @@ bool SceneManager::loadNow(const std::string& name) {
         ++loads_;
       }))
     return false;
-  // The scene's pictures are ready before its first frame shows; after a
-  // loading screen they were prepared during it and this returns at once.
-  engine_.sprites.waitIdle();
+  // No wait here: the first frame of the scene shows once its pictures are ready (after a loading
+  // screen they were prepared during it), the last frame staying on screen until then.
   if (listener_) listener_(name);
   return true;
 }
@@ -56,6 +55,9 @@ void SceneManager::prefetch(const std::string& name) {
   // must not be drawn from a tiny raster when it arrives.
   for (const auto& [path, scale] : loader_.spritesOf(name))
     engine_.sprites.prefetch(engine_.sprites.find(path), ppu_ * std::max(scale, 1.0f));
+  // And what it showed last time, templates made on the way and pictures at their drawn sizes
+  // included: a picture freed since comes back from disk before it is needed.
+  engine_.sprites.prefetchShown(name);
 }
 
 }  // namespace eng
