@@ -32,6 +32,8 @@ void SwitchScene(eng::Component& controller, const eng::AudioClip& sound,
   eng::Engine& engine = controller.engine();
   LockForLeaving(engine, buttons);
   LoadingScene::SceneName = target;
+  // The loading screen's own pictures are made during the button's wait.
+  engine.scenes.prefetch("LoadingScene");
   engine.scheduler.after(controller.gameObject(), wait, [&engine] { engine.scenes.load("LoadingScene"); });
 }
 

@@ -120,10 +120,13 @@ bool App::setUp(const GameConfig& game) {
   syncScreenSize();
   engine_->scenes.setPixelsPerUnit(engine_->screenSize().x / 10.24f);
   const std::string first = options_.scene.empty() ? game.firstScene : options_.scene;
+  const bool splash = !game.splashPrefab.empty() && options_.scene.empty();
+  // The splash is all the first frame shows: its picture is made first, the menu's beside it.
+  if (splash) engine_->scenes.prefetchTemplate(game.splashPrefab);
   if (!engine_->scenes.loadNow(first)) return false;
   // The first scene's pictures are being made meanwhile; its first frame waits only for those it
   // shows, the splash over the menu.
-  if (!game.splashPrefab.empty() && options_.scene.empty()) engine_->scenes.instantiate(game.splashPrefab);
+  if (splash) engine_->scenes.instantiate(game.splashPrefab);
   return true;
 }
 

@@ -27,7 +27,7 @@ struct SpriteCache::Impl {
   struct Entry {
     std::string svg;
     uint64_t hash = 0;
-    std::vector<Raster> rasters;
+    std::deque<Raster> rasters;  // a deque: a picture picked stays put while more are asked for
     // A draw size seen frame after frame: once steady, a picture of exactly that size is made.
     int steadyW = 0, steadyFrames = 0;
     long steadyAt = 0;

@@ -222,4 +222,10 @@ std::vector<std::pair<std::string, float>> SceneLoader::spritesOf(const std::str
   return out;
 }
 
+std::vector<std::pair<std::string, float>> SceneLoader::spritesOfTemplate(const std::string& prefab) const {
+  std::vector<std::pair<std::string, float>> out;
+  collectSprites(json{{"prefab", prefab}}, 1.0f, out, 0);
+  return out;
+}
+
 }  // namespace eng

@@ -24,6 +24,8 @@ class SceneLoader {
   GameObject* instantiate(const std::string& prefab, GameObject* parent, Vec2 position);
   /// Sprite paths a scene file uses, with the scale they are drawn at (for prefetching).
   std::vector<std::pair<std::string, float>> spritesOf(const std::string& name) const;
+  /// The same for a template file.
+  std::vector<std::pair<std::string, float>> spritesOfTemplate(const std::string& prefab) const;
 
  private:
   Engine& engine_;

@@ -50,11 +50,17 @@ GameObject* SceneManager::instantiate(const std::string& prefab, GameObject* par
   return loader_.instantiate(prefab, parent, position);
 }
 
-void SceneManager::prefetch(const std::string& name) {
+void SceneManager::prefetchAll(const std::vector<std::pair<std::string, float>>& sprites) {
   // Never below scale 1: a picture that starts small and grows (a layer, a pop)
   // must not be drawn from a tiny raster when it arrives.
-  for (const auto& [path, scale] : loader_.spritesOf(name))
+  for (const auto& [path, scale] : sprites)
     engine_.sprites.prefetch(engine_.sprites.find(path), ppu_ * std::max(scale, 1.0f));
+}
+
+void SceneManager::prefetchTemplate(const std::string& prefab) { prefetchAll(loader_.spritesOfTemplate(prefab)); }
+
+void SceneManager::prefetch(const std::string& name) {
+  prefetchAll(loader_.spritesOf(name));
   // And what it showed last time, templates made on the way and pictures at their drawn sizes
   // included: a picture freed since comes back from disk before it is needed.
   engine_.sprites.prefetchShown(name);

@@ -4,6 +4,7 @@
 // scene's sprites before it shows.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/scene/SceneLoader.h"
@@ -30,6 +31,8 @@ class SceneManager {
   GameObject* instantiate(const std::string& prefab, GameObject* parent = nullptr, Vec2 position = {});
   /// Starts preparing a scene's sprites in the background.
   void prefetch(const std::string& name);
+  /// The same for a template's sprites.
+  void prefetchTemplate(const std::string& prefab);
   /// How many pixels a world unit covers on screen (for rasterising).
   void setPixelsPerUnit(float ppu) { ppu_ = ppu; }
   float pixelsPerUnit() const { return ppu_; }
@@ -38,6 +41,8 @@ class SceneManager {
   int loadCount() const { return loads_; }
 
  private:
+  void prefetchAll(const std::vector<std::pair<std::string, float>>& sprites);
+
   Engine& engine_;
   SceneLoader loader_;
   std::string active_;
