@@ -174,11 +174,10 @@ void App::showHeld() {
   // The game's clock stands still with the picture: nothing moves unseen, and a headless run
   // plays the same however long the pictures take.
   const auto t0 = std::chrono::steady_clock::now();
-  ++stats_.heldFrames;
   const bool shown = renderer_->render(*engine_, held_ >= kMostHeldFrames);
   held_ = shown ? 0 : held_ + 1;
   if (!shown && options_.headless) engine_->sprites.waitAny(kHeldWaitMs);
-  if (stats_.logicMs.size() < 1000000) stats_.logicMs.push_back(ms(t0, std::chrono::steady_clock::now()));
+  if (stats_.heldMs.size() < 1000000) stats_.heldMs.push_back(ms(t0, std::chrono::steady_clock::now()));
 }
 
 void App::draw() {
@@ -235,6 +234,7 @@ int App::run(int argc, char** argv, const GameConfig& game) {
   stats_.startupMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
   stats_.logicMs.clear();
   stats_.drawMs.clear();
+  stats_.heldMs.clear();
   if (!options_.headless) return autoplayStatus(exitStatus(runWindowed()));
   if (options_.script.empty()) {  // autoplay on its own
     while (!automation->quitting() && !autoplayOver()) automation->frames(1);

@@ -47,7 +47,7 @@ class App {
   struct Stats {
     double startupMs = 0;  // process start to the first frame of the first scene
     std::vector<double> logicMs, drawMs;
-    int heldFrames = 0;  // frames that showed nothing new, the pictures of the last being made
+    std::vector<double> heldMs;  // frames that showed nothing new, the pictures of the last being made
   };
   Stats& stats() { return stats_; }
 

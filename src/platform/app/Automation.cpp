@@ -104,7 +104,7 @@ void Automation::frames(int n) {
   auto& st = app_.stats();
   // A held frame (its pictures being made) runs no game time and does not count.
   for (int i = 0; i < n && !quit_;) {
-    const size_t logic = st.logicMs.size(), drawn = st.drawMs.size();
+    const size_t logic = st.logicMs.size(), drawn = st.drawMs.size(), held = st.heldMs.size();
     const int loads = app_.engine().scenes.loadCount();
     if (app_.frame(kFrame, false)) ++i;
     const bool loaded = app_.engine().scenes.loadCount() != loads;
@@ -114,6 +114,11 @@ void Automation::frames(int n) {
       // The frame that loads a scene and the one that first draws it belong to the switch.
       double& longestOfKind = loaded || afterLoad_ ? switchMaxMs_ : frameMaxMs_;
       longestOfKind = std::max(longestOfKind, ms);
+    }
+    // Held frames wait for a new scene's pictures: they belong to the switch.
+    if (st.heldMs.size() > held) {
+      if (st.heldMs.back() > kSlowFrameMs) ++slowFrames_;
+      switchMaxMs_ = std::max(switchMaxMs_, st.heldMs.back());
     }
     afterLoad_ = loaded;
     if (app_.engine().device.quitRequested() || StopSignals::caught() || app_.autoplayOver()) quit_ = true;
@@ -251,7 +256,8 @@ json Automation::stats(const CommandArgs& a) {
            {"renderer", app_.renderer().driverName()},
            {"rasterised", engine().sprites.rasterisedCount()},
            {"pictures", engine().sprites.heldCount()},
-           {"heldFrames", st.heldFrames},
+           {"heldFrames", st.heldMs.size()},
+           {"heldMaxMs", longest(st.heldMs)},
            {"pictureWaits", engine().sprites.waitCount() - waitsAtReset_}};
   if (reset) {
     st.logicMs.clear();
@@ -259,7 +265,7 @@ json Automation::stats(const CommandArgs& a) {
     slowFrames_ = 0;
     frameMaxMs_ = 0;
     switchMaxMs_ = 0;
-    st.heldFrames = 0;
+    st.heldMs.clear();
     waitsAtReset_ = engine().sprites.waitCount();
   }
   return out;

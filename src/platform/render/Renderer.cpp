@@ -261,7 +261,6 @@ bool Renderer::render(Engine& engine, bool waitForPictures) {
       bool ready = true;
       pics[i] = sprites.pick(it.sprite, W, H, it.sprite->size.x * ppu, ready);
       if (!ready) m.notReady.push_back(it.sprite);
-      if (!ready && getenv("RT_DEBUG_HOLD")) fprintf(stderr, "HOLD %s W=%.1f have=%d\n", it.sprite->path.c_str(), W, pics[i] ? pics[i]->w : -1);
       return ready ? pics[i] : nullptr;
     };
     first = 0;

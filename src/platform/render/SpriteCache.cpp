@@ -297,8 +297,8 @@ SpriteCache::Impl::Raster* SpriteCache::Impl::pick(const SpriteAsset* sprite, fl
   }
   // Drawn at one size frame after frame but more than two pixels off the picture: one of exactly
   // that size makes the draw a plain copy instead of a scaled blend every frame.
-  const int want = static_cast<int>(std::lround(pxW));
-  if (std::abs(want - e.steadyW) > 1 || e.steadyAt < frame - 1) e.steadyW = want, e.steadyFrames = 0;
+  // Only a size that does not change at all counts: a slow pulse or sway asks for nothing.
+  if (pxW != e.steadyW || e.steadyAt < frame - 1) e.steadyW = pxW, e.steadyFrames = 0;
   if (e.steadyAt != frame) e.steadyAt = frame, ++e.steadyFrames;
   if (best && e.steadyFrames == kSteadyFrames && (std::abs(best->w - pxW) > 2.0f || std::abs(best->h - pxH) > 2.0f)) {
     int w, h;

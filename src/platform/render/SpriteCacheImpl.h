@@ -29,7 +29,8 @@ struct SpriteCache::Impl {
     uint64_t hash = 0;
     std::deque<Raster> rasters;  // a deque: a picture picked stays put while more are asked for
     // A draw size seen frame after frame: once steady, a picture of exactly that size is made.
-    int steadyW = 0, steadyFrames = 0;
+    float steadyW = 0.0f;
+    int steadyFrames = 0;
     long steadyAt = 0;
   };
   /// A picture a scene showed, asked for again when that scene is prepared.
