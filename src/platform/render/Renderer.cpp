@@ -133,6 +133,16 @@ struct Renderer::Impl {
       }
   }
 
+  /// The pixels a software renderer draws into, where they can be written directly.
+  SDL_Surface* softwareTarget() const {
+    SDL_Surface* s = target;
+    if (!s && window) {
+      SDL_RendererInfo info{};
+      if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) s = SDL_GetWindowSurface(window);
+    }
+    return s && (s->format->format == SDL_PIXELFORMAT_RGB888 || s->format->format == SDL_PIXELFORMAT_ARGB8888) ? s : nullptr;
+  }
+
   static void collect(GameObject& o, bool ui, DrawList& list) {
     if (!o.activeSelf()) return;
     ui = ui || o.get<UICanvas>() != nullptr;
@@ -142,6 +152,27 @@ struct Renderer::Impl {
     for (GameObject* k : o.children()) collect(*k, ui, list);
   }
 };
+
+namespace {
+// A translucent rectangle (the dark layer under popups) blended straight into a software
+// renderer's pixels: two lanes a multiply, several times faster than SDL's per-channel blend.
+void blendFill(SDL_Surface* s, const SDL_FRect& area, SDL_Color c) {
+  const int x0 = std::max(0, static_cast<int>(std::lround(area.x))), y0 = std::max(0, static_cast<int>(std::lround(area.y)));
+  const int x1 = std::min(s->w, static_cast<int>(std::lround(area.x + area.w)));
+  const int y1 = std::min(s->h, static_cast<int>(std::lround(area.y + area.h)));
+  const uint32_t a = c.a + (c.a >> 7), keep = 256 - a;  // alpha out of 256
+  const uint32_t rb = ((uint32_t{c.r} << 16) | c.b) * a, g = (uint32_t{c.g} << 8) * a;
+  if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+  for (int y = y0; y < y1; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<char*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
+    for (int x = x0; x < x1; ++x) {
+      const uint32_t p = row[x];
+      row[x] = 0xFF000000u | ((((p & 0xFF00FFu) * keep + rb) >> 8) & 0xFF00FFu) | ((((p & 0xFF00u) * keep + g) >> 8) & 0xFF00u);
+    }
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+}
+}  // namespace
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 
@@ -330,7 +361,13 @@ bool Renderer::render(Engine& engine, bool waitForPictures) {
       // diagonal of a rectangle far larger than the screen (dark layers).
       const SDL_FRect screenRect{0, 0, screen.x, screen.y};
       SDL_FRect visible;
-      if (SDL_IntersectFRect(&dst, &screenRect, &visible)) SDL_RenderFillRectF(m.renderer, &visible);
+      if (!SDL_IntersectFRect(&dst, &screenRect, &visible) || col.a == 0) continue;
+      if (SDL_Surface* px = col.a < 255 ? m.softwareTarget() : nullptr) {
+        SDL_RenderFlush(m.renderer);
+        blendFill(px, visible, col);
+      } else {
+        SDL_RenderFillRectF(m.renderer, &visible);
+      }
       continue;
     }
     if (it.kind == DrawItem::Kind::Texture) {
