@@ -1,0 +1,49 @@
+// No frame waits for a picture on a scene switch: a direct load holds the last frame (the game
+// standing still) until the new scene's pictures are made, and the loading screen makes its
+// target's pictures while it shows, so the target's first frames find them ready.
+#include <gtest/gtest.h>
+
+#include "support/GameRun.h"
+#include "support/Script.h"
+
+namespace {
+
+using test::GameRun;
+using test::Script;
+
+TEST(ScenePreparationE2E, ADirectLoadShowsItsFirstFrameOnlyOnceItsPicturesAreReady) {
+  test::TempDir dir;  // an empty disk cache: every picture is made from its SVG
+  Script s;
+  s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
+  s.add(R"({"cmd":"stats","reset":true})");
+  s.add(R"({"cmd":"load","scene":"FruitMiniGame"})");
+  const int waited = s.add(R"({"cmd":"wait","seconds":0.5})");
+  const int after = s.add(R"({"cmd":"stats"})");
+  GameRun run(s.text(), dir.path(), {"--draw-every-frame"});
+  ASSERT_EQ(run.status(), 0) << run.dump();
+  const auto st = run.reply(after);
+  EXPECT_EQ(st.value("pictureWaits", -1), 0) << run.dump();
+  EXPECT_GT(st.value("heldFrames", -1), 0) << st;
+  EXPECT_EQ(st.value("frames", -1), 31) << st;  // the load's frame and the wait's, held ones not counted
+  EXPECT_EQ(run.reply(waited), true);
+}
+
+TEST(ScenePreparationE2E, TheLoadingScreenLeavesItsTargetReady) {
+  test::TempDir dir;
+  Script s;
+  s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
+  s.add(R"({"cmd":"global","name":"SceneName","string":"FruitMiniGame"})");
+  s.add(R"({"cmd":"load","scene":"LoadingScene"})");
+  s.add(R"({"cmd":"wait","seconds":3.9})");
+  s.add(R"({"cmd":"stats","reset":true})");
+  s.add(R"({"cmd":"wait_until","scene":"FruitMiniGame","timeout":1})");
+  s.add(R"({"cmd":"wait","frames":2})");
+  const int there = s.add(R"({"cmd":"stats"})");
+  GameRun run(s.text(), dir.path(), {"--draw-every-frame"});
+  ASSERT_EQ(run.status(), 0) << run.dump();
+  const auto st = run.reply(there);
+  EXPECT_EQ(st.value("heldFrames", -1), 0) << run.dump();
+  EXPECT_EQ(st.value("pictureWaits", -1), 0) << st;
+}
+
+}  // namespace
