@@ -289,15 +289,16 @@ SpriteCache::Impl::Raster* SpriteCache::Impl::pick(const SpriteAsset* sprite, fl
   auto has = [](const Raster& r) { return r.texture || r.surface; };
   auto closer = [pxW](const Raster& r, const Raster* than) { return !than || std::abs(r.w - pxW) < std::abs(than->w - pxW); };
   Raster* best = nullptr;
-  bool coming = false;  // a serving picture is being made, or could not be made
+  bool coming = false, failed = false;  // a serving picture is being made; one could not be made
   for (auto& r : e.rasters) {
     if (!serves(r.w, pxW)) continue;
     if (has(r) && closer(r, best)) best = &r;
-    coming = coming || r.queued || r.failed;
+    coming = coming || r.queued;
+    failed = failed || r.failed;
   }
   // Drawn at one size frame after frame but more than two pixels off the picture: one of exactly
-  // that size makes the draw a plain copy instead of a scaled blend every frame.
-  // Only a size that does not change at all counts: a slow pulse or sway asks for nothing.
+  // that size makes the draw a plain copy instead of a scaled blend every frame. Only a size that
+  // does not change at all counts: a slow pulse or sway asks for nothing.
   if (pxW != e.steadyW || e.steadyAt < frame - 1) e.steadyW = pxW, e.steadyFrames = 0;
   if (e.steadyAt != frame) e.steadyAt = frame, ++e.steadyFrames;
   if (best && e.steadyFrames == kSteadyFrames && (std::abs(best->w - pxW) > 2.0f || std::abs(best->h - pxH) > 2.0f)) {
@@ -305,7 +306,7 @@ SpriteCache::Impl::Raster* SpriteCache::Impl::pick(const SpriteAsset* sprite, fl
     rasterSize(sprite, pxW, w, h);
     if (std::abs(w - pxW) <= 2.0f && std::abs(h - pxH) <= 2.0f) queue(sprite, w, h);
   }
-  if (!best && !coming) {
+  if (!best && !coming && !failed) {
     // Never below the scale-1 size: a sprite growing from nothing reuses it.
     int w, h;
     rasterSize(sprite, std::max(pxW, basePx), w, h);
@@ -318,8 +319,8 @@ SpriteCache::Impl::Raster* SpriteCache::Impl::pick(const SpriteAsset* sprite, fl
     best->used = frame;
     if (shownHere) shownHere->insert({sprite, best->w, best->h});
   }
-  // Missing, or grown past what its picture serves, it would show blurred or as blocks.
-  const bool failed = !best && std::any_of(e.rasters.begin(), e.rasters.end(), [](const Raster& r) { return r.failed; });
+  // Missing, or grown past what its picture serves, it would show blurred or as blocks; one that
+  // could not be made is waited for no longer (the console said why).
   int sharpW, sharpH;  // no picture is made larger than this
   rasterSize(sprite, pxW, sharpW, sharpH);
   ready = failed || (best && best->w * (settling ? 1.25f : 2.0f) >= std::min(pxW, static_cast<float>(sharpW)));
