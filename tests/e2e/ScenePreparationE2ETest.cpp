@@ -35,7 +35,7 @@ TEST(ScenePreparationE2E, TheLoadingScreenLeavesItsTargetReady) {
   s.add(R"({"cmd":"global","name":"SceneName","string":"FruitMiniGame"})");
   s.add(R"({"cmd":"load","scene":"LoadingScene"})");
   s.add(R"({"cmd":"wait","seconds":3.9})");
-  s.add(R"({"cmd":"stats","reset":true})");
+  const int before = s.add(R"({"cmd":"stats","reset":true})");
   s.add(R"({"cmd":"wait_until","scene":"FruitMiniGame","timeout":1})");
   s.add(R"({"cmd":"wait","frames":2})");
   const int there = s.add(R"({"cmd":"stats"})");
@@ -44,6 +44,8 @@ TEST(ScenePreparationE2E, TheLoadingScreenLeavesItsTargetReady) {
   const auto st = run.reply(there);
   EXPECT_EQ(st.value("heldFrames", -1), 0) << run.dump();
   EXPECT_EQ(st.value("pictureWaits", -1), 0) << st;
+  // Its particle effects included: nothing is left to make once it shows.
+  EXPECT_EQ(st.value("rasterised", -1), run.reply(before).value("rasterised", -2)) << st;
 }
 
 }  // namespace

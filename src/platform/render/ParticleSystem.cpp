@@ -47,6 +47,14 @@ void ParticleSystem::onEnable() {
   if (playOnAwake_) play();
 }
 
+void ParticleSystem::prefetch(Engine& engine, const std::string& effect) {
+  const ParticleEffect* e = ParticleLibrary::get(effect);
+  if (!e) return;
+  const float ppu = engine.scenes.pixelsPerUnit();
+  for (const auto& path : e->sprites)
+    if (const SpriteAsset* s = engine.sprites.find(path)) engine.sprites.prefetch(s, ppu * e->size.max / s->size.x);
+}
+
 void ParticleSystem::setEffect(const std::string& name) {
   effectName_ = name;
   load();
@@ -59,13 +67,10 @@ void ParticleSystem::load() {
   alive_ = 0;
   emitting_ = false;
   if (!effect_) return;
-  // The pictures are made now, in the background, so the first burst does not wait for them.
-  const float ppu = engine().scenes.pixelsPerUnit();
   for (const auto& path : effect_->sprites)
-    if (const SpriteAsset* s = engine().sprites.get(path)) {
-      sprites_.push_back(s);
-      engine().sprites.prefetch(s, ppu * effect_->size.max / s->size.x);
-    }
+    if (const SpriteAsset* s = engine().sprites.get(path)) sprites_.push_back(s);
+  // The pictures are made now, in the background, so the first burst does not wait for them.
+  prefetch(engine(), effectName_);
   pool_.resize(static_cast<size_t>(effect_->maxParticles));
 }
 

@@ -35,6 +35,8 @@ class ParticleSystem : public Graphic {
   void setEffect(const std::string& name);
   const ParticleEffect* effect() const { return effect_; }
   void setPlayOnAwake(bool on) { playOnAwake_ = on; }
+  /// Starts making the pictures of an effect in the background, at the size its particles are drawn.
+  static void prefetch(Engine& engine, const std::string& effect);
 
  private:
   struct Particle {

@@ -147,7 +147,7 @@ GameObject* build(const json& raw, GameObject* parent, LoadContext& ctx, int dep
   return &o;
 }
 
-void collectSprites(const json& raw, float scale, std::vector<std::pair<std::string, float>>& out, int depth) {
+void collectSprites(const json& raw, float scale, SceneLoader::Pictures& out, int depth) {
   if (!raw.is_object() || depth > 64) return;
   json entry = raw;
   if (raw.contains("prefab") && raw["prefab"].is_string()) {
@@ -161,14 +161,16 @@ void collectSprites(const json& raw, float scale, std::vector<std::pair<std::str
   if (entry.contains("components") && entry["components"].is_array())
     for (const auto& c : entry["components"]) {
       if (!c.is_object()) continue;
+      if (c.value("type", "") == "ParticleSystem" && c.contains("effect") && c["effect"].is_string())
+        out.effects.push_back(c["effect"].get<std::string>());
       for (auto& [k, v] : c.items()) {
         std::string key = k;
         std::transform(key.begin(), key.end(), key.begin(), [](unsigned char ch) { return std::tolower(ch); });
         if (key.find("sprite") == std::string::npos) continue;
-        if (v.is_string()) out.emplace_back(v.get<std::string>(), scale);
+        if (v.is_string()) out.sprites.emplace_back(v.get<std::string>(), scale);
         if (v.is_array())
           for (const auto& e : v)
-            if (e.is_string()) out.emplace_back(e.get<std::string>(), scale);
+            if (e.is_string()) out.sprites.emplace_back(e.get<std::string>(), scale);
       }
     }
   if (entry.contains("children") && entry["children"].is_array())
@@ -213,8 +215,8 @@ GameObject* SceneLoader::instantiate(const std::string& prefab, GameObject* pare
   return o;
 }
 
-std::vector<std::pair<std::string, float>> SceneLoader::spritesOf(const std::string& name) const {
-  std::vector<std::pair<std::string, float>> out;
+SceneLoader::Pictures SceneLoader::picturesOf(const std::string& name) const {
+  Pictures out;
   json doc;
   std::string err;
   if (readJson("scenes/" + name + ".json", doc, err) && doc.is_object() && doc["objects"].is_array())
@@ -222,8 +224,8 @@ std::vector<std::pair<std::string, float>> SceneLoader::spritesOf(const std::str
   return out;
 }
 
-std::vector<std::pair<std::string, float>> SceneLoader::spritesOfTemplate(const std::string& prefab) const {
-  std::vector<std::pair<std::string, float>> out;
+SceneLoader::Pictures SceneLoader::picturesOfTemplate(const std::string& prefab) const {
+  Pictures out;
   collectSprites(json{{"prefab", prefab}}, 1.0f, out, 0);
   return out;
 }

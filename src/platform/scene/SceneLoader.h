@@ -22,10 +22,15 @@ class SceneLoader {
   bool loadScene(const std::string& name, const std::function<void()>& clear);
   /// Builds a template's object under `parent` (null: a root) at a local position and wakes it; null on failure.
   GameObject* instantiate(const std::string& prefab, GameObject* parent, Vec2 position);
-  /// Sprite paths a scene file uses, with the scale they are drawn at (for prefetching).
-  std::vector<std::pair<std::string, float>> spritesOf(const std::string& name) const;
+  /// What a scene file shows, for preparing it: sprite paths with the scale they are drawn at,
+  /// and the particle effects it plays.
+  struct Pictures {
+    std::vector<std::pair<std::string, float>> sprites;
+    std::vector<std::string> effects;
+  };
+  Pictures picturesOf(const std::string& name) const;
   /// The same for a template file.
-  std::vector<std::pair<std::string, float>> spritesOfTemplate(const std::string& prefab) const;
+  Pictures picturesOfTemplate(const std::string& prefab) const;
 
  private:
   Engine& engine_;

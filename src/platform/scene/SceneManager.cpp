@@ -4,6 +4,7 @@
 
 #include "platform/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/res/Assets.h"
 
 namespace eng {
@@ -50,17 +51,18 @@ GameObject* SceneManager::instantiate(const std::string& prefab, GameObject* par
   return loader_.instantiate(prefab, parent, position);
 }
 
-void SceneManager::prefetchAll(const std::vector<std::pair<std::string, float>>& sprites) {
+void SceneManager::prefetchAll(const SceneLoader::Pictures& pictures) {
   // Never below scale 1: a picture that starts small and grows (a layer, a pop)
   // must not be drawn from a tiny raster when it arrives.
-  for (const auto& [path, scale] : sprites)
+  for (const auto& [path, scale] : pictures.sprites)
     engine_.sprites.prefetch(engine_.sprites.find(path), ppu_ * std::max(scale, 1.0f));
+  for (const std::string& effect : pictures.effects) ParticleSystem::prefetch(engine_, effect);
 }
 
-void SceneManager::prefetchTemplate(const std::string& prefab) { prefetchAll(loader_.spritesOfTemplate(prefab)); }
+void SceneManager::prefetchTemplate(const std::string& prefab) { prefetchAll(loader_.picturesOfTemplate(prefab)); }
 
 void SceneManager::prefetch(const std::string& name) {
-  prefetchAll(loader_.spritesOf(name));
+  prefetchAll(loader_.picturesOf(name));
   // And what it showed last time, templates made on the way and pictures at their drawn sizes
   // included: a picture freed since comes back from disk before it is needed.
   engine_.sprites.prefetchShown(name);

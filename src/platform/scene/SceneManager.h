@@ -41,7 +41,7 @@ class SceneManager {
   int loadCount() const { return loads_; }
 
  private:
-  void prefetchAll(const std::vector<std::pair<std::string, float>>& sprites);
+  void prefetchAll(const SceneLoader::Pictures& pictures);
 
   Engine& engine_;
   SceneLoader loader_;
