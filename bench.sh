@@ -85,8 +85,17 @@ done
 # Every scene in turn, loaded straight from the last one, cold (an empty disk cache) and warm, at the
 # desktop's and a phone's size; then the CPU of an idle main menu in a window (under Xvfb when there
 # is no display). "was" is the figure before the sprite pipeline was reworked (cold / warm, or
-# software / accelerated), measured the same way on a busy 15-core machine.
+# software / accelerated; for the start, switch and popup rows, before scene switches were prepared
+# ahead), measured the same way on a busy 15-core machine.
 field() { sed -n 's/.*"'"$1"'":\([0-9.e+-]*\).*/\1/p' <<< "$2"; }
+longest() { awk -v a="$(field logicMaxMs "$1")" -v b="$(field drawMaxMs "$1")" -v h="$(field heldMaxMs "$1")" \
+  'BEGIN { m = a > b ? a : b; print (m > h ? m : h) }'; }  # a held frame (pictures being made) counts too
+popup() {  # size, data folder: the menu's frame drawn alone, then under the settings popup's dark layer
+  printf '%s\n' '{"cmd":"pref","set":"Privacy","int":1}' '{"cmd":"load","scene":"MainMenu"}' '{"cmd":"wait","seconds":2}' \
+    '{"cmd":"stats","reset":true}' '{"cmd":"wait","seconds":1}' '{"cmd":"stats","reset":true}' '{"cmd":"click","handler":"settingPanelOpen"}' \
+    '{"cmd":"wait","seconds":1}' '{"cmd":"stats","reset":true}' '{"cmd":"wait","seconds":2}' '{"cmd":"stats"}' |
+    "$game" --headless --draw-every-frame --size "$1" --data-dir "$2" --script - | grep '"reply":{.*"logicMedianMs"' | sed -n '2p;4p'
+}
 scenes=$(ls assets/scenes | sed -n 's/\.json$//p' | grep -v '^Test')
 tour() {  # size, data folder: one stats line for the start, then one a scene
   local s='{"cmd":"pref","set":"Privacy","int":1}
@@ -109,15 +118,14 @@ for size in 540x960 1080x1920; do
   echo "== Every scene at $size, headless, software renderer (ms, MB; goals for 1080x1920) =="
   printf '%-42s %10s %10s   %s\n' "" cold warm "goal (was)"
   printf '%-42s %10.0f %10.0f   %s\n' "Start" "$(field startupMs "${cold[0]}")" "$(field startupMs "${warm[0]}")" \
-    "cold < 200, warm < 100 (was 207 / 170 at 540x960, 302 / 51 at 1080x1920)"
+    "cold < 200, warm < 100 (was 266 / 55 at 540x960, 327 / 85 at 1080x1920)"
   printf '%-42s %10s %10s   %s\n' "Pictures rasterised at start" "$(field rasterised "${cold[0]}")" "$(field rasterised "${warm[0]}")" \
     "warm 0 (was 3 at 540x960, 2 at 1080x1920)"
   worst=0 worstWarm=0 slow=0 slowWarm=0 peak=0
   i=1
   for scene in $scenes; do
     c=${cold[$i]} w=${warm[$i]}
-    cl=$(awk -v a="$(field logicMaxMs "$c")" -v b="$(field drawMaxMs "$c")" 'BEGIN { print (a > b ? a : b) }')
-    wl=$(awk -v a="$(field logicMaxMs "$w")" -v b="$(field drawMaxMs "$w")" 'BEGIN { print (a > b ? a : b) }')
+    cl=$(longest "$c") wl=$(longest "$w")
     printf '%-42s %10.1f %10.1f   slow frames %s / %s, %s pictures held\n' "Longest frame into $scene" "$cl" "$wl" \
       "$(field slowFrames "$c")" "$(field slowFrames "$w")" "$(field pictures "$w")"
     worst=$(awk -v a="$worst" -v b="$cl" 'BEGIN { print (a > b ? a : b) }')
@@ -126,8 +134,11 @@ for size in 540x960 1080x1920; do
     peak=$(awk -v a="$peak" -v b="$(field peakRssMb "$c")" -v d="$(field peakRssMb "$w")" 'BEGIN { m = a > b ? a : b; print (m > d ? m : d) }')
     i=$((i + 1))
   done
-  printf '%-42s %10.1f %10.1f   %s\n' "Longest frame of any switch" "$worst" "$worstWarm" "< 33 (was 36 / 18 at 540x960, 109 / 20 at 1080x1920)"
-  printf '%-42s %10s %10s   %s\n' "Frames over 33 ms, all switches" "$slow" "$slowWarm" "0 (was 1 / 0 at 540x960, 12 / 0 at 1080x1920)"
+  printf '%-42s %10.1f %10.1f   %s\n' "Longest frame of any switch" "$worst" "$worstWarm" "< 33 (was 44 / 8 at 540x960, 147 / 17 at 1080x1920)"
+  printf '%-42s %10s %10s   %s\n' "Frames over 33 ms, all switches" "$slow" "$slowWarm" "0 (was 3 / 0 at 540x960, 12 / 0 at 1080x1920)"
+  mapfile -t menu < <(popup "$size" "$tourData")
+  printf '%-42s %10.2f %10.2f   %s\n' "Menu frame drawn alone, under settings popup" "$(field drawMedianMs "${menu[0]}")" \
+    "$(field drawMedianMs "${menu[1]}")" "popup no dearer (was 0.73 / 1.44 at 540x960, 3.0 / 5.9 at 1080x1920)"
   printf '%-42s %10.0f %10s   %s\n' "Peak memory over all scenes" "$peak" "" "< 150 (was 119 at 540x960, 376 at 1080x1920)"
   printf '%-42s %10s %10s   %s\n' "Disk cache (MB)" "$(du -sm "$tourData" | cut -f1)" "" "(was the same, 57 and 225)"
   printf '%-42s %10s %10s   %s\n' "Idle menu in a window, % of a core" "$(windowed "$size" "$tourData" --software)" \
