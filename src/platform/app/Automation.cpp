@@ -256,6 +256,7 @@ json Automation::stats(const CommandArgs& a) {
            {"renderer", app_.renderer().driverName()},
            {"rasterised", engine().sprites.rasterisedCount()},
            {"pictures", engine().sprites.heldCount()},
+           {"picturesQueued", engine().sprites.queuedCount()},
            {"heldFrames", st.heldMs.size()},
            {"heldMaxMs", longest(st.heldMs)},
            {"pictureWaits", engine().sprites.waitCount() - waitsAtReset_}};

@@ -407,6 +407,11 @@ int SpriteCache::heldCount() const {
   return n;
 }
 
+int SpriteCache::queuedCount() const {
+  std::lock_guard lock(impl_->mutex);
+  return static_cast<int>(impl_->jobs.size()) + impl_->busy;
+}
+
 void SpriteCache::sceneSwitched(const std::string& scene) {
   impl_->switchedAt = ++impl_->frame;
   impl_->settling = true;

@@ -45,6 +45,8 @@ class SpriteCache {
   int rasterisedCount() const;
   /// Pictures held in memory (ready or being made).
   int heldCount() const;
+  /// Pictures asked for and not made yet (queued or on a worker).
+  int queuedCount() const;
   /// A new scene is in: the pictures the old one alone used go once the new one has drawn, and
   /// the pictures it shows are noted for its next visit.
   void sceneSwitched(const std::string& scene);
