@@ -163,16 +163,19 @@ std::string quoted(const std::string& key) { return "\"" + key + "\""; }
 SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) { load(); }
 
 int SettingsStore::getInt(const std::string& key) const {
+  const std::lock_guard<std::mutex> lock(mutex_);
   const auto it = ints_.find(key);
   return it == ints_.end() ? 0 : it->second;
 }
 
 float SettingsStore::getFloat(const std::string& key) const {
+  const std::lock_guard<std::mutex> lock(mutex_);
   const auto it = floats_.find(key);
   return it == floats_.end() ? 0.0f : it->second;
 }
 
 void SettingsStore::setInt(const std::string& key, int value) {
+  const std::lock_guard<std::mutex> lock(mutex_);
   if (const auto it = ints_.find(key); it != ints_.end()) {
     if (it->second == value) return;
     it->second = value;
@@ -184,6 +187,7 @@ void SettingsStore::setInt(const std::string& key, int value) {
 }
 
 void SettingsStore::setFloat(const std::string& key, float value) {
+  const std::lock_guard<std::mutex> lock(mutex_);
   if (!std::isfinite(value)) {
     logWarning("Settings: refusing a non-finite value for " + quoted(key) + " in " + file_.string());
     return;
@@ -199,9 +203,13 @@ void SettingsStore::setFloat(const std::string& key, float value) {
   save();
 }
 
-bool SettingsStore::hasKey(const std::string& key) const { return ints_.count(key) != 0 || floats_.count(key) != 0; }
+bool SettingsStore::hasKey(const std::string& key) const {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return ints_.count(key) != 0 || floats_.count(key) != 0;
+}
 
 void SettingsStore::flush() {
+  const std::lock_guard<std::mutex> lock(mutex_);
   if (writeFailing_) save();
 }
 

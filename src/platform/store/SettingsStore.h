@@ -4,8 +4,10 @@
 // next free `<file>.tmp-N`) and a rename, so the file on disk is always either
 // the old or the new version. Whatever cannot be read as settings (damaged,
 // unreadable, not a regular file, far too large) is moved aside to `<file>.corrupt-N`.
+// Every call is locked: the app's background handler may flush from another thread.
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <string>
 
 namespace eng {
@@ -24,7 +26,8 @@ class SettingsStore {
   void setFloat(const std::string& key, float value);
   /// True when the key holds a value of either type.
   bool hasKey(const std::string& key) const;
-  /// Writes the file again if the last write failed (called when the app goes to the background).
+  /// Writes the file again if the last write failed (called when the app goes to the background, from
+  /// whichever thread the system tells it on).
   void flush();
   /// The file the store lives in.
   const std::filesystem::path& path() const;
@@ -35,6 +38,7 @@ class SettingsStore {
   bool acceptsNewKey(const std::string& key, bool asInt) const;
   void save();
 
+  mutable std::mutex mutex_;
   std::filesystem::path file_;
   std::map<std::string, int> ints_;
   std::map<std::string, float> floats_;
