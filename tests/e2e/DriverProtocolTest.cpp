@@ -303,7 +303,7 @@ TEST(DriverE2E, QueryOfAnAudioSourceShowsTheMusicSwitchedOff) {
   GameRun run(s.text(), dir.path());
   ASSERT_EQ(run.status(), 0) << run.dump();
   EXPECT_EQ(at(run.reply(on), "audio"), (json{{"clip", "BgMusic"}, {"loop", true}, {"mute", false}, {"playing", true},
-                                          {"volume", 1.0}}));
+                                          {"paused", false}, {"volume", 1.0}}));
   EXPECT_EQ(at(at(run.reply(off), "audio"), "volume"), 0.0);
   EXPECT_EQ(at(at(run.reply(off), "audio"), "clip"), "BgMusic");
   EXPECT_EQ(at(at(run.reply(silent), "audio"), "playing"), false);

@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "platform/Engine.h"
+#include "platform/app/AppLifecycle.h"
 #include "platform/app/Automation.h"
 #include "platform/app/StopSignals.h"
 #include "platform/core/Log.h"
@@ -17,22 +18,6 @@
 
 namespace eng {
 namespace {
-
-// Android delivers these only through an event filter, and the app may be
-// killed right after: save and fall silent at once.
-int backgroundFilter(void* userdata, SDL_Event* e) {
-  auto* engine = static_cast<Engine*>(userdata);
-  switch (e->type) {
-    case SDL_APP_WILLENTERBACKGROUND:
-      engine->audio.pauseAll(true);
-      engine->store.flush();
-      return 0;
-    case SDL_APP_DIDENTERFOREGROUND:
-      engine->audio.pauseAll(false);
-      return 0;
-    default: return 1;
-  }
-}
 
 std::filesystem::path userDataDir() {
   // An empty XDG_DATA_HOME makes SDL put the folder at the filesystem root.
@@ -51,6 +36,9 @@ std::filesystem::path userCacheDir(const std::filesystem::path& dataDir, bool ex
   return dataDir / "cache" / "sprites";
 }
 
+// How often a loop in the background looks whether it is back.
+constexpr int kAsleepPollMs = 100;
+
 // A run ended by SIGINT or SIGTERM says so, in the shell's way: 128 + the signal.
 int exitStatus(int status) {
   const int sig = StopSignals::caught();
@@ -64,6 +52,8 @@ int exitStatus(int status) {
 App::App() = default;
 
 App::~App() {
+  if (lifecycle_) SDL_SetEventFilter(nullptr, nullptr);
+  lifecycle_.reset();
   if (renderer_ && engine_) renderer_->detach(*engine_);
   engine_.reset();
   renderer_.reset();
@@ -105,7 +95,8 @@ bool App::setUp(const GameConfig& game) {
   if (options_.network == "offline") engine_->device.forceReachability(false, false);
   // Headless runs are reproducible: online unless told otherwise.
   if (options_.headless && options_.network.empty()) engine_->device.forceReachability(false, true);
-  SDL_SetEventFilter(backgroundFilter, engine_.get());
+  lifecycle_ = std::make_unique<AppLifecycle>(*engine_);
+  SDL_SetEventFilter(&AppLifecycle::filter, lifecycle_.get());
 
   renderer_ = std::make_unique<Renderer>();
   const bool ok = options_.headless ? renderer_->openHeadless(options_.width, options_.height)
@@ -155,9 +146,12 @@ bool App::frame(float seconds, bool drawNow) {
   }
   held_ = 0;
   const auto t0 = Clock::now();
-  if (autoplaying_ && player_) player_->beforeFrame(seconds);
-  engine_->tick(seconds);
+  // In the background no time passes: tweens, timers, physics and clips stand where they are.
+  const bool away = lifecycle_->apply();
+  if (autoplaying_ && player_ && !away) player_->beforeFrame(seconds);
+  engine_->tick(away ? 0.0f : seconds);
   const auto t1 = Clock::now();
+  drawNow = drawNow && !away;
   if (drawNow) held_ = renderer_->render(*engine_) ? 0 : 1;
   const auto t2 = Clock::now();
   engine_->endFrame();
@@ -262,7 +256,16 @@ void App::handleEvent(const void* raw) {
   switch (e.type) {
     case SDL_QUIT: quit_ = true; return;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) syncScreenSize();
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: syncScreenSize(); break;
+        // A desktop window out of sight is the desktop's background.
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: lifecycle_->toBackground(); break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN: lifecycle_->toForeground(); break;
+        default: break;
+      }
       return;
     default: break;
   }
@@ -283,6 +286,16 @@ int App::runWindowed() {
   while (!quit_ && !engine_->device.quitRequested() && !StopSignals::caught() && !autoplayOver()) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handleEvent(&e);
+    if (lifecycle_->apply()) {
+      // Asleep until an event (a restored window) or, for the filter's silent events, a few times a second.
+      SDL_WaitEventTimeout(nullptr, kAsleepPollMs);
+      continue;
+    }
+    // Back from the background: the time away is not game time.
+    if (lifecycle_->takeReturn()) {
+      last = SDL_GetPerformanceCounter();
+      next = last + period;
+    }
     const Uint64 now = SDL_GetPerformanceCounter();
     // A hitch (a dragged window, a debugger) must not fast-forward the game.
     const float dt = static_cast<float>(std::min(0.1, (now - last) / freq));

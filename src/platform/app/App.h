@@ -13,6 +13,7 @@
 
 namespace eng {
 
+class AppLifecycle;
 class Engine;
 class Renderer;
 
@@ -72,6 +73,7 @@ class App {
   Options options_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<Engine> engine_;
+  std::unique_ptr<AppLifecycle> lifecycle_;
   Stats stats_;
   std::function<std::unique_ptr<AutoPlayer>(Engine&, const AutoplaySettings&)> makePlayer_;
   std::unique_ptr<AutoPlayer> player_;

@@ -1,5 +1,6 @@
 #include "platform/app/Automation.h"
 
+#include <SDL.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -81,6 +82,7 @@ void Automation::addCommands() {
   commands_["stats"] = commandOf(this, &Automation::stats);
   commands_["network"] = commandOf(this, &Automation::network);
   commands_["autoplay"] = commandOf(this, &Automation::autoplay);
+  commands_["app"] = commandOf(this, &Automation::app);
   commands_["quit"] = [this](const CommandArgs&) {
     quit_ = true;
     return json(true);
@@ -303,6 +305,21 @@ json Automation::autoplay(const CommandArgs& a) {
   if (arrived()) return true;
   if (!stuck.empty()) throw CommandError{"autoplay stuck in " + stuck};
   throw CommandError{"timeout after " + std::to_string(timeout) + " s: autoplay still in " + e.scenes.activeScene()};
+}
+
+json Automation::app(const CommandArgs& a) {
+  const std::string state = a.text("state");
+  if (state != "background" && state != "foreground")
+    throw CommandError{"\"state\" should be \"background\" or \"foreground\""};
+  // The events a device sends, pushed through SDL's queue and so through the same event filter.
+  const bool away = state == "background";
+  for (const Uint32 type : {away ? SDL_APP_WILLENTERBACKGROUND : SDL_APP_WILLENTERFOREGROUND,
+                            away ? SDL_APP_DIDENTERBACKGROUND : SDL_APP_DIDENTERFOREGROUND}) {
+    SDL_Event e{};
+    e.type = type;
+    SDL_PushEvent(&e);
+  }
+  return state;
 }
 
 }  // namespace eng

@@ -54,6 +54,7 @@ class Automation {
   nlohmann::json stats(const CommandArgs& a);
   nlohmann::json network(const CommandArgs& a);
   nlohmann::json autoplay(const CommandArgs& a);
+  nlohmann::json app(const CommandArgs& a);
 
   App& app_;
   CommandTable commands_;

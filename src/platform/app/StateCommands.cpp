@@ -37,11 +37,13 @@ json globalJson(const Globals::Value& v) {
 int intArg(const CommandArgs& a) { return static_cast<int>(a.whole("int", INT32_MIN, INT32_MAX)); }
 float floatArg(const CommandArgs& a) { return static_cast<float>(a.number("float", -FLT_MAX, FLT_MAX)); }
 
-json audioJson(const AudioSource& s) {
+// Paused (the app in the background), nothing sounds: the source picks up where it was on return.
+json audioJson(const AudioSource& s, bool paused) {
   return json{{"volume", s.volume()},
               {"mute", s.mute()},
               {"loop", s.loop()},
-              {"playing", s.isPlaying()},
+              {"playing", s.isPlaying() && !paused},
+              {"paused", paused},
               {"clip", s.clip().valid() ? json(s.clip().name()) : json(nullptr)}};
 }
 
@@ -151,7 +153,7 @@ json StateCommands::query(const CommandArgs& a) {
     q["buttonEnabled"] = b->enabled();
   }
   if (auto* cam = o.get<Camera>()) q["orthographicSize"] = cam->orthographicSize();
-  if (auto* s = o.get<AudioSource>()) q["audio"] = audioJson(*s);
+  if (auto* s = o.get<AudioSource>()) q["audio"] = audioJson(*s, driver_.engine().audio.paused());
   for (auto& c : o.components())
     if (auto clip = c->currentClip(); !clip.empty()) q["clip"] = clip;
   return q;

@@ -198,6 +198,7 @@ bool AudioSystem::play(const AudioClip& clip, int channel, bool loop, float volu
   const int ch = Mix_PlayChannel(channel, static_cast<Mix_Chunk*>(clip.data()->chunk), loop ? -1 : 0);
   if (ch < 0) return false;
   Mix_Volume(ch, toMixVolume(volume));
+  if (paused_) Mix_Pause(ch);
   return true;
 }
 
@@ -210,6 +211,7 @@ void AudioSystem::setVolume(int channel, float volume) {
 }
 
 void AudioSystem::pauseAll(bool paused) {
+  paused_ = paused;
   if (!device_) return;
   if (paused) Mix_Pause(-1);
   else Mix_Resume(-1);

@@ -53,8 +53,11 @@ class AudioSystem {
   bool play(const AudioClip& clip, int channel, bool loop, float volume);
   void stop(int channel);
   void setVolume(int channel, float volume);
-  /// Pauses or resumes every channel (the app going to the background).
+  /// Pauses or resumes every channel (the app going to the background); a clip started while paused
+  /// starts paused.
   void pauseAll(bool paused);
+  /// Whether everything is paused: nothing sounds, device or not.
+  bool paused() const { return paused_; }
   /// Main thread, once a frame: hands finished clips over (not when waiting on play).
   void update();
 
@@ -67,6 +70,7 @@ class AudioSystem {
   std::function<void(const AudioClip&, float)> listener_;
   bool device_ = false;
   bool waitOnPlay_ = false;
+  bool paused_ = false;
   std::atomic<std::chrono::milliseconds::rep> synthDelayMs_{0};
   std::mutex mutex_;
   std::condition_variable wake_, idle_;
