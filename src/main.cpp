@@ -8,7 +8,7 @@ int main(int argc, char** argv) {
   game.firstScene = "MainMenu";
   game.splashPrefab = "Splash";
   game.autoplay = [](eng::Engine& engine, const eng::AutoplaySettings& settings) -> std::unique_ptr<eng::AutoPlayer> {
-    return std::make_unique<autoplay::Autoplay>(engine, settings);
+    return std::make_unique<game::Autoplay>(engine, settings);
   };
   return app.run(argc, argv, game);
 }

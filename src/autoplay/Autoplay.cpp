@@ -16,7 +16,7 @@
 #include "platform/input/InputInjector.h"
 #include "platform/ui/Button.h"
 
-namespace autoplay {
+namespace game {
 namespace {
 
 constexpr int kFruits = 6;
@@ -120,4 +120,4 @@ void Autoplay::beforeFrame(float seconds) {
   }
 }
 
-}  // namespace autoplay
+}  // namespace game

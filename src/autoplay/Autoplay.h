@@ -18,7 +18,7 @@
 #include "platform/app/AutoPlayer.h"
 #include "platform/core/Random.h"
 
-namespace autoplay {
+namespace game {
 
 class Autoplay : public eng::AutoPlayer {
  public:
@@ -55,4 +55,4 @@ class Autoplay : public eng::AutoPlayer {
   std::string stuck_;
 };
 
-}  // namespace autoplay
+}  // namespace game

@@ -8,7 +8,7 @@
 #include "platform/render/SpriteAsset.h"
 #include "platform/render/SpriteRenderer.h"
 
-namespace autoplay {
+namespace game {
 namespace {
 
 constexpr int kCards = 12;
@@ -53,4 +53,4 @@ std::string CardsPlayer::plan() {
   return "cards " + std::to_string(two.first) + "-" + std::to_string(two.second);
 }
 
-}  // namespace autoplay
+}  // namespace game

@@ -3,7 +3,7 @@
 // remembers every face) and now and then two that differ.
 #include "autoplay/ScenePlayer.h"
 
-namespace autoplay {
+namespace game {
 
 class CardsPlayer : public ScenePlayer {
  public:
@@ -11,4 +11,4 @@ class CardsPlayer : public ScenePlayer {
   std::string plan() override;
 };
 
-}  // namespace autoplay
+}  // namespace game

@@ -6,7 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/physics/Rigidbody2D.h"
 
-namespace autoplay {
+namespace game {
 namespace {
 
 constexpr float kBasketY = -3.29f;
@@ -57,4 +57,4 @@ std::string CatchPlayer::plan() {
   return "catch " + std::to_string(caught);
 }
 
-}  // namespace autoplay
+}  // namespace game

@@ -4,7 +4,7 @@
 // from a shoe or a stone that would land first.
 #include "autoplay/ScenePlayer.h"
 
-namespace autoplay {
+namespace game {
 
 class CatchPlayer : public ScenePlayer {
  public:
@@ -20,4 +20,4 @@ class CatchPlayer : public ScenePlayer {
   float wobble_ = 0.0f;  // a child's hand is never quite under the fruit
 };
 
-}  // namespace autoplay
+}  // namespace game

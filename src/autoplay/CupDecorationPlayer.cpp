@@ -4,7 +4,7 @@
 #include "platform/input/InputInjector.h"
 #include "platform/ui/Button.h"
 
-namespace autoplay {
+namespace game {
 namespace {
 
 constexpr int kCups = 3;
@@ -73,4 +73,4 @@ std::string CupDecorationPlayer::plan() {
   return chooseCup();
 }
 
-}  // namespace autoplay
+}  // namespace game

@@ -4,7 +4,7 @@
 // then Next.
 #include "autoplay/ScenePlayer.h"
 
-namespace autoplay {
+namespace game {
 
 class CupDecorationPlayer : public ScenePlayer {
  public:
@@ -21,4 +21,4 @@ class CupDecorationPlayer : public ScenePlayer {
   bool cupTapped_ = false;
 };
 
-}  // namespace autoplay
+}  // namespace game

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace autoplay {
+namespace game {
 namespace {
 
 constexpr int kItems = 6;
@@ -71,4 +71,4 @@ std::string FinalDecorationPlayer::plan() {
   return "wait";
 }
 
-}  // namespace autoplay
+}  // namespace game

@@ -6,7 +6,7 @@
 
 #include "autoplay/ScenePlayer.h"
 
-namespace autoplay {
+namespace game {
 
 class FinalDecorationPlayer : public ScenePlayer {
  public:
@@ -22,4 +22,4 @@ class FinalDecorationPlayer : public ScenePlayer {
   bool refilled_ = false;
 };
 
-}  // namespace autoplay
+}  // namespace game

@@ -7,7 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/ui/Button.h"
 
-namespace autoplay {
+namespace game {
 
 using eng::Vec2;
 
@@ -172,4 +172,4 @@ eng::GameObject* Hand::find(const std::string& path) const {
   return o && o->activeInHierarchy() ? o : nullptr;
 }
 
-}  // namespace autoplay
+}  // namespace game

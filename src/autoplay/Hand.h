@@ -17,7 +17,7 @@ class Engine;
 class GameObject;
 }  // namespace eng
 
-namespace autoplay {
+namespace game {
 
 class Hand {
  public:
@@ -75,4 +75,4 @@ class Hand {
   bool fed_ = false;  // input given this frame: the next step waits for the next frame
 };
 
-}  // namespace autoplay
+}  // namespace game

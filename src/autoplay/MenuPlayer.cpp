@@ -1,6 +1,6 @@
 #include "autoplay/MenuPlayer.h"
 
-namespace autoplay {
+namespace game {
 
 std::string MenuPlayer::plan() {
   for (const char* button : {"PrivacyOkay", "NoButton", "PlayBtn"})
@@ -13,4 +13,4 @@ std::string MenuPlayer::plan() {
   return "wait";
 }
 
-}  // namespace autoplay
+}  // namespace game

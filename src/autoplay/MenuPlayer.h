@@ -3,7 +3,7 @@
 // answered No, then Play.
 #include "autoplay/ScenePlayer.h"
 
-namespace autoplay {
+namespace game {
 
 class MenuPlayer : public ScenePlayer {
  public:
@@ -11,4 +11,4 @@ class MenuPlayer : public ScenePlayer {
   std::string plan() override;
 };
 
-}  // namespace autoplay
+}  // namespace game

@@ -6,7 +6,7 @@
 
 #include "platform/Engine.h"
 
-namespace autoplay {
+namespace game {
 namespace {
 
 constexpr const char* kDrag = "MixingSceneDrag";
@@ -67,4 +67,4 @@ std::string MixingPlayer::plan() {
   return "wait";
 }
 
-}  // namespace autoplay
+}  // namespace game

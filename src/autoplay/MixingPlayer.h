@@ -4,7 +4,7 @@
 // it leaves, then Next.
 #include "autoplay/ScenePlayer.h"
 
-namespace autoplay {
+namespace game {
 
 class MixingPlayer : public ScenePlayer {
  public:
@@ -15,4 +15,4 @@ class MixingPlayer : public ScenePlayer {
   void stir();
 };
 
-}  // namespace autoplay
+}  // namespace game

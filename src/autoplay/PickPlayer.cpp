@@ -7,7 +7,7 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 
-namespace autoplay {
+namespace game {
 namespace {
 
 constexpr float kZoneTop = -4.4f + 0.62f + 0.15f;  // the top of the zone across the basket's mouth
@@ -91,4 +91,4 @@ std::string PickPlayer::plan() {
   return left;
 }
 
-}  // namespace autoplay
+}  // namespace game

@@ -7,7 +7,7 @@
 
 #include "autoplay/ScenePlayer.h"
 
-namespace autoplay {
+namespace game {
 
 class PickPlayer : public ScenePlayer {
  public:
@@ -27,4 +27,4 @@ class PickPlayer : public ScenePlayer {
   std::optional<double> aimingSince_;  // when the player began waiting for a fruit to come over the basket
 };
 
-}  // namespace autoplay
+}  // namespace game

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-namespace autoplay {
+namespace game {
 namespace {
 
 constexpr int kSyrups = 4;
@@ -56,4 +56,4 @@ std::string RollMakingPlayer::plan() {
   return "wait";
 }
 
-}  // namespace autoplay
+}  // namespace game

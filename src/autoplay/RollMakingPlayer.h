@@ -3,7 +3,7 @@
 // the tick, then the scraper dragged over the sheet pass after pass, then Next.
 #include "autoplay/ScenePlayer.h"
 
-namespace autoplay {
+namespace game {
 
 class RollMakingPlayer : public ScenePlayer {
  public:
@@ -17,4 +17,4 @@ class RollMakingPlayer : public ScenePlayer {
   int rubs_ = 0;
 };
 
-}  // namespace autoplay
+}  // namespace game

@@ -5,7 +5,7 @@
 #include "platform/scene/Globals.h"
 #include "platform/ui/Button.h"
 
-namespace autoplay {
+namespace game {
 
 bool ScenePlayer::available(std::string_view handler, int arg) const {
   const eng::Button* b = eng::InputInjector(hand_.engine()).button(handler, arg);
@@ -46,4 +46,4 @@ std::string ScenePlayer::miniGameFlow() {
   return "next";
 }
 
-}  // namespace autoplay
+}  // namespace game

@@ -9,7 +9,7 @@
 #include "autoplay/Hand.h"
 #include "platform/core/Random.h"
 
-namespace autoplay {
+namespace game {
 
 /// What every scene player is handed.
 struct Seat {
@@ -47,4 +47,4 @@ class ScenePlayer {
   Seat seat_;
 };
 
-}  // namespace autoplay
+}  // namespace game

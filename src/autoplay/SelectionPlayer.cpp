@@ -1,6 +1,6 @@
 #include "autoplay/SelectionPlayer.h"
 
-namespace autoplay {
+namespace game {
 
 std::string SelectionPlayer::plan() {
   if (!available("FruitsBtnPress", seat_.fruit)) {
@@ -12,4 +12,4 @@ std::string SelectionPlayer::plan() {
   return "fruit";
 }
 
-}  // namespace autoplay
+}  // namespace game

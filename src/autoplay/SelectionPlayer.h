@@ -2,7 +2,7 @@
 // The fruit selection: the dessert's fruit is tapped.
 #include "autoplay/ScenePlayer.h"
 
-namespace autoplay {
+namespace game {
 
 class SelectionPlayer : public ScenePlayer {
  public:
@@ -10,4 +10,4 @@ class SelectionPlayer : public ScenePlayer {
   std::string plan() override;
 };
 
-}  // namespace autoplay
+}  // namespace game
