@@ -145,10 +145,12 @@ bool App::frame(float seconds, bool drawNow) {
     return false;
   }
   held_ = 0;
-  const auto t0 = Clock::now();
   // In the background no time passes: tweens, timers, physics and clips stand where they are.
   const bool away = lifecycle_->apply();
+  // The player's own looking is not the game's logic: it runs before the clock starts (and not in a held
+  // frame, where the game stands still).
   if (autoplaying_ && player_ && !away) player_->beforeFrame(seconds);
+  const auto t0 = Clock::now();
   engine_->tick(away ? 0.0f : seconds);
   const auto t1 = Clock::now();
   drawNow = drawNow && !away;
@@ -230,22 +232,17 @@ int App::run(int argc, char** argv, const GameConfig& game) {
   stats_.drawMs.clear();
   stats_.heldMs.clear();
   if (!options_.headless) return autoplayStatus(exitStatus(runWindowed()));
-  if (options_.script.empty()) {  // autoplay on its own
-    while (!automation->quitting() && !autoplayOver()) automation->frames(1);
-    engine_->store.flush();
-    const int status = autoplayStatus(exitStatus(0));
-    engine_->world.clearAll();
-    return status;
-  }
   std::ifstream file;
-  if (options_.script != "-") {
+  if (!options_.script.empty() && options_.script != "-") {
     file.open(options_.script);
     if (!file) {
       logError("Cannot read the script " + options_.script);
       return 1;
     }
   }
-  const int status = autoplayStatus(exitStatus(automation->run(options_.script == "-" ? std::cin : file)));
+  // Without a script (autoplay on its own) the frames run until the player is done.
+  const int ran = options_.script.empty() ? automation->playThrough() : automation->run(options_.script == "-" ? std::cin : file);
+  const int status = autoplayStatus(exitStatus(ran));
   // The scene goes while the driver still prints its console lines.
   engine_->world.clearAll();
   return status;

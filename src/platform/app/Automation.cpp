@@ -148,6 +148,12 @@ int Automation::run(std::istream& in) {
   return 0;
 }
 
+int Automation::playThrough() {
+  while (!quit_ && !StopSignals::caught()) frames(1);
+  app_.engine().store.flush();
+  return 0;
+}
+
 void Automation::execute(const std::string& line, int lineNo) {
   const std::string where = ",\"line\":" + std::to_string(lineNo);
   // Every path out of here prints exactly one answer: the handler's value or one error.

@@ -29,6 +29,8 @@ class Automation {
   void attach();
   /// Reads and carries out commands until the input ends or "quit"; returns the exit status.
   int run(std::istream& in);
+  /// Runs frames until the autoplay run is over or the game quits (--autoplay without a script); the exit status.
+  int playThrough();
 
   /// Runs `n` frames (fewer when the game quits meanwhile).
   void frames(int n);
