@@ -173,7 +173,7 @@ echo "== Every scene at play at 540x960, software renderer: six autoplayed desse
 autoplay_tour | awk '
   function num(key,   m) { return match($0, "\"" key "\":[0-9.e+-]+") ? substr($0, RSTART + length(key) + 3, RLENGTH - length(key) - 3) + 0 : 0 }
   function up(a, k, v) { if (!(k in a) || v > a[k]) a[k] = v }
-  BEGIN { scene = "MainMenu" }
+  BEGIN { next_scene = "MainMenu" }
   /"reply":"/ { sub(/.*"reply":"/, ""); sub(/".*/, ""); next_scene = $0; next }
   /"logicMedianMs"/ {
     if (scene != "") {
