@@ -3,7 +3,8 @@
 namespace game {
 
 std::string MenuPlayer::plan() {
-  for (const char* button : {"PrivacyOkay", "NoButton", "PlayBtn"})
+  // A parental gate left open is closed, never answered: the player stays in the game.
+  for (const char* button : {"GateClose", "PrivacyOkay", "NoButton", "PlayBtn"})
     if (available(button)) {
       hand_.tapButton(button);
       hand_.wait(0.5f);

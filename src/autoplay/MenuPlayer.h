@@ -1,6 +1,6 @@
 #pragma once
-// The main menu: the privacy notice accepted with its OK, an exit prompt
-// answered No, then Play.
+// The main menu: a parental gate closed, the privacy notice accepted with its
+// OK, an exit prompt answered No, then Play.
 #include "autoplay/ScenePlayer.h"
 
 namespace game {

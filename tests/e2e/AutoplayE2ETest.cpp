@@ -65,6 +65,10 @@ struct Awkward {
 void PrintTo(const Awkward& a, std::ostream* os) { *os << a.name; }
 
 const Awkward kAwkward[] = {
+    {"MenuWithTheParentalGateOpen",
+     "MainMenu",
+     {R"({"cmd":"wait","seconds":1.6})", R"({"cmd":"click","handler":"RateBtn"})", R"({"cmd":"wait","seconds":0.5})"},
+     "FruitsSelectionScene"},
     {"MixingWithTheLidOffAndTheSettingsOpen",
      "MixingScene",
      {R"({"cmd":"wait","seconds":2})", R"({"cmd":"tap","object":"MilkBottleLid"})", R"({"cmd":"wait","seconds":1})",
@@ -99,6 +103,7 @@ TEST_P(AutoplayScene, FinishesTheSceneFromWhereverItStands) {
   EXPECT_EQ(run.reply(played), true);
   EXPECT_EQ(run.reply(now), a.next);
   EXPECT_EQ(run.logged("", "error"), 0) << run.dump().substr(0, 4000);
+  EXPECT_EQ(run.services("device", "openUrl"), 0);  // nothing that leaves the game
 }
 
 INSTANTIATE_TEST_SUITE_P(Awkward, AutoplayScene, ::testing::ValuesIn(kAwkward),
