@@ -22,26 +22,37 @@ std::string CupDecorationPlayer::chooseCup() {
     hand_.wait(0.5f);
     return "cup done";
   }
-  // The wanted cup's button, if the carousel shows it.
-  eng::InputInjector input(hand_.engine());
-  const eng::Button* b = input.button("CupBtnPress", cup_);
-  const auto px = b && b->interactable() ? input.screenOf(b->gameObject()) : std::nullopt;
-  const eng::Vec2 screen = hand_.engine().screenSize();
-  if (px && px->x > 0 && px->x < screen.x && px->y > 0 && px->y < screen.y) {
-    hand_.tapButton("CupBtnPress", cup_);
-    // The new cup drops in; Done shows once it has.
-    hand_.until([this] { return available("DoneTaskBtn"); }, 2.0f);
-    cupTapped_ = true;
-    return "cup " + std::to_string(cup_);
-  }
-  for (const char* arrow : {"LeftBtn", "RightBtn"})
+  // The carousel shows one cup's button at a time; the left arrow brings the next number, the right one
+  // the one before.
+  int shown = -1;
+  for (int c = 0; c < kCups && shown < 0; ++c)
+    if (onScreen(c)) shown = c;
+  if (shown >= 0 && shown != cup_) {
+    const char* arrow = cup_ > shown ? "LeftBtn" : "RightBtn";
     if (available(arrow)) {
       hand_.tapButton(arrow);
       hand_.wait(0.6f);
-      return arrow;
+      return std::string(arrow) + " to " + std::to_string(shown);
     }
-  hand_.wait(0.2f);
-  return "wait";
+    cup_ = shown;  // no way on: the cup there is will do
+  }
+  if (shown < 0) {
+    hand_.wait(0.2f);
+    return "wait";
+  }
+  hand_.tapButton("CupBtnPress", cup_);
+  // The new cup drops in; Done shows once it has.
+  hand_.until([this] { return available("DoneTaskBtn"); }, 2.0f);
+  cupTapped_ = true;
+  return "cup " + std::to_string(cup_);
+}
+
+bool CupDecorationPlayer::onScreen(int cup) const {
+  eng::InputInjector input(hand_.engine());
+  const eng::Button* b = input.button("CupBtnPress", cup);
+  const auto px = b && b->interactable() ? input.screenOf(b->gameObject()) : std::nullopt;
+  const eng::Vec2 screen = hand_.engine().screenSize();
+  return px && px->x > 0 && px->x < screen.x && px->y > 0 && px->y < screen.y;
 }
 
 std::string CupDecorationPlayer::plan() {

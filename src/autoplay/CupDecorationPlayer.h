@@ -14,6 +14,8 @@ class CupDecorationPlayer : public ScenePlayer {
  private:
   /// The cup stage: turn, tap, confirm.
   std::string chooseCup();
+  /// Whether the carousel shows that cup's button, ready for a tap.
+  bool onScreen(int cup) const;
 
   int cup_;
   int creamsWanted_;
