@@ -195,7 +195,7 @@ autoplay_tour | awk '
       worstLogic = lm[k] > worstLogic ? lm[k] : worstLogic; slowAll += slow[k]
     }
     printf "(medians and 99th percentiles: the worst visit; longest: the longest frame at play; switch: the longest\n"
-    printf " frame of the switch to the next scene, the frame that loads it or the first that draws it)\n"
+    printf " frame of the switch to the next scene: the frame that loads it, the first that draws it, held frames)\n"
     printf "%-44s %8.1f   goal < 33\n", "Longest frame at play, any scene", worst
     printf "%-44s %8.1f   goal < 33\n", "Longest frame of any scene switch", worstSwitch
     printf "%-44s %8d   goal 0\n", "Frames over 33 ms", slowAll
