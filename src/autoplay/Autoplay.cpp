@@ -61,7 +61,7 @@ void Autoplay::enter(const std::string& scene) {
                     hand_.now() - dessertStart_);
       eng::logInfo(line);
       if (settings_.desserts > 0 && desserts_ >= settings_.desserts) {
-        eng::logInfo("Autoplay: run done after dessert " + std::to_string(desserts_));
+        eng::logInfo("Autoplay: " + std::to_string(desserts_) + " desserts done");
         finished_ = true;
       }
     }

@@ -6,8 +6,8 @@
 // desserts, and stops with a console error when a scene makes no progress.
 //
 // Console lines: "Autoplay: dessert N done (fruit F, S s)" for each dessert
-// (S: seconds from its fruit selection to the next), "Autoplay: run done
-// after dessert N" at the end of a run with --desserts, and the error
+// (S: seconds from its fruit selection to the next), "Autoplay: N desserts
+// done" at the end of a run with --desserts, and the error
 // "Autoplay: stuck in SCENE (no progress for 60 s, last: STEP)".
 #include <memory>
 #include <set>

@@ -25,7 +25,7 @@ TEST_P(AutoplayDesserts, TwoWholeDessertsFromAFreshInstallEndTheRunCleanly) {
   const int first = GetParam();
   test::TempDir dir;
   Script s;
-  const int done = s.add(R"({"cmd":"wait_until","log":"Autoplay: run done after dessert 2","timeout":900})");
+  const int done = s.add(R"({"cmd":"wait_until","log":"Autoplay: 2 desserts done","timeout":900})");
   s.add(R"({"cmd":"scene"})");  // never read: the game has quit
   GameRun run(s.text(), dir.path(),
               {"--seed", std::to_string(11 + first), "--autoplay", "--desserts", "2", "--first-fruit", std::to_string(first)},
