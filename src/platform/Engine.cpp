@@ -6,6 +6,7 @@
 namespace eng {
 
 Engine::Engine(const EngineConfig& config) : random(config.seed), store(config.settingsFile) {
+  photos.open(config.photosFolder);
   if (config.audio) audio.openDevice();
   // On the virtual clock a run must be the same whatever the machine's load.
   audio.setWaitOnPlay(config.headless);

@@ -22,6 +22,8 @@
 #include "platform/services/Device.h"
 #include "platform/services/Rating.h"
 #include "platform/services/ServiceLog.h"
+#include "platform/render/Image.h"
+#include "platform/store/PhotoStore.h"
 #include "platform/store/SettingsStore.h"
 
 namespace eng {
@@ -30,6 +32,7 @@ class Camera;
 
 struct EngineConfig {
   std::filesystem::path settingsFile;  // empty: settings live in memory only (tests)
+  std::filesystem::path photosFolder;  // empty: no photos are kept
   uint64_t seed = 1;
   bool audio = false;                  // open a mixer device
   bool headless = true;
@@ -56,6 +59,12 @@ class Engine {
   /// Draws the current frame and reads a screen rectangle (pixels, origin top-left) as
   /// RGBA rows, top row first; false when there is no screen. Set by the app.
   std::function<bool(int x, int y, int w, int h, std::vector<uint8_t>& rgba)> captureScreen;
+  /// Draws only the given objects (and their children), as the world camera would, into a picture
+  /// of pxW x pxH pixels centred on the world point `centre`, `pixelsPerUnit` pixels a world unit,
+  /// over the main camera's background colour; false when there is no renderer. Set by the app.
+  std::function<bool(const std::vector<const GameObject*>& objects, Vec2 centre, float pixelsPerUnit, int pxW, int pxH,
+                     Image& out)>
+      renderObjects;
 
   Time time;
   Random random;
@@ -64,6 +73,7 @@ class Engine {
   Rating rating{serviceLog};
   Device device{serviceLog};
   SettingsStore store;
+  PhotoStore photos;
   SpriteCache sprites;
   AudioSystem audio;
   Scheduler scheduler;

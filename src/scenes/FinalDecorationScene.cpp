@@ -80,6 +80,7 @@ void FinalDecorationScene::readFields(eng::FieldReader& f) {
   f.read("RefillBtn", RefillBtn);
   f.read("ReplayBtn", ReplayBtn);
   f.read("AllButons", AllButons);
+  f.read("PhotoBtn", PhotoBtn);
   if (BiteObjects.size() != kBiteMarks)
     f.error("BiteObjects holds " + std::to_string(BiteObjects.size()) + " bite marks; the eating needs " +
             std::to_string(kBiteMarks));
@@ -101,7 +102,7 @@ void FinalDecorationScene::start() {
   Adverts::ShowBanner(engine());
   engine().rating.logEvent("FinalDecorationScene");
   engine().rating.showIfConditionsMet();
-  for (const auto* o : {&RefillBtn, &BiteButton, &FinalDoneButton, &DoneBtn, &ReplayBtn}) show(*o, false);
+  for (const auto* o : {&RefillBtn, &BiteButton, &FinalDoneButton, &DoneBtn, &ReplayBtn, &PhotoBtn}) show(*o, false);
   // The cup confirmed in the cup decoration; 0 before any choice.
   if (eng::SpriteRenderer* r = MainCup.get())
     r->setSprite(numbered(CupDecorationScene::kCupPath, CupDecorationScene::CupNumber, "the cup"));
@@ -204,6 +205,7 @@ void FinalDecorationScene::DoneBtnPress() {
 void FinalDecorationScene::FinalDoneButtonPress() {
   show(UiPanel, false);
   show(FinalDoneButton, false);
+  show(PhotoBtn, true);  // the finished dessert may have its picture taken from now on
   playClip(tapToEat.get(), "TaptoEatAnim");
   TaskCompleteCelebration(engine());
 }

@@ -61,6 +61,7 @@ class FinalDecorationScene : public eng::Component {
   int BiteCounter = 0;
   eng::Ref<eng::GameObject> tapToEat, RefillBtn, ReplayBtn;
   std::vector<eng::Ref<eng::Button>> AllButons;
+  eng::Ref<eng::GameObject> PhotoBtn;  // the camera (DessertPhoto), shown once the dessert is done
 
  private:
   /// The picture at `prefix` + `number`, or at `prefix` + 0 with an error when there is none.

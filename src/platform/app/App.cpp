@@ -81,6 +81,7 @@ bool App::setUp(const GameConfig& game) {
   if (!dataDir.empty()) std::filesystem::create_directories(dataDir, ec);
   EngineConfig cfg;
   cfg.settingsFile = dataDir.empty() ? std::filesystem::path() : dataDir / "settings.json";
+  cfg.photosFolder = dataDir.empty() ? std::filesystem::path() : dataDir / "photos";
   cfg.seed = options_.seed ? options_.seed
                            : (options_.headless ? 1 : static_cast<uint64_t>(
                                                           std::chrono::steady_clock::now().time_since_epoch().count()));
@@ -108,6 +109,8 @@ bool App::setUp(const GameConfig& game) {
     draw();
     return renderer_->readPixels(x, y, w, h, rgba);
   };
+  engine_->renderObjects = [this](const std::vector<const GameObject*>& objects, Vec2 centre, float ppu, int w, int h,
+                                  Image& out) { return renderer_->renderObjects(*engine_, objects, centre, ppu, w, h, out); };
   syncScreenSize();
   engine_->scenes.setPixelsPerUnit(engine_->screenSize().x / 10.24f);
   const std::string first = options_.scene.empty() ? game.firstScene : options_.scene;

@@ -14,6 +14,7 @@
 #include "platform/scene/Globals.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UICanvas.h"
+#include "platform/ui/PhotoImage.h"
 #include "platform/ui/UIImage.h"
 
 namespace eng {
@@ -54,6 +55,7 @@ void StateCommands::addTo(CommandTable& t) {
   t["pref"] = commandOf(this, &StateCommands::pref);
   t["find"] = commandOf(this, &StateCommands::find);
   t["query"] = commandOf(this, &StateCommands::query);
+  t["photos"] = commandOf(this, &StateCommands::photos);
   t["scene"] = [this](const CommandArgs&) { return json(driver_.engine().scenes.activeScene()); };
 }
 
@@ -91,6 +93,14 @@ json StateCommands::pref(const CommandArgs& a) {
   if (a.has("int")) store.setInt(k, intArg(a));
   else store.setFloat(k, floatArg(a));
   return true;
+}
+
+json StateCommands::photos(const CommandArgs& a) {
+  PhotoStore& photos = driver_.engine().photos;
+  if (a.flag("wait", false)) photos.waitIdle();
+  json files = json::array();
+  for (const std::string& name : photos.list()) files.push_back(name);
+  return json{{"folder", photos.folder().string()}, {"files", files}, {"saving", photos.pending()}};
 }
 
 json StateCommands::find(const CommandArgs& a) {
@@ -148,6 +158,7 @@ json StateCommands::query(const CommandArgs& a) {
     q["sprite"] = im->sprite() ? json(im->sprite()->path) : json(nullptr);
     q["fillAmount"] = im->fillAmount();
   }
+  if (auto* p = o.get<PhotoImage>()) q["photo"] = p->hasImage() ? json(p->name()) : json(nullptr);
   if (auto* b = o.get<Button>()) {
     q["interactable"] = b->interactable();
     q["buttonEnabled"] = b->enabled();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/Engine.h"
@@ -20,6 +21,27 @@
 #include "platform/ui/UICanvas.h"
 
 namespace eng {
+
+namespace {
+// A translucent rectangle (the dark layer under popups) blended straight into a software
+// renderer's pixels: two lanes a multiply, several times faster than SDL's per-channel blend.
+void blendFill(SDL_Surface* s, const SDL_FRect& area, SDL_Color c) {
+  const int x0 = std::max(0, static_cast<int>(std::lround(area.x))), y0 = std::max(0, static_cast<int>(std::lround(area.y)));
+  const int x1 = std::min(s->w, static_cast<int>(std::lround(area.x + area.w)));
+  const int y1 = std::min(s->h, static_cast<int>(std::lround(area.y + area.h)));
+  const uint32_t a = c.a + (c.a >> 7), keep = 256 - a;  // alpha out of 256
+  const uint32_t rb = ((uint32_t{c.r} << 16) | c.b) * a, g = (uint32_t{c.g} << 8) * a;
+  if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+  for (int y = y0; y < y1; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<char*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
+    for (int x = x0; x < x1; ++x) {
+      const uint32_t p = row[x];
+      row[x] = 0xFF000000u | ((((p & 0xFF00FFu) * keep + rb) >> 8) & 0xFF00FFu) | ((((p & 0xFF00u) * keep + g) >> 8) & 0xFF00u);
+    }
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+}
+}  // namespace
 
 struct Renderer::Impl {
   struct TextEntry {
@@ -143,7 +165,109 @@ struct Renderer::Impl {
     return s && (s->format->format == SDL_PIXELFORMAT_RGB888 || s->format->format == SDL_PIXELFORMAT_ARGB8888) ? s : nullptr;
   }
 
-  static void collect(GameObject& o, bool ui, DrawList& list) {
+  // Where the items of one picture land: the screen through the main camera, or an offscreen
+  // picture centred on the world point `centre`.
+  struct View {
+    Vec2 size;
+    float uiPpu = 1.0f, worldPpu = 1.0f;
+    const Camera* cam = nullptr;
+    std::optional<Vec2> centre;
+    Vec2 toPixels(bool ui, Vec2 p) const {
+      if (ui) return UICanvas::uiToScreen(size, p);
+      if (centre) return {size.x * 0.5f + (p.x - centre->x) * worldPpu, size.y * 0.5f - (p.y - centre->y) * worldPpu};
+      return cam ? cam->worldToScreen(p) : p;
+    }
+  };
+
+  /// Draws the sorted items from `first` on, with the pictures picked for them.
+  void drawItems(SpriteCache::Impl& sprites, size_t first, const View& v) {
+    auto& items = list.items();
+    auto b = [](float x) { return static_cast<Uint8>(std::clamp(x, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    for (size_t i = first; i < items.size(); ++i) {
+      const DrawItem& it = items[i];
+      const float ppu = it.ui ? v.uiPpu : v.worldPpu;
+      const Vec2 c = v.toPixels(it.ui, it.center);
+      const SDL_Color col{b(it.color.r), b(it.color.g), b(it.color.b), b(it.color.a)};
+      if (it.kind == DrawItem::Kind::Text) {
+        const Label& l = *it.label;
+        const float scale = std::max(std::fabs(it.size.x), std::fabs(it.size.y));
+        auto* t = text(l, l.fontSize() * ppu * scale, l.wrapWidth() * ppu * scale, l.outline() * ppu * scale);
+        if (!t) continue;
+        SDL_SetTextureAlphaMod(t->texture, col.a);
+        float x = c.x - t->w * 0.5f;
+        const float boxW = l.wrapWidth() * ppu * scale;
+        if (boxW > 0 && l.align() == Label::Align::Left) x = c.x - boxW * 0.5f;
+        if (boxW > 0 && l.align() == Label::Align::Right) x = c.x + boxW * 0.5f - t->w;
+        const SDL_FRect dst{x, c.y - t->h * 0.5f, static_cast<float>(t->w), static_cast<float>(t->h)};
+        SDL_RenderCopyExF(renderer, t->texture, nullptr, &dst, -it.rotation, nullptr, SDL_FLIP_NONE);
+        continue;
+      }
+      if (it.kind == DrawItem::Kind::Line) {
+        const Vec2 e = v.toPixels(it.ui, it.end);
+        drawLineItem(renderer, it, c, e, it.size.x * ppu, it.size.y * ppu);
+        continue;
+      }
+      const float W = std::fabs(it.size.x) * ppu, H = std::fabs(it.size.y) * ppu;
+      if (W < 0.5f || H < 0.5f) continue;
+      // The visible part, in the unrotated frame of the full rectangle.
+      const SDL_FRect dst{c.x - W * 0.5f + it.u0 * W, c.y + H * 0.5f - it.v1 * H, (it.u1 - it.u0) * W, (it.v1 - it.v0) * H};
+      if (it.kind == DrawItem::Kind::Rect) {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, col.r, col.g, col.b, col.a);
+        // Clipped to the screen first: GPU drivers leave a seam along the
+        // diagonal of a rectangle far larger than the screen (dark layers).
+        const SDL_FRect screenRect{0, 0, v.size.x, v.size.y};
+        SDL_FRect visible;
+        if (!SDL_IntersectFRect(&dst, &screenRect, &visible) || col.a == 0) continue;
+        if (SDL_Surface* px = col.a < 255 && !v.centre ? softwareTarget() : nullptr) {
+          SDL_RenderFlush(renderer);
+          blendFill(px, visible, col);
+        } else {
+          SDL_RenderFillRectF(renderer, &visible);
+        }
+        continue;
+      }
+      if (it.kind == DrawItem::Kind::Texture) {
+        drawTextureItem(renderer, it, c, W, H);
+        continue;
+      }
+      SDL_Texture* tex = pictures[i] ? sprites.upload(*pictures[i]) : nullptr;
+      if (!tex) continue;
+      const bool opaque = pictures[i]->opaque;
+      int tw = 0, th = 0;
+      SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+      bool flipX = it.flipX != (it.size.x < 0);
+      const bool flipY = it.size.y < 0;
+      float su0 = it.u0, su1 = it.u1;
+      if (flipX) su0 = 1.0f - it.u1, su1 = 1.0f - it.u0;
+      const SDL_Rect src{static_cast<int>(su0 * tw), static_cast<int>((1.0f - it.v1) * th),
+                         std::max(1, static_cast<int>(std::lround((su1 - su0) * tw))),
+                         std::max(1, static_cast<int>(std::lround((it.v1 - it.v0) * th)))};
+      SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+      SDL_SetTextureAlphaMod(tex, col.a);
+      // Opaque pictures (backgrounds) are plain copies: far cheaper for a software renderer.
+      SDL_SetTextureBlendMode(tex, opaque && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      const SDL_FPoint pivot{c.x - dst.x, c.y - dst.y};
+      const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+      const bool whole = it.u0 == 0.0f && it.v0 == 0.0f && it.u1 == 1.0f && it.v1 == 1.0f;
+      if (it.rotation == 0.0f && flip == 0) {
+        if (whole && std::fabs(W - tw) <= 2.0f && std::fabs(H - th) <= 2.0f) {
+          // Within two pixels of the picture's own size: an unscaled copy on whole
+          // pixels, several times cheaper than the scaled blend and not told apart.
+          const SDL_Rect exact{static_cast<int>(std::lround(c.x - tw * 0.5f)), static_cast<int>(std::lround(c.y - th * 0.5f)),
+                               tw, th};
+          SDL_RenderCopy(renderer, tex, nullptr, &exact);
+        } else {
+          SDL_RenderCopyF(renderer, tex, whole ? nullptr : &src, &dst);
+        }
+      } else {
+        SDL_RenderCopyExF(renderer, tex, whole ? nullptr : &src, &dst, -it.rotation, &pivot,
+                          static_cast<SDL_RendererFlip>(flip));
+      }
+    }
+  }
+
+  static void collect(const GameObject& o, bool ui, DrawList& list) {
     if (!o.activeSelf()) return;
     ui = ui || o.get<UICanvas>() != nullptr;
     list.setUiLayer(ui);
@@ -153,26 +277,6 @@ struct Renderer::Impl {
   }
 };
 
-namespace {
-// A translucent rectangle (the dark layer under popups) blended straight into a software
-// renderer's pixels: two lanes a multiply, several times faster than SDL's per-channel blend.
-void blendFill(SDL_Surface* s, const SDL_FRect& area, SDL_Color c) {
-  const int x0 = std::max(0, static_cast<int>(std::lround(area.x))), y0 = std::max(0, static_cast<int>(std::lround(area.y)));
-  const int x1 = std::min(s->w, static_cast<int>(std::lround(area.x + area.w)));
-  const int y1 = std::min(s->h, static_cast<int>(std::lround(area.y + area.h)));
-  const uint32_t a = c.a + (c.a >> 7), keep = 256 - a;  // alpha out of 256
-  const uint32_t rb = ((uint32_t{c.r} << 16) | c.b) * a, g = (uint32_t{c.g} << 8) * a;
-  if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-  for (int y = y0; y < y1; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(static_cast<char*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
-    for (int x = x0; x < x1; ++x) {
-      const uint32_t p = row[x];
-      row[x] = 0xFF000000u | ((((p & 0xFF00FFu) * keep + rb) >> 8) & 0xFF00FFu) | ((((p & 0xFF00u) * keep + g) >> 8) & 0xFF00u);
-    }
-  }
-  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-}
-}  // namespace
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 
@@ -326,93 +430,72 @@ bool Renderer::render(Engine& engine, bool waitForPictures) {
     SDL_SetRenderDrawColor(m.renderer, b(bg.r), b(bg.g), b(bg.b), 255);
     SDL_RenderClear(m.renderer);
   }
-  for (size_t i = first; i < items.size(); ++i) {
-    const DrawItem& it = items[i];
-    const float ppu = it.ui ? uiPpu : worldPpu;
-    const Vec2 c = it.ui ? UICanvas::uiToScreen(screen, it.center) : (cam ? cam->worldToScreen(it.center) : it.center);
-    const SDL_Color col{b(it.color.r), b(it.color.g), b(it.color.b), b(it.color.a)};
-    if (it.kind == DrawItem::Kind::Text) {
-      const Label& l = *it.label;
-      const float scale = std::max(std::fabs(it.size.x), std::fabs(it.size.y));
-      auto* t = m.text(l, l.fontSize() * ppu * scale, l.wrapWidth() * ppu * scale, l.outline() * ppu * scale);
-      if (!t) continue;
-      SDL_SetTextureAlphaMod(t->texture, col.a);
-      float x = c.x - t->w * 0.5f;
-      const float boxW = l.wrapWidth() * ppu * scale;
-      if (boxW > 0 && l.align() == Label::Align::Left) x = c.x - boxW * 0.5f;
-      if (boxW > 0 && l.align() == Label::Align::Right) x = c.x + boxW * 0.5f - t->w;
-      const SDL_FRect dst{x, c.y - t->h * 0.5f, static_cast<float>(t->w), static_cast<float>(t->h)};
-      SDL_RenderCopyExF(m.renderer, t->texture, nullptr, &dst, -it.rotation, nullptr, SDL_FLIP_NONE);
-      continue;
-    }
-    if (it.kind == DrawItem::Kind::Line) {
-      const Vec2 e = it.ui ? UICanvas::uiToScreen(screen, it.end) : (cam ? cam->worldToScreen(it.end) : it.end);
-      drawLineItem(m.renderer, it, c, e, it.size.x * ppu, it.size.y * ppu);
-      continue;
-    }
-    const float W = std::fabs(it.size.x) * ppu, H = std::fabs(it.size.y) * ppu;
-    if (W < 0.5f || H < 0.5f) continue;
-    // The visible part, in the unrotated frame of the full rectangle.
-    const SDL_FRect dst{c.x - W * 0.5f + it.u0 * W, c.y + H * 0.5f - it.v1 * H, (it.u1 - it.u0) * W, (it.v1 - it.v0) * H};
-    if (it.kind == DrawItem::Kind::Rect) {
-      SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
-      SDL_SetRenderDrawColor(m.renderer, col.r, col.g, col.b, col.a);
-      // Clipped to the screen first: GPU drivers leave a seam along the
-      // diagonal of a rectangle far larger than the screen (dark layers).
-      const SDL_FRect screenRect{0, 0, screen.x, screen.y};
-      SDL_FRect visible;
-      if (!SDL_IntersectFRect(&dst, &screenRect, &visible) || col.a == 0) continue;
-      if (SDL_Surface* px = col.a < 255 ? m.softwareTarget() : nullptr) {
-        SDL_RenderFlush(m.renderer);
-        blendFill(px, visible, col);
-      } else {
-        SDL_RenderFillRectF(m.renderer, &visible);
-      }
-      continue;
-    }
-    if (it.kind == DrawItem::Kind::Texture) {
-      drawTextureItem(m.renderer, it, c, W, H);
-      continue;
-    }
-    SDL_Texture* tex = pics[i] ? sprites.upload(*pics[i]) : nullptr;
-    if (!tex) continue;
-    const bool opaque = pics[i]->opaque;
-    int tw = 0, th = 0;
-    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-    bool flipX = it.flipX != (it.size.x < 0);
-    const bool flipY = it.size.y < 0;
-    float su0 = it.u0, su1 = it.u1;
-    if (flipX) su0 = 1.0f - it.u1, su1 = 1.0f - it.u0;
-    const SDL_Rect src{static_cast<int>(su0 * tw), static_cast<int>((1.0f - it.v1) * th),
-                       std::max(1, static_cast<int>(std::lround((su1 - su0) * tw))),
-                       std::max(1, static_cast<int>(std::lround((it.v1 - it.v0) * th)))};
-    SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
-    SDL_SetTextureAlphaMod(tex, col.a);
-    // Opaque pictures (backgrounds) are plain copies: far cheaper for a software renderer.
-    SDL_SetTextureBlendMode(tex, opaque && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    const SDL_FPoint pivot{c.x - dst.x, c.y - dst.y};
-    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-    const bool whole = it.u0 == 0.0f && it.v0 == 0.0f && it.u1 == 1.0f && it.v1 == 1.0f;
-    if (it.rotation == 0.0f && flip == 0) {
-      if (whole && std::fabs(W - tw) <= 2.0f && std::fabs(H - th) <= 2.0f) {
-        // Within two pixels of the picture's own size: an unscaled copy on whole
-        // pixels, several times cheaper than the scaled blend and not told apart.
-        const SDL_Rect exact{static_cast<int>(std::lround(c.x - tw * 0.5f)), static_cast<int>(std::lround(c.y - th * 0.5f)),
-                             tw, th};
-        SDL_RenderCopy(m.renderer, tex, nullptr, &exact);
-      } else {
-        SDL_RenderCopyF(m.renderer, tex, whole ? nullptr : &src, &dst);
-      }
-    } else {
-      SDL_RenderCopyExF(m.renderer, tex, whole ? nullptr : &src, &dst, -it.rotation, &pivot,
-                        static_cast<SDL_RendererFlip>(flip));
-    }
-  }
+  m.drawItems(sprites, first, Impl::View{screen, uiPpu, worldPpu, cam, {}});
   if (m.frame % 120 == 0) m.evictTexts();
   SDL_RenderPresent(m.renderer);
   sprites.shown();
   lastMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   return true;
+}
+
+bool Renderer::renderObjects(Engine& engine, const std::vector<const GameObject*>& objects, Vec2 centre,
+                             float pixelsPerUnit, int w, int h, Image& out) {
+  Impl& m = *impl_;
+  out = {};
+  if (!m.renderer || w <= 0 || h <= 0 || !(pixelsPerUnit > 0.0f)) return false;
+  auto& sprites = engine.sprites.impl();
+  sprites.renderer = m.renderer;
+  sprites.pump();
+  m.list.clear();
+  for (const GameObject* o : objects)
+    if (o && !o->isDestroyed() && o->activeInHierarchy()) Impl::collect(*o, false, m.list);
+  auto& items = m.list.items();
+  for (DrawItem& it : items) it.ui = false;  // the picture has no UI layer: everything is placed in the world
+  std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& c) {
+    return a.order != c.order ? a.order < c.order : a.seq < c.seq;
+  });
+  // At the screen's scale every picture is the one the screen draws; at another, any not ready is made now.
+  for (int attempt = 0;; ++attempt) {
+    m.pictures.assign(items.size(), nullptr);
+    m.notReady.clear();
+    for (size_t i = 0; i < items.size(); ++i) {
+      const DrawItem& it = items[i];
+      const float W = std::fabs(it.size.x) * pixelsPerUnit, H = std::fabs(it.size.y) * pixelsPerUnit;
+      if (it.kind != DrawItem::Kind::Sprite || W < 0.5f || H < 0.5f) continue;
+      bool ready = true;
+      m.pictures[i] = sprites.pick(it.sprite, W, H, it.sprite->size.x * pixelsPerUnit, ready);
+      if (!ready) m.notReady.push_back(it.sprite);
+    }
+    if (m.notReady.empty() || attempt == 2) break;
+    sprites.waitFor(m.notReady);
+  }
+  SDL_Texture* target = SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!target) {
+    logError(std::string("Could not draw offscreen: ") + SDL_GetError());
+    return false;
+  }
+  SDL_Texture* before = SDL_GetRenderTarget(m.renderer);
+  bool ok = SDL_SetRenderTarget(m.renderer, target) == 0;
+  if (ok) {
+    const Camera* cam = engine.mainCamera();
+    const Color bg = cam ? cam->background() : Color{1, 1, 1, 1};
+    auto b = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    SDL_SetRenderDrawColor(m.renderer, b(bg.r), b(bg.g), b(bg.b), 255);
+    SDL_RenderClear(m.renderer);
+    const Vec2 size{static_cast<float>(w), static_cast<float>(h)};
+    m.drawItems(sprites, 0, Impl::View{size, pixelsPerUnit, pixelsPerUnit, nullptr, centre});
+    out.width = w;
+    out.height = h;
+    out.rgba.assign(static_cast<size_t>(w) * h * 4, 0);
+    ok = SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4) == 0;
+  }
+  SDL_SetRenderTarget(m.renderer, before);
+  SDL_DestroyTexture(target);
+  if (!ok) {
+    logError(std::string("Could not draw offscreen: ") + SDL_GetError());
+    out = {};
+  }
+  return ok;
 }
 
 bool Renderer::readPixels(int x, int y, int w, int h, std::vector<uint8_t>& rgba) {

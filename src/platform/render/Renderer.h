@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/render/Image.h"
 
 namespace eng {
 
 class Engine;
+class GameObject;
 
 class Renderer {
  public:
@@ -31,6 +33,11 @@ class Renderer {
   /// not ready (missing, or blurred by upscaling) it draws nothing and answers false, the last
   /// frame staying on screen; told to wait, it waits for those pictures instead.
   bool render(Engine& engine, bool waitForPictures = false);
+  /// Draws the objects (with their children) alone into a w x h picture centred on the world point
+  /// `centre`, `pixelsPerUnit` pixels a world unit, over the main camera's background; the screen is
+  /// untouched. Waits for any picture not ready (at the screen's scale there is none to wait for).
+  bool renderObjects(Engine& engine, const std::vector<const GameObject*>& objects, Vec2 centre, float pixelsPerUnit,
+                     int w, int h, Image& out);
   /// Reads a rectangle of what the last frame drew as RGBA rows, top row first.
   bool readPixels(int x, int y, int w, int h, std::vector<uint8_t>& rgba);
   /// Saves what the last frame drew as a PNG.

@@ -16,6 +16,7 @@
 #include <system_error>
 
 #include "platform/core/Log.h"
+#include "platform/store/AtomicFile.h"
 
 namespace eng {
 namespace {
@@ -34,65 +35,9 @@ fs::path withSuffix(const fs::path& file, const std::string& suffix) {
 // A real settings file is a few hundred bytes; anything this large is not one.
 constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
 
-// Something else may sit under the first temporary name (even a folder): the
-// next free name serves the write instead, without ever opening what is there.
-constexpr int kTempNames = 8;
-
-fs::path tempPath(const fs::path& file, int n) { return withSuffix(file, n == 0 ? ".tmp" : ".tmp-" + std::to_string(n)); }
-
 std::error_code lastError() { return {errno, std::generic_category()}; }
 
 std::string cannotRead(const std::error_code& ec) { return "cannot be read (" + ec.message() + ")"; }
-
-// What failed and on which path, for a warning that names the right file.
-struct WriteFailure {
-  std::error_code ec;
-  fs::path path;
-  explicit operator bool() const { return static_cast<bool>(ec); }
-};
-
-bool writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
-
-// A crash at any point leaves either the old file or the complete new one.
-WriteFailure writeAtomically(const fs::path& file, std::string_view text) {
-  const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
-  std::error_code ec;
-  fs::create_directories(dir, ec);
-  if (ec) return {ec, dir};
-  fs::path tmp;
-  int fd = -1;
-  for (int n = 0; n < kTempNames && fd < 0; ++n) {
-    tmp = tempPath(file, n);
-    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) return {lastError(), tmp};
-  WriteFailure failure;
-  if (!writeAll(fd, text) || ::fsync(fd) != 0) failure = {lastError(), tmp};
-  if (::close(fd) != 0 && !failure) failure = {lastError(), tmp};
-  if (!failure && ::rename(tmp.c_str(), file.c_str()) != 0) failure = {lastError(), file};
-  if (failure) {
-    ::unlink(tmp.c_str());
-    return failure;
-  }
-  // Makes the rename itself durable; some file systems refuse fsync on a folder, which is harmless.
-  const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    (void)::fsync(dirFd);
-    ::close(dirFd);
-  }
-  return {};
-}
 
 // The bytes of a regular file of at most kMaxFileBytes. Nothing when it is not
 // there, or nothing with `problem` set when it is there but no settings file can
@@ -218,8 +163,8 @@ const std::filesystem::path& SettingsStore::path() const { return file_; }
 void SettingsStore::load() {
   std::error_code ec;
   // Left by a write that was interrupted before its rename; the real file is still whole.
-  for (int n = 0; n < kTempNames; ++n) {
-    const fs::path tmp = tempPath(file_, n);
+  for (int n = 0; n < kAtomicTempNames; ++n) {
+    const fs::path tmp = atomicTempPath(file_, n);
     if (fs::is_regular_file(fs::symlink_status(tmp, ec))) fs::remove(tmp, ec);
   }
   const fs::file_status status = fs::status(file_, ec);

@@ -1,0 +1,133 @@
+#include "scenes/DessertPhoto.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/motion/Sequence.h"
+#include "platform/motion/Tweener.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/FieldReader.h"
+#include "platform/ui/UICanvas.h"
+#include "platform/ui/UIImage.h"
+#include "scenes/LinearTweens.h"
+#include "shell/SoundManager.h"
+
+namespace game {
+
+RT_REGISTER_COMPONENT(DessertPhoto)
+
+namespace {
+using eng::GameObject;
+using eng::Ref;
+using eng::Tween;
+using eng::Tweener;
+using eng::Vec2;
+
+// The square of the world the photo shows, from the dessert's own position: the cup, its
+// toppings and a little of the party around them, inside the backdrop on any screen.
+constexpr Vec2 kPhotoCentre{0.0f, 2.0f};
+constexpr float kPhotoSide = 9.6f;
+constexpr int kMinPixels = 256, kMaxPixels = 2048;
+constexpr float kFlashSeconds = 0.35f;
+constexpr float kHoldSeconds = 0.25f;  // the picture shows full size under the flash first
+constexpr float kFlySeconds = 0.6f;
+constexpr float kFlyTilt = -8.0f;      // the frame's own tilt, which the picture lands in
+constexpr float kHopScale = 1.18f;
+constexpr float kHopSeconds = 0.3f;
+
+eng::Sequence::MakeTween eased(eng::Sequence::MakeTween make, eng::Ease e) {
+  return [make, e](Tweener& tw, GameObject& o) -> Tween& { return make(tw, o).ease(e); };
+}
+}  // namespace
+
+DessertPhoto::DessertPhoto() { handler("TakePhoto", [this] { TakePhoto(); }); }
+
+void DessertPhoto::readFields(eng::FieldReader& f) {
+  f.read("Dessert", Dessert);
+  f.read("Backdrop", Backdrop);
+  f.read("PhotoBtn", PhotoBtn);
+  f.read("Flash", Flash);
+  f.read("FlyingPhoto", FlyingPhoto);
+  f.read("PhotoFrame", PhotoFrame);
+  f.read("FlyingPicture", FlyingPicture);
+  f.read("FramePicture", FramePicture);
+  f.read("ShutterSound", ShutterSound);
+}
+
+void DessertPhoto::start() {
+  for (const Ref<GameObject>* o : {&Flash, &FlyingPhoto, &PhotoFrame})
+    if (GameObject* g = o->get()) g->setActive(false);
+}
+
+void DessertPhoto::TakePhoto() {
+  eng::Engine& e = engine();
+  GameObject* dessert = Dessert.get();
+  const eng::Camera* cam = e.mainCamera();
+  eng::PhotoImage* picture = FlyingPicture.get();
+  if (!dessert || !cam || !picture) return;
+  const Vec2 centre = dessert->position() + kPhotoCentre;
+  const Vec2 screen = e.screenSize();
+  // At the screen's own scale: every picture the photo needs is one the screen draws already.
+  const float ppu = cam->pixelsPerUnit();
+  const int px = std::clamp(static_cast<int>(std::lround(kPhotoSide * ppu)), kMinPixels, kMaxPixels);
+  std::vector<const GameObject*> objects;
+  if (const GameObject* b = Backdrop.get()) objects.push_back(b);
+  objects.push_back(dessert);
+  eng::Image shot;
+  const auto t0 = std::chrono::steady_clock::now();
+  if (!e.renderObjects || !e.renderObjects(objects, centre, ppu, px, px, shot)) {
+    eng::logError("DessertPhoto: the photo could not be taken (no picture was drawn)");
+    return;
+  }
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  eng::logInfo("Photo taken: " + std::to_string(px) + "x" + std::to_string(px) + " in " +
+               std::to_string(static_cast<int>(std::lround(ms))) + " ms");
+  picture->setImage(shot, e.photos.save(shot));
+  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(ShutterSound);
+  // The flight starts where the photographed square is on the screen, at its size there.
+  const float uiSide = static_cast<float>(px) * eng::UICanvas::unitsPerPixel(screen);
+  showShot(eng::UICanvas::screenToUi(screen, cam->worldToScreen(centre)), uiSide / std::max(0.01f, picture->localSize().x));
+}
+
+void DessertPhoto::showShot(Vec2 from, float fromScale) {
+  GameObject* flying = FlyingPhoto.get();
+  GameObject* frame = PhotoFrame.get();
+  if (!flying || !frame) return;
+  if (eng::Button* b = PhotoBtn.get()) b->setInteractable(false);
+  if (GameObject* flash = Flash.get()) {
+    flash->setActive(true);
+    if (auto* g = flash->get<eng::UIImage>()) g->setColor({1, 1, 1, 1});
+  }
+  flying->setActive(true);
+  flying->setPosition(from);
+  flying->setLocalScale({fromScale, fromScale});
+  flying->setLocalRotation(0.0f);
+  const Vec2 to = frame->position();
+  const Vec2 frameScale = frame->localScale();
+  eng::Sequence s(*this);
+  s.dependsOn(Flash, FlyingPhoto, PhotoFrame, FramePicture, FlyingPicture)
+      .launch(Flash, eased(fadeTo(0.0f, kFlashSeconds), eng::Ease::OutQuad))
+      .wait(kHoldSeconds)
+      .tween(FlyingPhoto, eased(moveTo(to, kFlySeconds), eng::Ease::InOutQuad))
+      .with(FlyingPhoto, eased(scaleTo(frameScale, kFlySeconds), eng::Ease::InOutQuad))
+      .with(FlyingPhoto, eased(rotateTo(kFlyTilt, kFlySeconds), eng::Ease::InOutQuad))
+      .call([this, frameScale] {
+        // The picture is in the frame now: the frame shows it and hops once.
+        if (eng::PhotoImage* pic = FramePicture.get(); pic && FlyingPicture.get()) pic->copyFrom(*FlyingPicture.get());
+        for (const Ref<GameObject>* o : {&FlyingPhoto, &Flash})
+          if (GameObject* g = o->get()) g->setActive(false);
+        if (GameObject* f = PhotoFrame.get()) {
+          f->setActive(true);
+          f->setLocalScale(frameScale * kHopScale);
+        }
+        if (eng::Button* b = PhotoBtn.get()) b->setInteractable(true);
+      })
+      .tween(PhotoFrame, eased(scaleTo(frameScale, kHopSeconds), eng::Ease::OutBack));
+  engine().sequences.run(std::move(s));
+}
+
+}  // namespace game
