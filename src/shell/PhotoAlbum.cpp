@@ -1,0 +1,178 @@
+#include "shell/PhotoAlbum.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/motion/Sequence.h"
+#include "platform/motion/Tweener.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/FieldReader.h"
+#include "shell/MainMenu.h"
+#include "shell/SoundManager.h"
+
+namespace game {
+
+RT_REGISTER_COMPONENT(PhotoAlbum)
+
+namespace {
+using eng::GameObject;
+using eng::Ref;
+
+// A swipe is a mostly sideways slide of at least this share of the screen's width.
+constexpr float kSwipeShare = 0.12f;
+constexpr float kSlideFrom = 2.5f;  // UI units the card comes in from
+constexpr float kSlideSeconds = 0.25f;
+
+void show(const Ref<GameObject>& o, bool on) {
+  if (GameObject* g = o.get()) g->setActive(on);
+}
+
+void pop() {
+  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->NormalBtnSound);
+}
+}  // namespace
+
+PhotoAlbum::PhotoAlbum() {
+  handler("OpenAlbum", [this] { OpenAlbum(); });
+  handler("CloseAlbum", [this] { CloseAlbum(); });
+  handler("AlbumNewer", [this] { AlbumNewer(); });
+  handler("AlbumOlder", [this] { AlbumOlder(); });
+  handler("AlbumBin", [this] { AlbumBin(); });
+  handler("AlbumDeleteYes", [this] { AlbumDeleteYes(); });
+  handler("AlbumDeleteNo", [this] { AlbumDeleteNo(); });
+}
+
+void PhotoAlbum::readFields(eng::FieldReader& f) {
+  f.read("AlbumBox", AlbumBox);
+  f.read("AlbumCard", AlbumCard);
+  f.read("AlbumPicture", AlbumPicture);
+  f.read("MissingPicture", MissingPicture);
+  f.read("EmptyState", EmptyState);
+  f.read("NewerBtn", NewerBtn);
+  f.read("OlderBtn", OlderBtn);
+  f.read("BinBtn", BinBtn);
+  f.read("DeleteBox", DeleteBox);
+}
+
+void PhotoAlbum::start() {
+  show(AlbumBox, false);
+  show(DeleteBox, false);
+}
+
+void PhotoAlbum::update(float) {
+  if (!open_) return;
+  eng::Input& in = engine().input;
+  if (in.backWentDown()) {
+    if (GameObject* box = DeleteBox.get(); box && box->activeSelf()) AlbumDeleteNo();
+    else CloseAlbum();
+    return;
+  }
+  if (in.pointerWentDown()) {
+    swiping_ = true;
+    swipeFrom_ = in.pointerPosition();
+  }
+  if (!in.pointerWentUp() || !swiping_) return;
+  swiping_ = false;
+  if (GameObject* box = DeleteBox.get(); box && box->activeSelf()) return;
+  const eng::Vec2 d = in.pointerPosition() - swipeFrom_;
+  if (std::fabs(d.x) < kSwipeShare * engine().screenSize().x || std::fabs(d.x) < 2.0f * std::fabs(d.y)) return;
+  if (d.x < 0) AlbumOlder();
+  else AlbumNewer();
+}
+
+void PhotoAlbum::OpenAlbum() {
+  pop();
+  const auto t0 = std::chrono::steady_clock::now();
+  open_ = true;
+  // The back key closes the album instead of asking to leave the game.
+  exitWasOk_ = MainMenu::ExitIsOk;
+  MainMenu::ExitIsOk = false;
+  show(AlbumBox, true);
+  show(DeleteBox, false);
+  index_ = 0;
+  refresh();
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  eng::logInfo("Album: " + std::to_string(names_.size()) + " photos, opened in " +
+               std::to_string(static_cast<int>(std::lround(ms))) + " ms");
+}
+
+void PhotoAlbum::CloseAlbum() {
+  if (!open_) return;
+  pop();
+  open_ = false;
+  MainMenu::ExitIsOk = exitWasOk_;
+  show(AlbumBox, false);
+  show(DeleteBox, false);
+  if (eng::PhotoImage* p = AlbumPicture.get()) p->clear();
+}
+
+void PhotoAlbum::AlbumNewer() {
+  if (index_ <= 0) return;
+  pop();
+  showPhoto(index_ - 1, -1);
+}
+
+void PhotoAlbum::AlbumOlder() {
+  if (index_ + 1 >= static_cast<int>(names_.size())) return;
+  pop();
+  showPhoto(index_ + 1, 1);
+}
+
+void PhotoAlbum::AlbumBin() {
+  if (names_.empty()) return;
+  pop();
+  // The grown-ups' step: nothing is deleted until it says yes.
+  show(DeleteBox, true);
+}
+
+void PhotoAlbum::AlbumDeleteYes() {
+  show(DeleteBox, false);
+  if (index_ < 0 || index_ >= static_cast<int>(names_.size())) return;
+  pop();
+  engine().photos.remove(names_[static_cast<size_t>(index_)]);
+  refresh();
+}
+
+void PhotoAlbum::AlbumDeleteNo() {
+  pop();
+  show(DeleteBox, false);
+}
+
+void PhotoAlbum::refresh() {
+  names_ = engine().photos.list();
+  showPhoto(std::min(index_, static_cast<int>(names_.size()) - 1), 0);
+}
+
+void PhotoAlbum::showPhoto(int index, int from) {
+  const bool empty = names_.empty();
+  index_ = std::max(0, index);
+  show(EmptyState, empty);
+  show(AlbumCard, !empty);
+  show(NewerBtn, !empty && index_ > 0);
+  show(OlderBtn, !empty && index_ + 1 < static_cast<int>(names_.size()));
+  show(BinBtn, !empty);
+  eng::PhotoImage* picture = AlbumPicture.get();
+  if (empty || !picture) return;
+  const std::string& name = names_[static_cast<size_t>(index_)];
+  eng::Image thumb;
+  const bool readable = engine().photos.thumbnail(name, thumb);
+  if (readable) picture->setImage(thumb, name);
+  else picture->clear();
+  show(MissingPicture, !readable);
+  GameObject* card = AlbumCard.get();
+  if (!card || from == 0) return;
+  // The card comes in from the side the finger pushed it from.
+  const eng::Vec2 home{0.0f, card->localPosition().y};
+  engine().tweens.kill(*card);
+  card->setLocalPosition({home.x + kSlideFrom * static_cast<float>(from), home.y});
+  eng::Sequence s(*this);
+  s.tween(AlbumCard, [home](eng::Tweener& tw, GameObject& o) -> eng::Tween& {
+    return tw.localMove(o, home, kSlideSeconds).ease(eng::Ease::OutBack);
+  });
+  engine().sequences.run(std::move(s));
+}
+
+}  // namespace game
