@@ -1,0 +1,204 @@
+// Dessert photos and the album through the real game: a photo taken in the final decoration is
+// a PNG of the expected size in the data folder's photos/, two never share a name, and the
+// feedback (flash, shutter, the picture landing in the frame) plays; the album shows the newest
+// first, turns with the arrows and a swipe, puts a friendly picture where a photo is damaged,
+// deletes only after the confirmation, cleans what an interrupted save left, and goes on when
+// `photos` is a file.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/render/PngCodec.h"
+#include "support/DessertSteps.h"
+#include "support/GameRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test::click;
+using test::GameRun;
+using test::query;
+using test::Script;
+using test::wait;
+
+std::string readBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool shown(const GameRun& run, int line) { return run.reply(line)["activeInHierarchy"].get<bool>(); }
+
+// The final decoration done and ready to be eaten.
+Script eatingPhase() {
+  Script s;
+  s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
+  s.add(R"({"cmd":"load","scene":"FinalDecorationScene"})");
+  s.add(wait(0.5f));
+  s.add(click("DecorationButton", 1));
+  s.add(click("DoneBtnPress"));
+  s.add(click("FinalDoneButtonPress"));
+  s.add(wait(1.0f));
+  return s;
+}
+
+TEST(DessertPhotoE2E, TwoPhotosOfTheDessertArePngsOfTheScreensWidthUnderNamesOfTheirOwn) {
+  test::TempDir dir;
+  Script s;
+  s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
+  s.add(R"({"cmd":"load","scene":"FinalDecorationScene"})");
+  s.add(wait(0.5f));
+  const int beforeDone = s.add(query("PhotoBtn"));
+  s.add(click("DecorationButton", 1));
+  s.add(click("DoneBtnPress"));
+  s.add(click("FinalDoneButtonPress"));
+  s.add(wait(1.0f));
+  const int afterDone = s.add(query("PhotoBtn"));
+  s.add(click("BiteEatBtn"));
+  const int first = s.add(click("TakePhoto"));
+  const int flash = s.add(query("PhotoFlash"));
+  const int flying = s.add(query("FlyingPicture"));
+  const int locked = s.add(query("PhotoBtn"));
+  s.add(wait(1.3f));
+  const int framed = s.add(query("FramePicture"));
+  const int landedFlash = s.add(query("PhotoFlash"));
+  const int unlocked = s.add(query("PhotoBtn"));
+  s.add(click("TakePhoto"));
+  s.add(wait(1.3f));
+  const int listed = s.add(R"({"cmd":"photos","wait":true})");
+  const int framedAgain = s.add(query("FramePicture"));
+  GameRun run(s.text(), dir.path(), {"--size", "600x1000"});
+  ASSERT_EQ(run.status(), 0) << run.dump();
+
+  EXPECT_FALSE(shown(run, beforeDone)) << "no camera while decorating";
+  EXPECT_TRUE(shown(run, afterDone));
+  EXPECT_EQ(run.error(first), "");
+  EXPECT_TRUE(shown(run, flash));
+  EXPECT_GT(run.reply(flash)["color"][3].get<float>(), 0.85f) << "the flash starts white";
+  EXPECT_TRUE(shown(run, flying));
+  EXPECT_EQ(run.reply(locked)["interactable"], false);
+  EXPECT_FALSE(shown(run, landedFlash));
+  EXPECT_EQ(run.reply(unlocked)["interactable"], true);
+  EXPECT_EQ(run.framesOfSound("ShutterSound").size(), 2u);
+
+  const auto files = run.reply(listed)["files"];
+  ASSERT_EQ(files.size(), 2u) << run.dump();
+  EXPECT_NE(files[0], files[1]);
+  EXPECT_EQ(run.reply(framed)["photo"], files[1]) << "the first photo in the frame, then the second";
+  EXPECT_EQ(run.reply(framedAgain)["photo"], files[0]) << "newest first";
+  EXPECT_EQ(run.logged("Photo saved: "), 2);
+  for (const auto& f : files) {
+    const fs::path file = dir.path() / "photos" / f.get<std::string>();
+    eng::Image im;
+    ASSERT_TRUE(eng::decodePng(readBytes(file), im)) << file;
+    EXPECT_EQ(im.width, 600);
+    EXPECT_EQ(im.height, 600);
+    EXPECT_TRUE(fs::is_regular_file(dir.path() / "photos" / "thumbs" / f.get<std::string>()));
+  }
+  EXPECT_EQ(run.logged("", "error"), 0) << run.dump();
+}
+
+// Two real photos, then a damaged one that is newer than both, and what a killed save left.
+struct Album {
+  test::TempDir dir;
+  std::string older, newer, damaged;
+  Album() {
+    Script s = eatingPhase();
+    s.add(click("TakePhoto"));
+    s.add(wait(1.3f));
+    s.add(click("TakePhoto"));
+    const int listed = s.add(R"({"cmd":"photos","wait":true})");
+    GameRun run(s.text(), dir.path());
+    const auto files = run.reply(listed)["files"];
+    if (files.size() != 2) return;
+    newer = files[0];
+    older = files[1];
+    damaged = "dessert-29991231-235959-1.png";
+    const std::string png = readBytes(dir.path() / "photos" / older);
+    std::ofstream(dir.path() / "photos" / damaged, std::ios::binary) << png.substr(0, png.size() / 3);
+    std::ofstream(dir.path() / "photos" / (older + ".tmp")) << "half";
+  }
+};
+
+TEST(DessertPhotoE2E, TheAlbumShowsTheNewestFirstTurnsAndDeletesOnlyAfterTheConfirmation) {
+  Album album;
+  ASSERT_FALSE(album.older.empty());
+  Script s = test::AcceptedMenu();
+  s.add(click("OpenAlbum"));
+  const int damaged = s.add(query("AlbumPicture"));
+  const int friendly = s.add(query("MissingPicture"));
+  const int newerBtn = s.add(query("NewerBtn"));
+  s.add(click("AlbumOlder"));
+  const int second = s.add(query("AlbumPicture"));
+  const int noFriendly = s.add(query("MissingPicture"));
+  // A swipe to the left shows the older photo, to the right the newer one.
+  s.add(R"({"cmd":"press","world":[2.5,0]})");
+  s.add(R"({"cmd":"move","world":[0,0]})");
+  s.add(R"({"cmd":"release"})");
+  const int third = s.add(query("AlbumPicture"));
+  const int olderBtn = s.add(query("OlderBtn"));
+  s.add(R"({"cmd":"press","world":[-2.5,0]})");
+  s.add(R"({"cmd":"move","world":[0,0]})");
+  s.add(R"({"cmd":"release"})");
+  const int back = s.add(query("AlbumPicture"));
+  s.add(click("AlbumBin"));
+  const int asking = s.add(query("DeleteBox"));
+  s.add(click("AlbumDeleteNo"));
+  const int kept = s.add(R"({"cmd":"photos"})");
+  s.add(click("AlbumBin"));
+  s.add(click("AlbumDeleteYes"));
+  const int afterDelete = s.add(R"({"cmd":"photos"})");
+  const int nowShown = s.add(query("AlbumPicture"));
+  s.add(R"({"cmd":"key","key":"back"})");
+  const int closed = s.add(query("AlbumBox"));
+  const int noExit = s.add(query("ExitPopBg"));
+  s.add(wait(0.5f));
+  s.add(R"({"cmd":"screenshot","path":")" + (album.dir.path() / "shot.png").string() + R"("})");
+  GameRun run(s.text(), album.dir.path());
+  ASSERT_EQ(run.status(), 0) << run.dump();
+
+  EXPECT_EQ(run.logged("left by a save that never ended"), 1) << "the leftover is cleaned at start";
+  EXPECT_FALSE(fs::exists(album.dir.path() / "photos" / (album.older + ".tmp")));
+  EXPECT_TRUE(run.reply(damaged)["photo"].is_null());
+  EXPECT_TRUE(shown(run, friendly));
+  EXPECT_EQ(run.logged(album.damaged + " is not a readable PNG"), 1);
+  EXPECT_FALSE(shown(run, newerBtn)) << "nothing newer than the first";
+  EXPECT_EQ(run.reply(second)["photo"], album.newer);
+  EXPECT_FALSE(shown(run, noFriendly));
+  EXPECT_EQ(run.reply(third)["photo"], album.older);
+  EXPECT_FALSE(shown(run, olderBtn)) << "nothing older than the last";
+  EXPECT_EQ(run.reply(back)["photo"], album.newer);
+  EXPECT_TRUE(shown(run, asking));
+  EXPECT_EQ(run.reply(kept)["files"].size(), 3u);
+  EXPECT_EQ(run.reply(afterDelete)["files"], (nlohmann::json{album.damaged, album.older}));
+  EXPECT_EQ(run.reply(nowShown)["photo"], album.older);
+  EXPECT_FALSE(shown(run, closed)) << "the back key closes the album";
+  EXPECT_FALSE(shown(run, noExit)) << "and does not ask to leave the game";
+}
+
+TEST(DessertPhotoE2E, APhotosFileIsReportedByTheCameraAndTheAlbumAndKept) {
+  test::TempDir dir;
+  std::ofstream(dir.path() / "photos") << "not a folder";
+  Script s = eatingPhase();
+  const int take = s.add(click("TakePhoto"));
+  s.add(wait(1.3f));
+  const int frame = s.add(query("FramePicture"));
+  s.add(R"({"cmd":"load","scene":"MainMenu"})");
+  s.add(wait(1.6f));
+  s.add(click("OpenAlbum"));
+  const int empty = s.add(query("EmptyState"));
+  const int card = s.add(query("AlbumCard"));
+  const int bin = s.add(query("BinBtn"));
+  GameRun run(s.text(), dir.path());
+  ASSERT_EQ(run.status(), 0) << run.dump();
+  EXPECT_EQ(run.error(take), "");
+  EXPECT_EQ(run.logged((dir.path() / "photos").string() + " is not a folder", "error"), 2) << run.dump();
+  EXPECT_EQ(run.reply(frame)["photo"], "") << "the picture still lands in the frame, under no file name";
+  EXPECT_TRUE(shown(run, empty));
+  EXPECT_FALSE(shown(run, card));
+  EXPECT_FALSE(shown(run, bin));
+  EXPECT_EQ(readBytes(dir.path() / "photos"), "not a folder");
+}
+
+}  // namespace
