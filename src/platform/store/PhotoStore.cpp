@@ -167,11 +167,15 @@ std::string PhotoStore::save(Image image) {
     if (!reserved_.count(name) && !fs::exists(fs::symlink_status(folder_ / name, ec))) break;
   }
   reserved_.insert(name);
-  jobs_.push_back({name, std::move(image)});
+  queue({name, std::move(image)});
+  return name;
+}
+
+void PhotoStore::queue(Job job) {
+  jobs_.push_back(std::move(job));
   ++busy_;
   if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
   wake_.notify_one();
-  return name;
 }
 
 void PhotoStore::work() {
@@ -198,23 +202,24 @@ void PhotoStore::work() {
 
 void PhotoStore::write(const Job& job) {
   const fs::path file = folder_ / job.name;
-  const std::string png = encodePng(job.image);
-  if (png.empty()) {
-    logError("Photos: could not encode " + file.string());
-    return;
-  }
-  AtomicWriteOptions noReplace;
-  noReplace.replace = false;
-  if (const WriteFailure f = writeAtomically(file, png, noReplace)) {
-    logError("Photos: could not save " + file.string() + " (" + (f.path == file ? "" : f.path.string() + ": ") +
-             f.ec.message() + ")");
-    return;
+  if (!job.thumbOnly) {
+    const std::string png = encodePng(job.image);
+    if (png.empty()) {
+      logError("Photos: could not encode " + file.string());
+      return;
+    }
+    AtomicWriteOptions noReplace;
+    noReplace.replace = false;
+    if (const WriteFailure f = writeAtomically(file, png, noReplace)) {
+      logError("Photos: could not save " + file.string() + " (" + (f.path == file ? "" : f.path.string() + ": ") +
+               f.ec.message() + ")");
+      return;
+    }
   }
   // The thumbnail only speeds the album up: one that fails is made again when it is wanted.
-  const std::string thumb = encodePng(job.image.downscaled(kThumbSide));
-  if (const WriteFailure f = writeAtomically(thumbPath(job.name), thumb))
+  if (const WriteFailure f = writeAtomically(thumbPath(job.name), encodePng(job.image.downscaled(kThumbSide))))
     logWarning("Photos: could not save the thumbnail " + thumbPath(job.name).string() + " (" + f.ec.message() + ")");
-  logInfo("Photo saved: " + file.string());
+  if (!job.thumbOnly) logInfo("Photo saved: " + file.string());
 }
 
 fs::path PhotoStore::thumbPath(const std::string& name) const { return folder_ / "thumbs" / name; }
@@ -235,8 +240,9 @@ bool PhotoStore::makeThumbnail(const std::string& name, Image& out) {
     return false;
   }
   out = photo.downscaled(kThumbSide);
-  if (const WriteFailure f = writeAtomically(thumbPath(name), encodePng(out)))
-    logWarning("Photos: could not save the thumbnail " + thumbPath(name).string() + " (" + f.ec.message() + ")");
+  // Encoding and writing it would hold the frame up: the worker keeps it for next time.
+  std::lock_guard lock(mutex_);
+  queue({name, out, true});
   return true;
 }
 

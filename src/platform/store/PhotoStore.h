@@ -57,7 +57,9 @@ class PhotoStore {
   struct Job {
     std::string name;
     Image image;
+    bool thumbOnly = false;  // a thumbnail made again: the photo is on the disk already
   };
+  void queue(Job job);
   void work();
   void write(const Job& job);
   std::filesystem::path thumbPath(const std::string& name) const;
