@@ -13,20 +13,17 @@
 #include "platform/render/PngCodec.h"
 #include "support/DessertSteps.h"
 #include "support/GameRun.h"
+#include "support/FileBytes.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using test::click;
+using test::readBytes;
 using test::GameRun;
 using test::query;
 using test::Script;
 using test::wait;
-
-std::string readBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 bool shown(const GameRun& run, int line) { return run.reply(line)["activeInHierarchy"].get<bool>(); }
 

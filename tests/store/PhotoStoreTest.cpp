@@ -19,20 +19,14 @@
 #include "platform/core/Log.h"
 #include "platform/render/PngCodec.h"
 #include "platform/store/AtomicFile.h"
+#include "support/FileBytes.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string readBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
+using test::readBytes;
+using test::writeBytes;
 
 eng::Image picture(int w, int h, std::uint8_t shade) {
   eng::Image im;
@@ -156,6 +150,7 @@ TEST_F(PhotoStoreTest, ThumbnailsAreMadeAgainWhenMissingOrDamagedAndADamagedPhot
     else writeBytes(thumb, damage);
     ASSERT_TRUE(store.thumbnail(big, t));
     EXPECT_EQ(t.width, eng::PhotoStore::kThumbSide);
+    store.waitIdle();  // written on the worker, so the album never waits for it
     EXPECT_TRUE(eng::decodePng(readBytes(thumb), t)) << "kept again";
   }
   const std::string photo = readBytes(photos_ / big);

@@ -22,20 +22,14 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "support/FileBytes.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string readBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
+using test::readBytes;
+using test::writeBytes;
 
 class SettingsStoreTest : public ::testing::Test {
  protected:
