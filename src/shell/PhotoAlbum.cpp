@@ -10,7 +10,9 @@
 #include "platform/motion/Tweener.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
+#include "shell/GameManager.h"
 #include "shell/MainMenu.h"
+#include "shell/ParentalGate.h"
 #include "shell/SoundManager.h"
 
 namespace game {
@@ -41,8 +43,6 @@ PhotoAlbum::PhotoAlbum() {
   handler("AlbumNewer", [this] { AlbumNewer(); });
   handler("AlbumOlder", [this] { AlbumOlder(); });
   handler("AlbumBin", [this] { AlbumBin(); });
-  handler("AlbumDeleteYes", [this] { AlbumDeleteYes(); });
-  handler("AlbumDeleteNo", [this] { AlbumDeleteNo(); });
 }
 
 void PhotoAlbum::readFields(eng::FieldReader& f) {
@@ -54,29 +54,25 @@ void PhotoAlbum::readFields(eng::FieldReader& f) {
   f.read("NewerBtn", NewerBtn);
   f.read("OlderBtn", OlderBtn);
   f.read("BinBtn", BinBtn);
-  f.read("DeleteBox", DeleteBox);
 }
 
-void PhotoAlbum::start() {
-  show(AlbumBox, false);
-  show(DeleteBox, false);
-}
+void PhotoAlbum::start() { show(AlbumBox, false); }
 
 void PhotoAlbum::update(float) {
   if (!open_) return;
-  eng::Input& in = engine().input;
-  if (in.backWentDown()) {
-    if (GameObject* box = DeleteBox.get(); box && box->activeSelf()) AlbumDeleteNo();
-    else CloseAlbum();
+  // The parental gate (or the settings panel) over the album takes the input: the back key closes it, not the album.
+  if (GameManager::Instance().ForUI) {
+    swiping_ = false;
     return;
   }
+  eng::Input& in = engine().input;
+  if (in.backWentDown()) return CloseAlbum();
   if (in.pointerWentDown()) {
     swiping_ = true;
     swipeFrom_ = in.pointerPosition();
   }
   if (!in.pointerWentUp() || !swiping_) return;
   swiping_ = false;
-  if (GameObject* box = DeleteBox.get(); box && box->activeSelf()) return;
   const eng::Vec2 d = in.pointerPosition() - swipeFrom_;
   if (std::fabs(d.x) < kSwipeShare * engine().screenSize().x || std::fabs(d.x) < 2.0f * std::fabs(d.y)) return;
   if (d.x < 0) AlbumOlder();
@@ -91,7 +87,6 @@ void PhotoAlbum::OpenAlbum() {
   exitWasOk_ = MainMenu::ExitIsOk;
   MainMenu::ExitIsOk = false;
   show(AlbumBox, true);
-  show(DeleteBox, false);
   index_ = 0;
   refresh();
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
@@ -105,7 +100,6 @@ void PhotoAlbum::CloseAlbum() {
   open_ = false;
   MainMenu::ExitIsOk = exitWasOk_;
   show(AlbumBox, false);
-  show(DeleteBox, false);
   if (eng::PhotoImage* p = AlbumPicture.get()) p->clear();
 }
 
@@ -122,23 +116,17 @@ void PhotoAlbum::AlbumOlder() {
 }
 
 void PhotoAlbum::AlbumBin() {
-  if (names_.empty()) return;
-  pop();
-  // The grown-ups' step: nothing is deleted until it says yes.
-  show(DeleteBox, true);
-}
-
-void PhotoAlbum::AlbumDeleteYes() {
-  show(DeleteBox, false);
   if (index_ < 0 || index_ >= static_cast<int>(names_.size())) return;
   pop();
-  engine().photos.remove(names_[static_cast<size_t>(index_)]);
-  refresh();
+  // Deleting what the child made is the grown-ups' decision. The name is taken now: the photo
+  // shown may change before the gate is passed.
+  ParentalGate::ask(*this, [this, name = names_[static_cast<size_t>(index_)]] { deletePhoto(name); });
 }
 
-void PhotoAlbum::AlbumDeleteNo() {
-  pop();
-  show(DeleteBox, false);
+void PhotoAlbum::deletePhoto(const std::string& name) {
+  if (!open_) return;
+  engine().photos.remove(name);
+  refresh();
 }
 
 void PhotoAlbum::refresh() {

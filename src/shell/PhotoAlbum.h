@@ -2,7 +2,7 @@
 // The album of the main menu: the dessert photos, newest first, one at a time
 // and large, turned with the arrows or a swipe; a friendly picture where a photo
 // cannot be read, and "No desserts yet" when there is none. The bin deletes the
-// photo shown after a grown-up's confirmation.
+// photo shown once a grown-up has passed the parental gate.
 #include <string>
 #include <vector>
 
@@ -27,20 +27,19 @@ class PhotoAlbum : public eng::Component {
   void AlbumNewer();
   /// The older photo (right arrow, a swipe to the left).
   void AlbumOlder();
-  /// The bin: asks a grown-up before the photo shown goes.
+  /// The bin: the photo shown goes once a grown-up has passed the parental gate.
   void AlbumBin();
-  /// The grown-up agreed: the photo shown is deleted.
-  void AlbumDeleteYes();
-  void AlbumDeleteNo();
 
   eng::Ref<eng::GameObject> AlbumBox, AlbumCard, MissingPicture, EmptyState;
   eng::Ref<eng::PhotoImage> AlbumPicture;
-  eng::Ref<eng::GameObject> NewerBtn, OlderBtn, BinBtn, DeleteBox;
+  eng::Ref<eng::GameObject> NewerBtn, OlderBtn, BinBtn;
 
  private:
   /// Shows photo `index` of names_, the card sliding in from `from` (-1 left, 1 right, 0 none).
   void showPhoto(int index, int from);
   void refresh();
+  /// Deletes photo `name` (the one the bin was pressed on) and shows the next one.
+  void deletePhoto(const std::string& name);
 
   std::vector<std::string> names_;
   int index_ = 0;

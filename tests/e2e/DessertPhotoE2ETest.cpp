@@ -2,7 +2,7 @@
 // a PNG of the expected size in the data folder's photos/, two never share a name, and the
 // feedback (flash, shutter, the picture landing in the frame) plays; the album shows the newest
 // first, turns with the arrows and a swipe, puts a friendly picture where a photo is damaged,
-// deletes only after the confirmation, cleans what an interrupted save left, and goes on when
+// deletes only through the parental gate, cleans what an interrupted save left, and goes on when
 // `photos` is a file.
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "platform/render/PngCodec.h"
 #include "support/DessertSteps.h"
 #include "support/GameRun.h"
+#include "support/LiveGame.h"
 #include "support/FileBytes.h"
 
 namespace {
@@ -20,6 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::click;
 using test::readBytes;
+using test::GameOutput;
 using test::GameRun;
 using test::query;
 using test::Script;
@@ -118,10 +120,14 @@ struct Album {
   }
 };
 
-TEST(DessertPhotoE2E, TheAlbumShowsTheNewestFirstTurnsAndDeletesOnlyAfterTheConfirmation) {
+TEST(DessertPhotoE2E, TheAlbumShowsTheNewestFirstTurnsAndDeletesOnlyThroughTheParentalGate) {
   Album album;
   ASSERT_FALSE(album.older.empty());
-  Script s = test::AcceptedMenu();
+  test::LiveGame game{album.dir.path()};
+  Script s = game.next();
+  s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
+  s.add(R"({"cmd":"load","scene":"MainMenu"})");
+  s.add(wait(1.6f));
   s.add(click("OpenAlbum"));
   const int damaged = s.add(query("AlbumPicture"));
   const int friendly = s.add(query("MissingPicture"));
@@ -139,39 +145,46 @@ TEST(DessertPhotoE2E, TheAlbumShowsTheNewestFirstTurnsAndDeletesOnlyAfterTheConf
   s.add(R"({"cmd":"move","world":[0,0]})");
   s.add(R"({"cmd":"release"})");
   const int back = s.add(query("AlbumPicture"));
+  // The gate closed by the back key deletes nothing and leaves the album open.
   s.add(click("AlbumBin"));
-  const int asking = s.add(query("DeleteBox"));
-  s.add(click("AlbumDeleteNo"));
+  s.add(R"({"cmd":"key","key":"back"})");
+  s.add(wait(0.2f));
   const int kept = s.add(R"({"cmd":"photos"})");
+  const int stillOpen = s.add(query("AlbumBox"));
   s.add(click("AlbumBin"));
-  s.add(click("AlbumDeleteYes"));
+  const int answer = s.add(R"({"cmd":"global","name":"ParentalGate.answer"})");
+  ASSERT_TRUE(game.play(s));
+  const GameOutput& out = game.out();
+  const std::string digits = out.reply(answer).get<std::string>();
+  ASSERT_EQ(digits.size(), 3u) << out.dump();
+  s = game.next();
+  for (char d : digits) s.add(click("GateKey", d - '0'));
   const int afterDelete = s.add(R"({"cmd":"photos"})");
   const int nowShown = s.add(query("AlbumPicture"));
+  s.add(wait(0.2f));
   s.add(R"({"cmd":"key","key":"back"})");
   const int closed = s.add(query("AlbumBox"));
   const int noExit = s.add(query("ExitPopBg"));
-  s.add(wait(0.5f));
-  s.add(R"({"cmd":"screenshot","path":")" + (album.dir.path() / "shot.png").string() + R"("})");
-  GameRun run(s.text(), album.dir.path());
-  ASSERT_EQ(run.status(), 0) << run.dump();
+  ASSERT_TRUE(game.play(s));
+  ASSERT_EQ(game.finish(), 0) << out.dump();
 
-  EXPECT_EQ(run.logged("left by a save that never ended"), 1) << "the leftover is cleaned at start";
+  EXPECT_EQ(out.logged("left by a save that never ended"), 1) << "the leftover is cleaned at start";
   EXPECT_FALSE(fs::exists(album.dir.path() / "photos" / (album.older + ".tmp")));
-  EXPECT_TRUE(run.reply(damaged)["photo"].is_null());
-  EXPECT_TRUE(shown(run, friendly));
-  EXPECT_EQ(run.logged(album.damaged + " is not a readable PNG"), 1);
-  EXPECT_FALSE(shown(run, newerBtn)) << "nothing newer than the first";
-  EXPECT_EQ(run.reply(second)["photo"], album.newer);
-  EXPECT_FALSE(shown(run, noFriendly));
-  EXPECT_EQ(run.reply(third)["photo"], album.older);
-  EXPECT_FALSE(shown(run, olderBtn)) << "nothing older than the last";
-  EXPECT_EQ(run.reply(back)["photo"], album.newer);
-  EXPECT_TRUE(shown(run, asking));
-  EXPECT_EQ(run.reply(kept)["files"].size(), 3u);
-  EXPECT_EQ(run.reply(afterDelete)["files"], (nlohmann::json{album.damaged, album.older}));
-  EXPECT_EQ(run.reply(nowShown)["photo"], album.older);
-  EXPECT_FALSE(shown(run, closed)) << "the back key closes the album";
-  EXPECT_FALSE(shown(run, noExit)) << "and does not ask to leave the game";
+  EXPECT_TRUE(out.reply(damaged)["photo"].is_null());
+  EXPECT_TRUE(out.reply(friendly)["activeInHierarchy"].get<bool>());
+  EXPECT_EQ(out.logged(album.damaged + " is not a readable PNG"), 1);
+  EXPECT_FALSE(out.reply(newerBtn)["activeInHierarchy"].get<bool>()) << "nothing newer than the first";
+  EXPECT_EQ(out.reply(second)["photo"], album.newer);
+  EXPECT_FALSE(out.reply(noFriendly)["activeInHierarchy"].get<bool>());
+  EXPECT_EQ(out.reply(third)["photo"], album.older);
+  EXPECT_FALSE(out.reply(olderBtn)["activeInHierarchy"].get<bool>()) << "nothing older than the last";
+  EXPECT_EQ(out.reply(back)["photo"], album.newer);
+  EXPECT_EQ(out.reply(kept)["files"].size(), 3u);
+  EXPECT_TRUE(out.reply(stillOpen)["activeInHierarchy"].get<bool>());
+  EXPECT_EQ(out.reply(afterDelete)["files"], (nlohmann::json{album.damaged, album.older}));
+  EXPECT_EQ(out.reply(nowShown)["photo"], album.older);
+  EXPECT_FALSE(out.reply(closed)["activeInHierarchy"].get<bool>()) << "the back key closes the album";
+  EXPECT_FALSE(out.reply(noExit)["activeInHierarchy"].get<bool>()) << "and does not ask to leave the game";
 }
 
 TEST(DessertPhotoE2E, APhotosFileIsReportedByTheCameraAndTheAlbumAndKept) {
