@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds in Release and prints the game's speed and memory figures:
-# micro-benchmarks, then timed headless runs of the main menu and the loading screen.
+# micro-benchmarks, then timed headless runs of the main menu and the loading screen, of play, of
+# dessert photos and the album, and of every scene.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
@@ -81,6 +82,46 @@ for size in 1080x1920 540x960; do
   figures "Roll making at $size, the scene standing still for 4 s" "${paint[1]}"
   figures "Roll making at $size, a finger painting syrup for 240 frames" "${paint[2]}"
 done
+
+# Dessert photos: the tap's frames (the photo drawn offscreen on the main thread; its PNG is written
+# on a worker) and the flight into the frame, at both sizes; then the album opened on 100 photos, first
+# with no thumbnails (the shown one is made from its photo), then with them.
+photo='{"cmd":"pref","set":"Privacy","int":1}
+{"cmd":"load","scene":"FinalDecorationScene"}
+{"cmd":"wait","seconds":0.5}
+{"cmd":"click","handler":"DecorationButton","arg":1}
+{"cmd":"click","handler":"DoneBtnPress"}
+{"cmd":"click","handler":"FinalDoneButtonPress"}
+{"cmd":"wait","seconds":1}
+{"cmd":"stats","reset":true}
+{"cmd":"click","handler":"TakePhoto"}
+{"cmd":"stats","reset":true}
+{"cmd":"wait","seconds":1.3}
+{"cmd":"stats"}
+{"cmd":"photos","wait":true}'
+for size in 540x960 1080x1920; do
+  mapfile -t shot < <(printf '%s\n' "$photo" | "$game" --headless --draw-every-frame --size "$size" --data-dir "$data" --script - |
+                      grep -E '"reply":\{.*"logicMedianMs"|Photo taken')
+  figures "Dessert photo at $size: $(sed -n 's/.*"text":"\(Photo taken[^"]*\)".*/\1/p' <<< "${shot[1]}"), the tap's two frames" "${shot[2]}"
+  figures "Dessert photo at $size: the flight into the frame, 1.3 s" "${shot[3]}"
+done
+one=$(ls "$data"/photos/dessert-*.png | head -1)
+for i in $(seq 1 100); do cp "$one" "$data/photos/dessert-20250101-120000-$i.png"; done
+rm -rf "$data/photos/thumbs"
+album='{"cmd":"pref","set":"Privacy","int":1}
+{"cmd":"load","scene":"MainMenu"}
+{"cmd":"wait","seconds":1.6}
+{"cmd":"stats","reset":true}
+{"cmd":"click","handler":"OpenAlbum"}
+{"cmd":"stats","reset":true}
+{"cmd":"photos","wait":true}
+{"cmd":"click","handler":"CloseAlbum"}
+{"cmd":"stats","reset":true}
+{"cmd":"click","handler":"OpenAlbum"}
+{"cmd":"stats"}'
+mapfile -t opened < <(printf '%s\n' "$album" | "$game" --headless --draw-every-frame --data-dir "$data" --script - | grep '"reply":{.*"logicMedianMs"')
+figures "Album opened on $(ls "$data"/photos/*.png | wc -l) photos without thumbnails (goal: no frame over 33 ms)" "${opened[1]}"
+figures "Album opened again, the thumbnails there" "${opened[3]}"
 
 # Every scene in turn, loaded straight from the last one, cold (an empty disk cache) and warm, at the
 # desktop's and a phone's size; then the CPU of an idle main menu in a window (under Xvfb when there

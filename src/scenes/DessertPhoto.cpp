@@ -1,7 +1,6 @@
 #include "scenes/DessertPhoto.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include "platform/Engine.h"
@@ -78,14 +77,11 @@ void DessertPhoto::TakePhoto() {
   if (const GameObject* b = Backdrop.get()) objects.push_back(b);
   objects.push_back(dessert);
   eng::Image shot;
-  const auto t0 = std::chrono::steady_clock::now();
   if (!e.renderObjects || !e.renderObjects(objects, centre, ppu, px, px, shot)) {
     eng::logError("DessertPhoto: the photo could not be taken (no picture was drawn)");
     return;
   }
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-  eng::logInfo("Photo taken: " + std::to_string(px) + "x" + std::to_string(px) + " in " +
-               std::to_string(static_cast<int>(std::lround(ms))) + " ms");
+  eng::logInfo("Photo taken: " + std::to_string(px) + "x" + std::to_string(px));
   picture->setImage(shot, e.photos.save(shot));
   if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(ShutterSound);
   // The flight starts where the photographed square is on the screen, at its size there.

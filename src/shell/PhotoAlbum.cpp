@@ -1,7 +1,6 @@
 #include "shell/PhotoAlbum.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include "platform/Engine.h"
@@ -81,7 +80,6 @@ void PhotoAlbum::update(float) {
 
 void PhotoAlbum::OpenAlbum() {
   pop();
-  const auto t0 = std::chrono::steady_clock::now();
   open_ = true;
   // The back key closes the album instead of asking to leave the game.
   exitWasOk_ = MainMenu::ExitIsOk;
@@ -89,9 +87,7 @@ void PhotoAlbum::OpenAlbum() {
   show(AlbumBox, true);
   index_ = 0;
   refresh();
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-  eng::logInfo("Album: " + std::to_string(names_.size()) + " photos, opened in " +
-               std::to_string(static_cast<int>(std::lround(ms))) + " ms");
+  eng::logInfo("Album: " + std::to_string(names_.size()) + " photos");
 }
 
 void PhotoAlbum::CloseAlbum() {
