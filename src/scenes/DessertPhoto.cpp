@@ -28,7 +28,7 @@ using eng::Vec2;
 
 // The square of the world the photo shows, from the dessert's own position: the cup, its
 // toppings and a little of the party around them, inside the backdrop on any screen.
-constexpr Vec2 kPhotoCentre{0.0f, 2.0f};
+constexpr Vec2 kPhotoCentre{0.0f, 2.2f};
 constexpr float kPhotoSide = 9.6f;
 constexpr int kMinPixels = 256, kMaxPixels = 2048;
 constexpr float kFlashSeconds = 0.35f;
