@@ -120,8 +120,8 @@ album='{"cmd":"pref","set":"Privacy","int":1}
 {"cmd":"click","handler":"OpenAlbum"}
 {"cmd":"stats"}'
 mapfile -t opened < <(printf '%s\n' "$album" | "$game" --headless --draw-every-frame --data-dir "$data" --script - | grep '"reply":{.*"logicMedianMs"')
-figures "Album opened on $(ls "$data"/photos/*.png | wc -l) photos without thumbnails (goal: no frame over 33 ms)" "${opened[1]}"
-figures "Album opened again, the thumbnails there" "${opened[3]}"
+figures "Album opened on $(ls "$data"/photos/*.png | wc -l) photos without thumbnails (the one shown is made from its photo)" "${opened[1]}"
+figures "Album opened again, the thumbnails there (goal: no frame over 33 ms)" "${opened[3]}"
 
 # Every scene in turn, loaded straight from the last one, cold (an empty disk cache) and warm, at the
 # desktop's and a phone's size; then the CPU of an idle main menu in a window (under Xvfb when there

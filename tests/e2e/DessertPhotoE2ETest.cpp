@@ -42,7 +42,7 @@ Script eatingPhase() {
   return s;
 }
 
-TEST(DessertPhotoE2E, TwoPhotosOfTheDessertArePngsOfTheScreensWidthUnderNamesOfTheirOwn) {
+TEST(DessertPhotoE2E, TwoPhotosOfTheDessertArePngsAtTheScreensScaleUnderNamesOfTheirOwn) {
   test::TempDir dir;
   Script s;
   s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
@@ -91,8 +91,9 @@ TEST(DessertPhotoE2E, TwoPhotosOfTheDessertArePngsOfTheScreensWidthUnderNamesOfT
     const fs::path file = dir.path() / "photos" / f.get<std::string>();
     eng::Image im;
     ASSERT_TRUE(eng::decodePng(readBytes(file), im)) << file;
-    EXPECT_EQ(im.width, 600);
-    EXPECT_EQ(im.height, 600);
+    // 9.6 world units at the screen's own scale (600 pixels for 10.24 units).
+    EXPECT_EQ(im.width, 563);
+    EXPECT_EQ(im.height, 563);
     EXPECT_TRUE(fs::is_regular_file(dir.path() / "photos" / "thumbs" / f.get<std::string>()));
   }
   EXPECT_EQ(run.logged("", "error"), 0) << run.dump();

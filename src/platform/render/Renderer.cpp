@@ -450,6 +450,8 @@ bool Renderer::renderObjects(Engine& engine, const std::vector<const GameObject*
   for (const GameObject* o : objects)
     if (o && !o->isDestroyed() && o->activeInHierarchy()) Impl::collect(*o, false, m.list);
   auto& items = m.list.items();
+  // Clear things (a topping's falling twin at rest) draw nothing, and no picture need be made for them.
+  items.erase(std::remove_if(items.begin(), items.end(), [](const DrawItem& it) { return it.color.a <= 0.0f; }), items.end());
   for (DrawItem& it : items) it.ui = false;  // the picture has no UI layer: everything is placed in the world
   std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& c) {
     return a.order != c.order ? a.order < c.order : a.seq < c.seq;
