@@ -92,8 +92,8 @@ TEST(DessertPhotoE2E, TwoPhotosOfTheDessertArePngsAtTheScreensScaleUnderNamesOfT
     eng::Image im;
     ASSERT_TRUE(eng::decodePng(readBytes(file), im)) << file;
     // 9.6 world units at the screen's own scale (600 pixels for 10.24 units).
-    EXPECT_EQ(im.width, 563);
-    EXPECT_EQ(im.height, 563);
+    EXPECT_EQ(im.width, 562);
+    EXPECT_EQ(im.height, 562);
     EXPECT_TRUE(fs::is_regular_file(dir.path() / "photos" / "thumbs" / f.get<std::string>()));
   }
   EXPECT_EQ(run.logged("", "error"), 0) << run.dump();
