@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 
 #include "platform/render/PngCodec.h"
@@ -186,6 +187,31 @@ TEST(DessertPhotoE2E, TheAlbumShowsTheNewestFirstTurnsAndDeletesOnlyThroughThePa
   EXPECT_EQ(out.reply(nowShown)["photo"], album.older);
   EXPECT_FALSE(out.reply(closed)["activeInHierarchy"].get<bool>()) << "the back key closes the album";
   EXPECT_FALSE(out.reply(noExit)["activeInHierarchy"].get<bool>()) << "and does not ask to leave the game";
+}
+
+TEST(DessertPhotoE2E, AHundredPhotosOpenOnTheNewestAndOnlyTheThumbnailsShownAreMade) {
+  test::TempDir dir;
+  fs::create_directories(dir.path() / "photos");
+  eng::Image im;
+  im.width = im.height = 64;
+  im.rgba.assign(64 * 64 * 4, 200);
+  const std::string png = eng::encodePng(im);
+  for (int i = 1; i <= 100; ++i)
+    test::writeBytes(dir.path() / "photos" / ("dessert-20250101-120000-" + std::to_string(i) + ".png"), png);
+  Script s = test::AcceptedMenu();
+  s.add(click("OpenAlbum"));
+  const int first = s.add(query("AlbumPicture"));
+  s.add(click("AlbumOlder"));
+  const int second = s.add(query("AlbumPicture"));
+  s.add(R"({"cmd":"photos","wait":true})");
+  GameRun run(s.text(), dir.path());
+  ASSERT_EQ(run.status(), 0) << run.dump();
+  EXPECT_EQ(run.loggedExactly("Album: 100 photos"), 1);
+  EXPECT_EQ(run.reply(first)["photo"], "dessert-20250101-120000-100.png") << "the counter orders a second's photos";
+  EXPECT_EQ(run.reply(second)["photo"], "dessert-20250101-120000-99.png");
+  std::set<std::string> thumbs;
+  for (const auto& e : fs::directory_iterator(dir.path() / "photos" / "thumbs")) thumbs.insert(e.path().filename().string());
+  EXPECT_EQ(thumbs, (std::set<std::string>{"dessert-20250101-120000-100.png", "dessert-20250101-120000-99.png"}));
 }
 
 TEST(DessertPhotoE2E, APhotosFileIsReportedByTheCameraAndTheAlbumAndKept) {
