@@ -37,6 +37,7 @@ constexpr float kFlySeconds = 0.6f;
 constexpr float kFlyTilt = -8.0f;      // the frame's own tilt, which the picture lands in
 constexpr float kHopScale = 1.18f;
 constexpr float kHopSeconds = 0.3f;
+constexpr float kCardRoom = 0.94f;     // the most of the screen the flying card may take
 
 eng::Sequence::MakeTween eased(eng::Sequence::MakeTween make, eng::Ease e) {
   return [make, e](Tweener& tw, GameObject& o) -> Tween& { return make(tw, o).ease(e); };
@@ -84,9 +85,22 @@ void DessertPhoto::TakePhoto() {
   eng::logInfo("Photo taken: " + std::to_string(px) + "x" + std::to_string(px));
   picture->setImage(shot, e.photos.save(shot));
   if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(ShutterSound);
-  // The flight starts where the photographed square is on the screen, at its size there.
+  // The flight starts where the photographed square is on the screen, at its size there, but with
+  // the whole card in sight: its border would run off a narrow or a squat screen.
   const float uiSide = static_cast<float>(px) * eng::UICanvas::unitsPerPixel(screen);
-  showShot(eng::UICanvas::screenToUi(screen, cam->worldToScreen(centre)), uiSide / std::max(0.01f, picture->localSize().x));
+  Vec2 from = eng::UICanvas::screenToUi(screen, cam->worldToScreen(centre));
+  float scale = uiSide / std::max(0.01f, picture->localSize().x);
+  if (GameObject* flying = FlyingPhoto.get(); flying && flying->get<eng::UIImage>()) {
+    const Vec2 card = flying->get<eng::UIImage>()->localSize();
+    const Vec2 room = eng::UICanvas::visibleSize(screen) * kCardRoom;
+    scale = std::min({scale, room.x / std::max(0.01f, card.x), room.y / std::max(0.01f, card.y)});
+    // `from` is the picture's centre, which sits above the card's.
+    const Vec2 offset = picture->gameObject().localPosition() * scale;
+    const Vec2 half = (room - card * scale) * 0.5f;
+    from.x = std::clamp(from.x - offset.x, -half.x, half.x) + offset.x;
+    from.y = std::clamp(from.y - offset.y, -half.y, half.y) + offset.y;
+  }
+  showShot(from, scale);
 }
 
 void DessertPhoto::showShot(Vec2 from, float fromScale) {

@@ -6,6 +6,9 @@
 // `photos` is a file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -60,6 +63,8 @@ TEST(DessertPhotoE2E, TwoPhotosOfTheDessertArePngsAtTheScreensScaleUnderNamesOfT
   const int flash = s.add(query("PhotoFlash"));
   const int flying = s.add(query("FlyingPicture"));
   const int locked = s.add(query("PhotoBtn"));
+  // Headless, a save takes no game time: the same script prints the same lines on any machine.
+  const int saved = s.add(R"({"cmd":"wait_until","log":"Photo saved","timeout":0.05})");
   s.add(wait(1.3f));
   const int framed = s.add(query("FramePicture"));
   const int landedFlash = s.add(query("PhotoFlash"));
@@ -78,6 +83,7 @@ TEST(DessertPhotoE2E, TwoPhotosOfTheDessertArePngsAtTheScreensScaleUnderNamesOfT
   EXPECT_GT(run.reply(flash)["color"][3].get<float>(), 0.85f) << "the flash starts white";
   EXPECT_TRUE(shown(run, flying));
   EXPECT_EQ(run.reply(locked)["interactable"], false);
+  EXPECT_EQ(run.reply(saved), true) << run.error(saved);
   EXPECT_FALSE(shown(run, landedFlash));
   EXPECT_EQ(run.reply(unlocked)["interactable"], true);
   EXPECT_EQ(run.framesOfSound("ShutterSound").size(), 2u);
@@ -99,6 +105,36 @@ TEST(DessertPhotoE2E, TwoPhotosOfTheDessertArePngsAtTheScreensScaleUnderNamesOfT
   }
   EXPECT_EQ(run.logged("", "error"), 0) << run.dump();
 }
+
+// The card that flies to the frame starts at the photo's size on the screen, but never larger than
+// the screen: on a squat tablet or a narrow phone its border stayed cut off.
+class FlyingCard : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(FlyingCard, StartsWhollyOnTheScreen) {
+  test::TempDir dir;
+  Script s = eatingPhase();
+  s.add(click("TakePhoto"));
+  const int card = s.add(query("FlyingPhoto"));
+  GameRun run(s.text(), dir.path(), {"--size", GetParam()});
+  ASSERT_EQ(run.status(), 0) << run.dump();
+  const auto& q = run.reply(card);
+  ASSERT_TRUE(shown(run, card)) << q;
+  int w = 0, h = 0;
+  ASSERT_EQ(std::sscanf(GetParam(), "%dx%d", &w, &h), 2);
+  // UI units: 10.24 across, or 18.2 high, whichever the screen's shape leaves room for.
+  const float unit = std::max(10.24f / w, 18.2f / h);
+  const float scale = q["lossyScale"][0], halfW = q["size"][0].get<float>() * scale / 2,
+              halfH = q["size"][1].get<float>() * scale / 2;
+  EXPECT_LE(std::abs(q["position"][0].get<float>()) + halfW, w * unit / 2) << q;
+  EXPECT_LE(std::abs(q["position"][1].get<float>()) + halfH, h * unit / 2) << q;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FlyingCard, ::testing::Values("540x960", "768x1024", "1080x2400"),
+                         [](const ::testing::TestParamInfo<const char*>& p) {
+                           std::string name = std::string("s") + p.param;
+                           std::replace(name.begin(), name.end(), 'x', '_');
+                           return name;
+                         });
 
 // Two real photos, then a damaged one that is newer than both, and what a killed save left.
 struct Album {

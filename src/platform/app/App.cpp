@@ -148,6 +148,9 @@ bool App::frame(float seconds, bool drawNow) {
     return false;
   }
   held_ = 0;
+  // A headless run has no real time for a photo's save to take: one started last frame is on the
+  // disk before this one, so the same script prints the same lines on any machine.
+  if (options_.headless) engine_->photos.waitIdle();
   // In the background no time passes: tweens, timers, physics and clips stand where they are.
   const bool away = lifecycle_->apply();
   // The player's own looking is not the game's logic: it runs before the clock starts (and not in a held

@@ -152,6 +152,8 @@ json StateCommands::query(const CommandArgs& a) {
   if (auto* g = o.get<Graphic>()) {
     q["color"] = colorJson(g->color());
     q["sortingOrder"] = g->sortingOrder();
+    const Vec2 size = g->localSize();
+    q["size"] = {size.x, size.y};
   }
   if (auto* sr = o.get<SpriteRenderer>()) q["sprite"] = sr->sprite() ? json(sr->sprite()->path) : json(nullptr);
   if (auto* im = o.get<UIImage>()) {
