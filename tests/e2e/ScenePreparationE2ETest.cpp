@@ -19,7 +19,8 @@ TEST(ScenePreparationE2E, ADirectLoadShowsItsFirstFrameOnlyOnceItsPicturesAreRea
   s.add(R"({"cmd":"load","scene":"FruitMiniGame"})");
   const int waited = s.add(R"({"cmd":"wait","seconds":0.5})");
   const int after = s.add(R"({"cmd":"stats"})");
-  GameRun run(s.text(), dir.path(), {"--draw-every-frame"});
+  // A slow device's rasteriser: the pictures cannot all be ready by the load's first frame.
+  GameRun run(s.text(), dir.path(), {"--draw-every-frame", "--slow-raster", "40"});
   ASSERT_EQ(run.status(), 0) << run.dump();
   const auto st = run.reply(after);
   EXPECT_EQ(st.value("pictureWaits", -1), 0) << run.dump();

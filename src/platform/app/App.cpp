@@ -90,6 +90,7 @@ bool App::setUp(const GameConfig& game) {
   seed_ = cfg.seed;
   engine_ = std::make_unique<Engine>(cfg);
   engine_->audio.setSynthDelay(std::chrono::milliseconds(options_.slowSynthMs));
+  engine_->sprites.setSlowness(std::chrono::milliseconds(options_.slowRasterMs));
   engine_->sprites.setDiskCache(userCacheDir(dataDir, explicitData));
   engine_->device.setLinksEnabled(!options_.headless);
   if (options_.network == "online") engine_->device.forceReachability(false, true);

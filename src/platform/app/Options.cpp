@@ -47,6 +47,7 @@ const char* usageText() {
          "  --network online|offline internet reachability as the game sees it\n"
          "  --scene NAME             start in scene NAME (no splash)\n"
          "  --draw-every-frame       headless: draw every frame, not only for screenshots\n"
+         "  --slow-raster MS         each picture takes MS (0 to 10000) milliseconds longer to make\n"
          "  --slow-synth MS          the sound synthesiser waits MS (0 to 10000) milliseconds before each clip\n"
          "                           (tests: a headless run's output must not depend on it)\n"
          "  --help, -h               this text\n"
@@ -111,6 +112,12 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
       if (!value(v)) return false;
       if (!wholeNumber(v, 0, 10000, o.slowSynthMs)) {
         error = "--slow-synth takes a whole number of milliseconds from 0 to 10000";
+        return false;
+      }
+    } else if (a == "--slow-raster") {
+      if (!value(v)) return false;
+      if (!wholeNumber(v, 0, 10000, o.slowRasterMs)) {
+        error = "--slow-raster takes a whole number of milliseconds from 0 to 10000";
         return false;
       }
     } else if (a == "--size") {

@@ -20,6 +20,7 @@ struct Options {
   int desserts = 0;          // autoplay: desserts before the game quits; 0: endless
   int firstFruit = 0;        // autoplay: the first dessert's fruit (0 to 5)
   int slowSynthMs = 0;       // test seam: the synthesiser's pause before each clip
+  int slowRasterMs = 0;      // test seam: a slow device's rasteriser
   bool help = false;
 };
 

@@ -105,6 +105,7 @@ SpriteCache::Impl::Impl() {
           working.push_back(job.sprite);
           ++busy;
         }
+        if (slowness.count() > 0) std::this_thread::sleep_for(slowness);
         job.result = rasterise(job, job.fromDisk);
         job.opaque = job.result && isOpaque(job.result);
         {
@@ -380,6 +381,8 @@ const SpriteAsset* SpriteCache::get(const std::string& path) {
 }
 
 std::vector<std::string> SpriteCache::folder(const std::string& path) const { return Assets::list("sprites/" + path, ".svg"); }
+
+void SpriteCache::setSlowness(std::chrono::milliseconds extra) { impl_->slowness = extra; }
 
 void SpriteCache::setDiskCache(std::filesystem::path dir) { impl_->diskDir = std::move(dir); }
 

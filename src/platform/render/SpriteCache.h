@@ -2,6 +2,7 @@
 // Sprites by resource path: their natural size at once, their pictures
 // rasterised from SVG once per size on worker threads and kept, in memory and
 // in a cache folder on disk, so no frame waits on rasterising.
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -29,6 +30,8 @@ class SpriteCache {
 
   /// Where rasterised pictures are kept between runs (empty: memory only).
   void setDiskCache(std::filesystem::path dir);
+  /// Every picture takes this much longer to make (a test's slow device).
+  void setSlowness(std::chrono::milliseconds extra);
   /// Off (the default) until a renderer exists: prefetches are then ignored.
   void setRasterising(bool on) { rasterising_ = on; }
   /// Queues rasterising the sprite as it will be drawn `pixelsPerUnit` pixels per world unit.

@@ -95,6 +95,7 @@ struct SpriteCache::Impl {
   int waits = 0;             // times the game's thread waited for a picture
   std::unordered_set<Shown, ShownHash>* shownHere = nullptr;  // the record of the scene in now
   std::unordered_map<std::string, std::unordered_set<Shown, ShownHash>> shownBy;  // by scene
+  std::chrono::milliseconds slowness{0};  // set before the first picture is asked for
   bool stop = false;
   std::vector<std::thread> workers;
 };
