@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -61,6 +65,12 @@ App::~App() {
 }
 
 bool App::setUp(const GameConfig& game) {
+#ifdef __GLIBC__
+  // Pictures are megabytes each and come and go with every scene. glibc raises its threshold for
+  // mapping big blocks to the largest one freed, after which pictures land in the heap and their
+  // freed space is never given back: memory grew by a scene's pictures with every visit.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   if (options_.headless) SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
   // One tap must count once: touches are handled as touches, never also as mouse.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");

@@ -267,7 +267,8 @@ json Automation::stats(const CommandArgs& a) {
            {"picturesQueued", engine().sprites.queuedCount()},
            {"heldFrames", st.heldMs.size()},
            {"heldMaxMs", longest(st.heldMs)},
-           {"pictureWaits", engine().sprites.waitCount() - waitsAtReset_}};
+           {"pictureWaits", engine().sprites.waitCount() - waitsAtReset_},
+           {"pictureMb", engine().sprites.heldBytes() / (1024.0 * 1024.0)}};
   if (reset) {
     st.logicMs.clear();
     st.drawMs.clear();

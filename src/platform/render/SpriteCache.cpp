@@ -108,6 +108,13 @@ SpriteCache::Impl::Impl() {
         if (slowness.count() > 0) std::this_thread::sleep_for(slowness);
         job.result = rasterise(job, job.fromDisk);
         job.opaque = job.result && isOpaque(job.result);
+        // Without an alpha channel a fading opaque picture blends by one surface-wide alpha, the
+        // software renderer's fast path; converted here, off the frame that uploads it.
+        if (job.opaque)
+          if (SDL_Surface* rgb = SDL_ConvertSurfaceFormat(job.result, SDL_PIXELFORMAT_RGB888, 0)) {
+            SDL_FreeSurface(job.result);
+            job.result = rgb;
+          }
         {
           std::lock_guard lock(mutex);
           working.erase(std::find(working.begin(), working.end(), job.sprite));
@@ -266,13 +273,6 @@ void SpriteCache::Impl::pump() {
 
 SDL_Texture* SpriteCache::Impl::upload(Raster& r) {
   if (r.surface && renderer) {
-    // Without an alpha channel a fading opaque picture blends by one
-    // surface-wide alpha, the software renderer's fast path.
-    if (r.opaque)
-      if (SDL_Surface* rgb = SDL_ConvertSurfaceFormat(r.surface, SDL_PIXELFORMAT_RGB888, 0)) {
-        SDL_FreeSurface(r.surface);
-        r.surface = rgb;
-      }
     r.texture = SDL_CreateTextureFromSurface(renderer, r.surface);
     if (r.texture) SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_BLEND);
     SDL_FreeSurface(r.surface);
@@ -407,6 +407,13 @@ int SpriteCache::rasterisedCount() const { return impl_->rasterised; }
 int SpriteCache::heldCount() const {
   int n = 0;
   for (const auto& [sprite, e] : impl_->entries) n += static_cast<int>(e.rasters.size());
+  return n;
+}
+
+long long SpriteCache::heldBytes() const {
+  long long n = 0;
+  for (const auto& [sprite, e] : impl_->entries)
+    for (const auto& r : e.rasters) n += 4LL * r.w * r.h;
   return n;
 }
 

@@ -48,6 +48,8 @@ class SpriteCache {
   int rasterisedCount() const;
   /// Pictures held in memory (ready or being made).
   int heldCount() const;
+  /// Bytes of pixels those pictures take.
+  long long heldBytes() const;
   /// Pictures asked for and not made yet (queued or on a worker).
   int queuedCount() const;
   /// A new scene is in: the pictures the old one alone used go once the new one has drawn, and
