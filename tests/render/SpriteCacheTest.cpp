@@ -7,7 +7,9 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "platform/core/Log.h"
 #include "platform/res/Assets.h"
 
 namespace fs = std::filesystem;
@@ -23,30 +25,41 @@ class SpriteCacheTest : public ::testing::Test {
     fs::create_directories(root_ / "sprites" / "Test");
     oldRoot_ = eng::Assets::root();
     eng::Assets::setRoot(root_.string());
+    eng::setLogSink([this](eng::LogLevel level, std::string_view text) {
+      if (level == eng::LogLevel::Warning) warnings_.emplace_back(text);
+    });
     // 100x100 drawn 60 pixels wide: the rasteriser gives 61x61 for that size.
     std::ofstream(root_ / "sprites" / "Test" / "Square.svg")
         << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
         << R"(<rect width="100" height="100" fill="#e03030"/></svg>)";
   }
   void TearDown() override {
+    eng::setLogSink({});
     eng::Assets::setRoot(oldRoot_);
     std::error_code ec;
     fs::remove_all(root_, ec);
   }
   // Rasterised pictures of one launch that prefetches the square at `ppu` pixels a unit.
-  int launch(float ppu) {
+  int launch(float ppu, uintmax_t diskLimit = eng::SpriteCache::kDiskLimit) {
     eng::SpriteCache cache;
-    cache.setDiskCache(root_ / "cache");
+    cache.setDiskCache(root_ / "cache", diskLimit);
     cache.setRasterising(true);
     const eng::SpriteAsset* square = cache.get("Test/Square");
     EXPECT_NE(square, nullptr);
     cache.prefetch(square, ppu);
     cache.waitIdle();
+    eng::deliverQueuedLogs();
     return cache.rasterisedCount();
+  }
+  std::vector<fs::path> cached() const {
+    std::vector<fs::path> files;
+    for (const auto& f : fs::directory_iterator(root_ / "cache")) files.push_back(f.path());
+    return files;
   }
 
   fs::path root_;
   std::string oldRoot_;
+  std::vector<std::string> warnings_;
 };
 
 TEST_F(SpriteCacheTest, WarmLaunchRasterisesNothingEvenWhereTheRasteriserRoundsTheSize) {
@@ -55,6 +68,60 @@ TEST_F(SpriteCacheTest, WarmLaunchRasterisesNothingEvenWhereTheRasteriserRoundsT
     EXPECT_EQ(launch(ppu), 1);
     EXPECT_EQ(launch(ppu), 0);
   }
+}
+
+TEST_F(SpriteCacheTest, ADamagedCacheFileIsAWarningAndAFreshPicture) {
+  const struct {
+    const char* name;
+    void (*damage)(const fs::path&);
+  } cases[] = {
+      {"cut short", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) / 2); }},
+      {"header only", [](const fs::path& f) { fs::resize_file(f, 12); }},
+      {"empty", [](const fs::path& f) { fs::resize_file(f, 0); }},
+      {"not ours", [](const fs::path& f) { std::ofstream(f, std::ios::binary) << "PNG and then some bytes"; }},
+      {"another size", [](const fs::path& f) {
+         std::fstream io(f, std::ios::binary | std::ios::in | std::ios::out);
+         io.seekp(4);
+         const int32_t w = 7;
+         io.write(reinterpret_cast<const char*>(&w), sizeof w);
+       }},
+      {"scrambled pixels", [](const fs::path& f) {
+         std::fstream io(f, std::ios::binary | std::ios::in | std::ios::out);
+         io.seekp(static_cast<std::streamoff>(fs::file_size(f) / 2));
+         io.write("\xff\x00\xff\x00\xff\x00", 6);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(root_ / "cache");
+    warnings_.clear();
+    ASSERT_EQ(launch(100.0f), 1);
+    ASSERT_EQ(cached().size(), 1u);
+    const fs::path file = cached()[0];
+    c.damage(file);
+    EXPECT_EQ(launch(100.0f), 1);
+    ASSERT_EQ(warnings_.size(), 1u);
+    EXPECT_NE(warnings_[0].find(file.string()), std::string::npos) << warnings_[0];
+    // Written again, whole.
+    EXPECT_EQ(launch(100.0f), 0);
+    EXPECT_EQ(warnings_.size(), 1u);
+  }
+}
+
+TEST_F(SpriteCacheTest, TheDiskCacheKeepsToItsBoundByDroppingTheLeastRecentlyUsed) {
+  ASSERT_EQ(launch(100.0f), 1);
+  const fs::path first = cached()[0];
+  const uintmax_t limit = fs::file_size(first) * 3 / 2;  // room for one picture of the square, not two
+  ASSERT_EQ(launch(100.0f, limit), 0);
+  // Older files from an earlier format and temporary leftovers go too.
+  std::ofstream(root_ / "cache" / "0123456789abcdef.raw") << "old";
+  fs::last_write_time(first, fs::file_time_type::clock::now() - std::chrono::hours(2));
+  EXPECT_EQ(launch(60.0f, limit), 1);
+  ASSERT_EQ(cached().size(), 1u);
+  EXPECT_NE(cached()[0], first);
+  EXPECT_EQ(launch(60.0f, limit), 0);
+  EXPECT_EQ(launch(100.0f, limit), 1);
+  EXPECT_TRUE(warnings_.empty());
 }
 
 }  // namespace

@@ -5,9 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
 
 #include "platform/core/Log.h"
 #include "platform/render/SpriteCacheImpl.h"
@@ -72,7 +70,6 @@ bool isOpaque(const SDL_Surface* s) {
   }
   return true;
 }
-constexpr char kDiskMagic[4] = {'R', 'T', 'S', '1'};
 
 // The rasteriser rounds its scale up and may add a nearly empty column or row
 // (60x60 asked, 61x61 given): cut back to the size asked for, so the picture
@@ -179,26 +176,9 @@ bool SpriteCache::Impl::serves(int have, float want) {
 
 SDL_Surface* SpriteCache::Impl::rasterise(const Job& job, bool& fromDisk) {
   fromDisk = false;
-  std::filesystem::path file;
-  if (!diskDir.empty()) {
-    char name[40];
-    std::snprintf(name, sizeof name, "%016llx.raw", static_cast<unsigned long long>(job.hash));
-    file = diskDir / name;
-    std::ifstream in(file, std::ios::binary);
-    char magic[4];
-    int32_t dims[2];
-    if (in.read(magic, 4) && std::memcmp(magic, kDiskMagic, 4) == 0 &&
-        in.read(reinterpret_cast<char*>(dims), sizeof dims) && dims[0] == job.w && dims[1] == job.h) {
-      SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, job.w, job.h, 32, SDL_PIXELFORMAT_ARGB8888);
-      bool ok = s != nullptr;
-      for (int y = 0; ok && y < job.h; ++y)
-        ok = static_cast<bool>(in.read(static_cast<char*>(s->pixels) + y * s->pitch, job.w * 4));
-      if (ok) {
-        fromDisk = true;
-        return s;
-      }
-      SDL_FreeSurface(s);
-    }
+  if (SDL_Surface* kept = disk.load(job.hash, job.w, job.h)) {
+    fromDisk = true;
+    return kept;
   }
   SDL_RWops* rw = SDL_RWFromConstMem(job.svg.data(), static_cast<int>(job.svg.size()));
   SDL_Surface* raw = rw ? IMG_LoadSizedSVG_RW(rw, job.w, job.h) : nullptr;
@@ -207,20 +187,7 @@ SDL_Surface* SpriteCache::Impl::rasterise(const Job& job, bool& fromDisk) {
   SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(raw);
   if (s && (s->w != job.w || s->h != job.h)) s = cropped(s, job.w, job.h);
-  if (s && !file.empty()) {
-    // Written under a temporary name and renamed: a reader never sees half a file.
-    std::error_code ec;
-    std::filesystem::create_directories(diskDir, ec);
-    const auto tmp = file.string() + ".tmp" + std::to_string(reinterpret_cast<uintptr_t>(s));
-    std::ofstream out(tmp, std::ios::binary);
-    const int32_t dims[2] = {s->w, s->h};
-    out.write(kDiskMagic, 4);
-    out.write(reinterpret_cast<const char*>(dims), sizeof dims);
-    for (int y = 0; y < s->h; ++y) out.write(static_cast<const char*>(s->pixels) + y * s->pitch, s->w * 4);
-    out.close();
-    if (out) std::filesystem::rename(tmp, file, ec);
-    else std::filesystem::remove(tmp, ec);
-  }
+  disk.store(job.hash, s);
   return s;
 }
 
@@ -384,7 +351,9 @@ std::vector<std::string> SpriteCache::folder(const std::string& path) const { re
 
 void SpriteCache::setSlowness(std::chrono::milliseconds extra) { impl_->slowness = extra; }
 
-void SpriteCache::setDiskCache(std::filesystem::path dir) { impl_->diskDir = std::move(dir); }
+void SpriteCache::setDiskCache(std::filesystem::path dir, uintmax_t limitBytes) {
+  impl_->disk.setFolder(std::move(dir), limitBytes);
+}
 
 void SpriteCache::prefetch(const SpriteAsset* sprite, float pixelsPerUnit) {
   if (!sprite || !rasterising_) return;

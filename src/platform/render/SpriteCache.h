@@ -28,8 +28,11 @@ class SpriteCache {
   /// Names of the sprites in a folder ("CardsMatchMiniGame/Cards"), sorted.
   std::vector<std::string> folder(const std::string& path) const;
 
-  /// Where rasterised pictures are kept between runs (empty: memory only).
-  void setDiskCache(std::filesystem::path dir);
+  /// Where rasterised pictures are kept between runs (empty: memory only),
+  /// packed, taking at most about `limitBytes`.
+  void setDiskCache(std::filesystem::path dir, uintmax_t limitBytes = kDiskLimit);
+  /// Every scene at a phone's size and at the desktop's fits, with room.
+  static constexpr uintmax_t kDiskLimit = 64ull << 20;
   /// Every picture takes this much longer to make (a test's slow device).
   void setSlowness(std::chrono::milliseconds extra);
   /// Off (the default) until a renderer exists: prefetches are then ignored.

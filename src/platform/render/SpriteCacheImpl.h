@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "platform/render/SpriteCache.h"
+#include "platform/render/SpriteDiskCache.h"
 
 namespace eng {
 
@@ -80,7 +81,7 @@ struct SpriteCache::Impl {
   SDL_Surface* rasterise(const Job& job, bool& fromDisk);
 
   SDL_Renderer* renderer = nullptr;
-  std::filesystem::path diskDir;
+  SpriteDiskCache disk;
   std::unordered_map<const SpriteAsset*, Entry> entries;
   std::mutex mutex;
   std::condition_variable wake, idle;

@@ -1,0 +1,161 @@
+#include "platform/render/SpriteDiskCache.h"
+
+#include <zstd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/core/Log.h"
+
+namespace eng {
+
+namespace fs = std::filesystem;
+
+void SpriteDiskCache::setFolder(fs::path dir, uintmax_t limitBytes) {
+  std::lock_guard lock(mutex_);
+  dir_ = std::move(dir);
+  limit_ = limitBytes;
+  counted_ = false;
+}
+
+fs::path SpriteDiskCache::file(uint64_t hash) const {
+  char name[40];
+  std::snprintf(name, sizeof name, "%016llx.zst", static_cast<unsigned long long>(hash));
+  return dir_ / name;
+}
+
+namespace {
+
+// A file: the magic, the width and height, then the ARGB rows as one zstd frame. Flat vector
+// art packs thirty to one, and unpacks faster than the disk reads it.
+constexpr char kMagic[4] = {'R', 'T', 'S', '2'};
+constexpr size_t kHeader = sizeof kMagic + 2 * sizeof(int32_t);
+
+// Why `bytes` is not a w x h picture, or empty when it is one (then in `out`).
+std::string unpack(const std::string& bytes, int w, int h, SDL_Surface*& out) {
+  int32_t dims[2];
+  if (bytes.size() < kHeader || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return "not a picture file";
+  std::memcpy(dims, bytes.data() + sizeof kMagic, sizeof dims);
+  if (dims[0] != w || dims[1] != h)
+    return "it holds " + std::to_string(dims[0]) + "x" + std::to_string(dims[1]) + ", not " + std::to_string(w) +
+           "x" + std::to_string(h);
+  const size_t size = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+  if (ZSTD_getFrameContentSize(bytes.data() + kHeader, bytes.size() - kHeader) != size) return "cut short";
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return SDL_GetError();
+  const size_t got = ZSTD_decompress(s->pixels, size, bytes.data() + kHeader, bytes.size() - kHeader);
+  if (ZSTD_isError(got) || got != size) {
+    SDL_FreeSurface(s);
+    return ZSTD_isError(got) ? ZSTD_getErrorName(got) : "cut short";
+  }
+  out = s;
+  return {};
+}
+
+}  // namespace
+
+SDL_Surface* SpriteDiskCache::load(uint64_t hash, int w, int h) const {
+  if (dir_.empty()) return nullptr;
+  const fs::path path = file(hash);
+  // Read whole at once: a file trimmed away meanwhile is simply not there, never half read.
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return nullptr;
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  SDL_Surface* s = nullptr;
+  const std::string damage = unpack(bytes, w, h, s);
+  std::error_code ec;
+  if (!s) {
+    logWarning("Sprite cache file " + path.string() + " is damaged (" + damage + "); rasterising the picture again");
+    fs::remove(path, ec);
+    return nullptr;
+  }
+  // Its time is when it was last wanted: the least recently used go first.
+  fs::last_write_time(path, fs::file_time_type::clock::now(), ec);
+  return s;
+}
+
+void SpriteDiskCache::store(uint64_t hash, SDL_Surface* picture) {
+  if (dir_.empty() || !picture || picture->format->format != SDL_PIXELFORMAT_ARGB8888) return;
+  const size_t rowBytes = static_cast<size_t>(picture->w) * 4, size = rowBytes * static_cast<size_t>(picture->h);
+  std::string packed(kHeader + ZSTD_compressBound(size), '\0');
+  const int32_t dims[2] = {picture->w, picture->h};
+  std::memcpy(packed.data(), kMagic, sizeof kMagic);
+  std::memcpy(packed.data() + sizeof kMagic, dims, sizeof dims);
+  std::string rows;
+  const char* pixels = static_cast<const char*>(picture->pixels);
+  if (static_cast<size_t>(picture->pitch) != rowBytes) {
+    rows.resize(size);
+    for (int y = 0; y < picture->h; ++y) std::memcpy(rows.data() + y * rowBytes, pixels + y * picture->pitch, rowBytes);
+    pixels = rows.data();
+  }
+  // With a checksum: a damaged file never shows as a wrong picture.
+  ZSTD_CCtx* z = ZSTD_createCCtx();
+  if (!z) return;
+  ZSTD_CCtx_setParameter(z, ZSTD_c_compressionLevel, 1);
+  ZSTD_CCtx_setParameter(z, ZSTD_c_checksumFlag, 1);
+  const size_t n = ZSTD_compress2(z, packed.data() + kHeader, packed.size() - kHeader, pixels, size);
+  ZSTD_freeCCtx(z);
+  if (ZSTD_isError(n)) return;
+  packed.resize(kHeader + n);
+  std::error_code ec;
+  fs::create_directories(dir_, ec);
+  const fs::path path = file(hash);
+  // Written under a temporary name and renamed: a reader never sees half a file.
+  const fs::path tmp = path.string() + ".tmp" + std::to_string(reinterpret_cast<uintptr_t>(picture));
+  {
+    std::ofstream out(tmp, std::ios::binary);
+    out.write(packed.data(), static_cast<std::streamsize>(packed.size()));
+    out.close();
+    if (out) fs::rename(tmp, path, ec);
+    if (!out || ec) {
+      fs::remove(tmp, ec);
+      return;
+    }
+  }
+  std::lock_guard lock(mutex_);
+  if (!counted_) {
+    trim();
+    return;
+  }
+  bytes_ += packed.size();
+  if (bytes_ > limit_) trim();
+}
+
+void SpriteDiskCache::trim() {
+  struct Kept {
+    fs::path path;
+    fs::file_time_type time;
+    uintmax_t size;
+  };
+  std::vector<Kept> kept;
+  std::error_code ec;
+  bytes_ = 0;
+  for (auto it = fs::directory_iterator(dir_, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    std::error_code e;
+    if (!it->is_regular_file(e)) continue;
+    const fs::path& p = it->path();
+    // Pictures of an older format, and temporary files a stopped run left, are only in the way.
+    if (p.extension() != ".zst") {
+      if (p.extension() == ".raw" || fs::last_write_time(p, e) < fs::file_time_type::clock::now() - std::chrono::hours(1))
+        fs::remove(p, e);
+      continue;
+    }
+    kept.push_back({p, it->last_write_time(e), it->file_size(e)});
+    bytes_ += kept.back().size;
+  }
+  counted_ = true;
+  if (bytes_ <= limit_) return;
+  std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) { return a.time < b.time; });
+  // Down to three quarters, so the next few pictures do not each trim again.
+  for (const Kept& k : kept) {
+    if (bytes_ <= limit_ / 4 * 3) break;
+    if (fs::remove(k.path, ec)) bytes_ -= k.size;
+  }
+}
+
+}  // namespace eng
