@@ -115,6 +115,7 @@ bool App::setUp(const GameConfig& game) {
                                     : renderer_->openWindow(game.title, options_.width, options_.height, options_.software);
   if (!ok) return false;
   makePlayer_ = game.autoplay;
+  renderer_->setDrawChanges(!options_.headless || options_.drawChanges);
   engine_->sprites.setRasterising(true);
   engine_->captureScreen = [this](int x, int y, int w, int h, std::vector<uint8_t>& rgba) {
     draw();
@@ -280,7 +281,13 @@ void App::handleEvent(const void* raw) {
         case SDL_WINDOWEVENT_SHOWN: lifecycle_->toForeground(); break;
         default: break;
       }
+      // What the window showed may be gone: the next frame is drawn whole.
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          e.window.event == SDL_WINDOWEVENT_RESTORED)
+        renderer_->invalidate();
       return;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET: renderer_->invalidate(); return;
     default: break;
   }
   int winW = 1, winH = 1;

@@ -256,6 +256,8 @@ json Automation::stats(const CommandArgs& a) {
            {"drawMedianMs", percentile(st.drawMs, 0.5)},
            {"drawP99Ms", percentile(st.drawMs, 0.99)},
            {"drawMaxMs", longest(st.drawMs)},
+           {"unchangedFrames", app_.renderer().unchangedFrames() - unchangedAtReset_},
+           {"partFrames", app_.renderer().partFrames() - partAtReset_},
            {"slowFrames", slowFrames_},
            {"frameMaxMs", frameMaxMs_},
            {"switchMaxMs", switchMaxMs_},
@@ -277,6 +279,8 @@ json Automation::stats(const CommandArgs& a) {
     switchMaxMs_ = 0;
     st.heldMs.clear();
     waitsAtReset_ = engine().sprites.waitCount();
+    unchangedAtReset_ = app_.renderer().unchangedFrames();
+    partAtReset_ = app_.renderer().partFrames();
   }
   return out;
 }

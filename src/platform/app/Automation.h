@@ -70,6 +70,7 @@ class Automation {
   double switchMaxMs_ = 0, frameMaxMs_ = 0;
   bool afterLoad_ = false;  // the last frame loaded a scene
   int waitsAtReset_ = 0;  // the sprite cache's waits at the last stats reset
+  long unchangedAtReset_ = 0, partAtReset_ = 0;  // the renderer's counts at the last stats reset
   bool quit_ = false;
 };
 

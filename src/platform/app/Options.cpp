@@ -48,6 +48,7 @@ const char* usageText() {
          "  --scene NAME             start in scene NAME (no splash)\n"
          "  --draw-every-frame       headless: draw every frame, not only for screenshots\n"
          "  --slow-raster MS         each picture takes MS (0 to 10000) milliseconds longer to make\n"
+         "  --draw-changes           headless: draw only what changed since the last drawn frame, as a window does\n"
          "  --slow-synth MS          the sound synthesiser waits MS (0 to 10000) milliseconds before each clip\n"
          "                           (tests: a headless run's output must not depend on it)\n"
          "  --help, -h               this text\n"
@@ -88,6 +89,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         error = "--first-fruit takes a fruit number from 0 to 5";
         return false;
       }
+    } else if (a == "--draw-changes") {
+      o.drawChanges = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--script") {

@@ -14,6 +14,7 @@ struct Options {
   int height = 960;
   bool software = false;     // force the software renderer in a window
   bool drawEveryFrame = false;  // headless: draw every frame, not only for screenshots (timing runs)
+  bool drawChanges = false;     // headless: redraw only what changed, as a window always does
   std::string network;       // "online", "offline" or "" (the real check)
   std::string scene;         // first scene (default "MainMenu")
   bool autoplay = false;     // the built-in player plays whole desserts

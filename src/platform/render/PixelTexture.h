@@ -38,6 +38,8 @@ class PixelTexture {
   };
   /// Takes the pending rectangle and resets it.
   Rect takePending();
+  /// Pixels changed since the GPU copy was last brought up to date.
+  bool hasPending() const { return pending_.x1 > pending_.x0 && pending_.y1 > pending_.y0; }
   /// The renderer's GPU copy and how to release it; released with the texture.
   void setGpu(void* handle, void (*release)(void*));
   /// The GPU copy, or null.

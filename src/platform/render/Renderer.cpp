@@ -13,8 +13,10 @@
 #include "platform/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/FrameDamage.h"
 #include "platform/render/GeometryDraw.h"
 #include "platform/render/Graphic.h"
+#include "platform/render/PixelTexture.h"
 #include "platform/render/SpriteCacheImpl.h"
 #include "platform/res/Assets.h"
 #include "platform/ui/Label.h"
@@ -41,6 +43,40 @@ void blendFill(SDL_Surface* s, const SDL_FRect& area, SDL_Color c) {
   }
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
 }
+
+// Motion of under this many pixels since the last drawn frame waits, at most kCalmWait seconds.
+constexpr float kCalmStep = 1.5f;
+constexpr double kCalmWait = 1.0 / 20.0;
+
+uint64_t mix(uint64_t h, const void* data, size_t n) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  return h;
+}
+template <typename T>
+uint64_t mix(uint64_t h, const T& v) {
+  return mix(h, &v, sizeof v);
+}
+
+// The screen box of a rectangle turned `degrees` clockwise about `pivot`, with a margin for
+// rounding to whole pixels and for filtering.
+FrameDamage::Box boxOf(const SDL_FRect& r, SDL_FPoint pivot, float degrees) {
+  constexpr float kMargin = 2.0f;
+  float x0 = r.x, y0 = r.y, x1 = r.x + r.w, y1 = r.y + r.h;
+  if (degrees != 0.0f) {
+    const float a = degrees * kPi / 180.0f, cs = std::cos(a), sn = std::sin(a);
+    const float xs[4] = {r.x, r.x + r.w, r.x + r.w, r.x}, ys[4] = {r.y, r.y, r.y + r.h, r.y + r.h};
+    x0 = y0 = 1e30f;
+    x1 = y1 = -1e30f;
+    for (int k = 0; k < 4; ++k) {
+      const float dx = xs[k] - pivot.x, dy = ys[k] - pivot.y;
+      const float x = pivot.x + dx * cs - dy * sn, y = pivot.y + dx * sn + dy * cs;
+      x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    }
+  }
+  return {x0 - kMargin, y0 - kMargin, x1 + kMargin, y1 + kMargin};
+}
+
 }  // namespace
 
 struct Renderer::Impl {
@@ -59,12 +95,18 @@ struct Renderer::Impl {
   std::unordered_map<std::string, TextEntry> texts;
   uint64_t frame = 0;
   DrawList list;
+  bool software = false;                 // a window's software renderer: its screen is kept between frames
+  SDL_Texture* screenCopy = nullptr;     // a GPU window's screen, kept for frames drawn in part
+  FrameDamage damage;
+  uint64_t sceneLook = 0;                // the last frame's clear, screen size and pictures
+  double drawnAt = -1.0;                 // when the last frame was drawn, in real game seconds
   // Per draw item of the frame: its sprite's picture, and whether it was looked up.
   std::vector<SpriteCache::Impl::Raster*> pictures;
   std::vector<char> picked;
   std::vector<const SpriteAsset*> notReady;
 
   ~Impl() {
+    if (screenCopy) SDL_DestroyTexture(screenCopy);
     for (auto& [k, t] : texts) SDL_DestroyTexture(t.texture);
     for (auto& [px, f] : fonts) TTF_CloseFont(f);
     releaseGpuTextures();
@@ -179,91 +221,38 @@ struct Renderer::Impl {
     }
   };
 
-  /// Draws the sorted items from `first` on, with the pictures picked for them.
+  // Where and how a draw item lands on screen this frame.
+  struct Placed {
+    bool drawn = false;
+    FrameDamage::Box box;
+    uint64_t look = 0;
+    bool clipsExactly = false;
+    Vec2 c, end;
+    float ppu = 1.0f, W = 0.0f, H = 0.0f;
+    SDL_Color col{};
+    SDL_FRect dst{};
+    SDL_Rect src{}, exactRect{};
+    SDL_FPoint pivot{};
+    SDL_Texture* tex = nullptr;
+    TextEntry* text = nullptr;
+    bool opaque = false, whole = true, exact = false;
+    bool byHand = false;  // the dark layer may be blended straight into the screen's pixels
+    int flip = 0;
+  };
+
+  std::vector<Placed> placed;  // by draw item, this frame
+
+  void place(SpriteCache::Impl& sprites, const DrawItem& it, SpriteCache::Impl::Raster* picture, const View& v, Placed& p);
+  /// Draws the item where placed, inside `area` of the picture.
+  void draw(const DrawItem& it, Placed& p, const FrameDamage::Box& area);
+  /// Draws the sorted items from `first` on, whole, with the pictures picked for them.
   void drawItems(SpriteCache::Impl& sprites, size_t first, const View& v) {
     auto& items = list.items();
-    auto b = [](float x) { return static_cast<Uint8>(std::clamp(x, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    placed.resize(items.size());
+    const FrameDamage::Box all{0, 0, v.size.x, v.size.y};
     for (size_t i = first; i < items.size(); ++i) {
-      const DrawItem& it = items[i];
-      const float ppu = it.ui ? v.uiPpu : v.worldPpu;
-      const Vec2 c = v.toPixels(it.ui, it.center);
-      const SDL_Color col{b(it.color.r), b(it.color.g), b(it.color.b), b(it.color.a)};
-      if (it.kind == DrawItem::Kind::Text) {
-        const Label& l = *it.label;
-        const float scale = std::max(std::fabs(it.size.x), std::fabs(it.size.y));
-        auto* t = text(l, l.fontSize() * ppu * scale, l.wrapWidth() * ppu * scale, l.outline() * ppu * scale);
-        if (!t) continue;
-        SDL_SetTextureAlphaMod(t->texture, col.a);
-        float x = c.x - t->w * 0.5f;
-        const float boxW = l.wrapWidth() * ppu * scale;
-        if (boxW > 0 && l.align() == Label::Align::Left) x = c.x - boxW * 0.5f;
-        if (boxW > 0 && l.align() == Label::Align::Right) x = c.x + boxW * 0.5f - t->w;
-        const SDL_FRect dst{x, c.y - t->h * 0.5f, static_cast<float>(t->w), static_cast<float>(t->h)};
-        SDL_RenderCopyExF(renderer, t->texture, nullptr, &dst, -it.rotation, nullptr, SDL_FLIP_NONE);
-        continue;
-      }
-      if (it.kind == DrawItem::Kind::Line) {
-        const Vec2 e = v.toPixels(it.ui, it.end);
-        drawLineItem(renderer, it, c, e, it.size.x * ppu, it.size.y * ppu);
-        continue;
-      }
-      const float W = std::fabs(it.size.x) * ppu, H = std::fabs(it.size.y) * ppu;
-      if (W < 0.5f || H < 0.5f) continue;
-      // The visible part, in the unrotated frame of the full rectangle.
-      const SDL_FRect dst{c.x - W * 0.5f + it.u0 * W, c.y + H * 0.5f - it.v1 * H, (it.u1 - it.u0) * W, (it.v1 - it.v0) * H};
-      if (it.kind == DrawItem::Kind::Rect) {
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer, col.r, col.g, col.b, col.a);
-        // Clipped to the screen first: GPU drivers leave a seam along the
-        // diagonal of a rectangle far larger than the screen (dark layers).
-        const SDL_FRect screenRect{0, 0, v.size.x, v.size.y};
-        SDL_FRect visible;
-        if (!SDL_IntersectFRect(&dst, &screenRect, &visible) || col.a == 0) continue;
-        if (SDL_Surface* px = col.a < 255 && !v.centre ? softwareTarget() : nullptr) {
-          SDL_RenderFlush(renderer);
-          blendFill(px, visible, col);
-        } else {
-          SDL_RenderFillRectF(renderer, &visible);
-        }
-        continue;
-      }
-      if (it.kind == DrawItem::Kind::Texture) {
-        drawTextureItem(renderer, it, c, W, H);
-        continue;
-      }
-      SDL_Texture* tex = pictures[i] ? sprites.upload(*pictures[i]) : nullptr;
-      if (!tex) continue;
-      const bool opaque = pictures[i]->opaque;
-      int tw = 0, th = 0;
-      SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-      bool flipX = it.flipX != (it.size.x < 0);
-      const bool flipY = it.size.y < 0;
-      float su0 = it.u0, su1 = it.u1;
-      if (flipX) su0 = 1.0f - it.u1, su1 = 1.0f - it.u0;
-      const SDL_Rect src{static_cast<int>(su0 * tw), static_cast<int>((1.0f - it.v1) * th),
-                         std::max(1, static_cast<int>(std::lround((su1 - su0) * tw))),
-                         std::max(1, static_cast<int>(std::lround((it.v1 - it.v0) * th)))};
-      SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
-      SDL_SetTextureAlphaMod(tex, col.a);
-      // Opaque pictures (backgrounds) are plain copies: far cheaper for a software renderer.
-      SDL_SetTextureBlendMode(tex, opaque && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-      const SDL_FPoint pivot{c.x - dst.x, c.y - dst.y};
-      const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-      const bool whole = it.u0 == 0.0f && it.v0 == 0.0f && it.u1 == 1.0f && it.v1 == 1.0f;
-      if (it.rotation == 0.0f && flip == 0) {
-        if (whole && std::fabs(W - tw) <= 2.0f && std::fabs(H - th) <= 2.0f) {
-          // Within two pixels of the picture's own size: an unscaled copy on whole
-          // pixels, several times cheaper than the scaled blend and not told apart.
-          const SDL_Rect exact{static_cast<int>(std::lround(c.x - tw * 0.5f)), static_cast<int>(std::lround(c.y - th * 0.5f)),
-                               tw, th};
-          SDL_RenderCopy(renderer, tex, nullptr, &exact);
-        } else {
-          SDL_RenderCopyF(renderer, tex, whole ? nullptr : &src, &dst);
-        }
-      } else {
-        SDL_RenderCopyExF(renderer, tex, whole ? nullptr : &src, &dst, -it.rotation, &pivot,
-                          static_cast<SDL_RendererFlip>(flip));
-      }
+      place(sprites, items[i], pictures[i], v, placed[i]);
+      draw(items[i], placed[i], all);
     }
   }
 
@@ -277,6 +266,137 @@ struct Renderer::Impl {
   }
 };
 
+
+void Renderer::Impl::place(SpriteCache::Impl& sprites, const DrawItem& it, SpriteCache::Impl::Raster* picture,
+                           const View& view, Placed& p) {
+  auto b = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  const float ppu = it.ui ? view.uiPpu : view.worldPpu;
+  p = Placed{};
+  p.ppu = ppu;
+  p.c = view.toPixels(it.ui, it.center);
+  p.byHand = !view.centre;
+  p.col = {b(it.color.r), b(it.color.g), b(it.color.b), b(it.color.a)};
+  uint64_t look = mix(mix(mix(1469598103934665603ull, it.kind), p.col), it.rotation);
+  p.clipsExactly = false;
+  if (it.kind == DrawItem::Kind::Text) {
+    const Label& l = *it.label;
+    const float scale = std::max(std::fabs(it.size.x), std::fabs(it.size.y));
+    p.text = text(l, l.fontSize() * ppu * scale, l.wrapWidth() * ppu * scale, l.outline() * ppu * scale);
+    if (!p.text) return;
+    float x = p.c.x - p.text->w * 0.5f;
+    const float boxW = l.wrapWidth() * ppu * scale;
+    if (boxW > 0 && l.align() == Label::Align::Left) x = p.c.x - boxW * 0.5f;
+    if (boxW > 0 && l.align() == Label::Align::Right) x = p.c.x + boxW * 0.5f - p.text->w;
+    p.dst = {x, p.c.y - p.text->h * 0.5f, static_cast<float>(p.text->w), static_cast<float>(p.text->h)};
+    p.box = boxOf(p.dst, {p.dst.x + p.dst.w * 0.5f, p.dst.y + p.dst.h * 0.5f}, -it.rotation);
+    p.look = mix(mix(look, l.text().data(), l.text().size()), p.text->texture);
+    p.clipsExactly = it.rotation == 0.0f;
+    p.drawn = true;
+    return;
+  }
+  if (it.kind == DrawItem::Kind::Line) {
+    p.end = view.toPixels(it.ui, it.end);
+    const float w = std::max(it.size.x, it.size.y) * ppu * 0.5f;
+    p.box = {std::min(p.c.x, p.end.x) - w - 2, std::min(p.c.y, p.end.y) - w - 2, std::max(p.c.x, p.end.x) + w + 2,
+             std::max(p.c.y, p.end.y) + w + 2};
+    p.look = mix(mix(mix(look, it.size), it.endColor), p.end);
+    p.drawn = true;
+    return;
+  }
+  const float W = std::fabs(it.size.x) * ppu, H = std::fabs(it.size.y) * ppu;
+  if (W < 0.5f || H < 0.5f) return;
+  p.W = W, p.H = H;
+  // The visible part, in the unrotated frame of the full rectangle.
+  p.dst = {p.c.x - W * 0.5f + it.u0 * W, p.c.y + H * 0.5f - it.v1 * H, (it.u1 - it.u0) * W, (it.v1 - it.v0) * H};
+  if (it.kind == DrawItem::Kind::Rect) {
+    // Clipped to the screen first: GPU drivers leave a seam along the
+    // diagonal of a rectangle far larger than the screen (dark layers).
+    const SDL_FRect screenRect{0, 0, view.size.x, view.size.y}, full = p.dst;
+    if (!SDL_IntersectFRect(&full, &screenRect, &p.dst)) return;
+    p.box = boxOf(p.dst, {}, 0.0f);
+    p.look = look;
+    p.clipsExactly = true;
+    p.drawn = true;
+    return;
+  }
+  if (it.kind == DrawItem::Kind::Texture) {
+    const SDL_FRect whole{p.c.x - W * 0.5f, p.c.y - H * 0.5f, W, H};
+    p.box = boxOf(whole, {p.c.x, p.c.y}, -it.rotation);
+    // Pixels painted since the last frame make it differ from every frame before.
+    p.look = mix(mix(look, it.texture), it.texture && it.texture->hasPending() ? frame : 0);
+    p.drawn = true;
+    return;
+  }
+  p.tex = picture ? sprites.upload(*picture) : nullptr;
+  if (!p.tex) return;
+  p.opaque = picture->opaque;
+  int tw = 0, th = 0;
+  SDL_QueryTexture(p.tex, nullptr, nullptr, &tw, &th);
+  const bool flipX = it.flipX != (it.size.x < 0);
+  const bool flipY = it.size.y < 0;
+  float su0 = it.u0, su1 = it.u1;
+  if (flipX) su0 = 1.0f - it.u1, su1 = 1.0f - it.u0;
+  p.src = {static_cast<int>(su0 * tw), static_cast<int>((1.0f - it.v1) * th),
+           std::max(1, static_cast<int>(std::lround((su1 - su0) * tw))),
+           std::max(1, static_cast<int>(std::lround((it.v1 - it.v0) * th)))};
+  p.whole = it.u0 == 0.0f && it.v0 == 0.0f && it.u1 == 1.0f && it.v1 == 1.0f;
+  p.flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  p.pivot = {p.c.x - p.dst.x, p.c.y - p.dst.y};
+  // Within two pixels of the picture's own size: an unscaled copy on whole
+  // pixels, several times cheaper than the scaled blend and not told apart.
+  p.exact = it.rotation == 0.0f && p.flip == 0 && p.whole && std::fabs(W - tw) <= 2.0f && std::fabs(H - th) <= 2.0f;
+  if (p.exact)
+    p.exactRect = {static_cast<int>(std::lround(p.c.x - tw * 0.5f)), static_cast<int>(std::lround(p.c.y - th * 0.5f)), tw,
+                   th};
+  p.box = boxOf(p.dst, {p.c.x, p.c.y}, -it.rotation);
+  p.look = mix(mix(mix(mix(look, p.tex), p.src), p.flip), p.opaque);
+  p.clipsExactly = p.exact;
+  p.drawn = true;
+}
+
+void Renderer::Impl::draw(const DrawItem& it, Placed& p, const FrameDamage::Box& area) {
+  if (!p.drawn) return;
+  if (it.kind == DrawItem::Kind::Text) {
+    SDL_SetTextureAlphaMod(p.text->texture, p.col.a);
+    SDL_RenderCopyExF(renderer, p.text->texture, nullptr, &p.dst, -it.rotation, nullptr, SDL_FLIP_NONE);
+    return;
+  }
+  if (it.kind == DrawItem::Kind::Line) {
+    drawLineItem(renderer, it, p.c, p.end, it.size.x * p.ppu, it.size.y * p.ppu);
+    return;
+  }
+  if (it.kind == DrawItem::Kind::Rect) {
+    if (p.col.a == 0) return;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, p.col.r, p.col.g, p.col.b, p.col.a);
+    if (SDL_Surface* px = p.col.a < 255 && p.byHand ? softwareTarget() : nullptr) {
+      // Past the renderer, so cut to the area drawn by hand.
+      const SDL_FRect cut{area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0};
+      SDL_FRect visible;
+      if (!SDL_IntersectFRect(&p.dst, &cut, &visible)) return;
+      SDL_RenderFlush(renderer);
+      blendFill(px, visible, p.col);
+    } else {
+      SDL_RenderFillRectF(renderer, &p.dst);
+    }
+    return;
+  }
+  if (it.kind == DrawItem::Kind::Texture) {
+    drawTextureItem(renderer, it, p.c, p.W, p.H);
+    return;
+  }
+  SDL_SetTextureColorMod(p.tex, p.col.r, p.col.g, p.col.b);
+  SDL_SetTextureAlphaMod(p.tex, p.col.a);
+  // Opaque pictures (backgrounds) are plain copies: far cheaper for a software renderer.
+  SDL_SetTextureBlendMode(p.tex, p.opaque && p.col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  if (p.exact)
+    SDL_RenderCopy(renderer, p.tex, nullptr, &p.exactRect);
+  else if (it.rotation == 0.0f && p.flip == 0)
+    SDL_RenderCopyF(renderer, p.tex, p.whole ? nullptr : &p.src, &p.dst);
+  else
+    SDL_RenderCopyExF(renderer, p.tex, p.whole ? nullptr : &p.src, &p.dst, -it.rotation, &p.pivot,
+                      static_cast<SDL_RendererFlip>(p.flip));
+}
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 
@@ -292,6 +412,25 @@ bool initTtf() {
 }
 }  // namespace
 
+namespace {
+
+// The GL renderer's name as the driver reports it; empty when the renderer is not GL.
+const char* glRendererName() {
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString && SDL_GL_GetCurrentContext() ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+  return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+bool rasterisesOnCpu() {
+  const std::string name = glRendererName();
+  for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader"})
+    if (name.find(cpu) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
+
 bool Renderer::openWindow(const std::string& title, int width, int height, bool forceSoftware) {
   impl_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -301,11 +440,25 @@ bool Renderer::openWindow(const std::string& title, int width, int height, bool 
   }
   if (!forceSoftware)
     impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!impl_->renderer) impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
+  if (impl_->renderer && rasterisesOnCpu()) {
+    // A GL that draws on the CPU must redraw the whole screen every frame and fills pixels
+    // several times slower than SDL's own blitter, which keeps the screen and redraws changes.
+    logInfo("The GPU renderer draws on the CPU (" + std::string(glRendererName()) + "): using the software renderer");
+    SDL_DestroyRenderer(impl_->renderer);
+    impl_->renderer = nullptr;
+  }
+  if (!impl_->renderer) {
+    // Left to itself SDL shows a software renderer's frames through a GL texture of the whole
+    // window, uploaded and drawn again every frame: with a CPU GL that costs more than drawing.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (!impl_->renderer) {
     logError(std::string("Could not create a renderer: ") + SDL_GetError());
     return false;
   }
+  SDL_RendererInfo info{};
+  impl_->software = SDL_GetRendererInfo(impl_->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   initTtf();
   return true;
@@ -342,6 +495,8 @@ int Renderer::refreshRate() const {
   if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
   return 60;
 }
+
+void Renderer::invalidate() { impl_->damage.invalidate(); }
 
 void Renderer::detach(Engine& engine) {
   engine.sprites.impl().releaseTextures();
@@ -425,12 +580,76 @@ bool Renderer::render(Engine& engine, bool waitForPictures) {
     }
     sprites.waitFor(m.notReady);
   }
-  // Under such a picture the clear would be painted over at once.
-  if (!covered) {
-    SDL_SetRenderDrawColor(m.renderer, b(bg.r), b(bg.g), b(bg.b), 255);
-    SDL_RenderClear(m.renderer);
+  const Impl::View view{screen, uiPpu, worldPpu, cam, {}};
+  m.placed.resize(items.size());
+  std::vector<FrameDamage::Shape> shapes;
+  shapes.reserve(items.size() - first);
+  for (size_t i = first; i < items.size(); ++i) {
+    Impl::Placed& p = m.placed[i];
+    m.place(sprites, items[i], pics[i], view, p);
+    if (p.drawn) shapes.push_back({p.box, p.look, p.clipsExactly});
   }
-  m.drawItems(sprites, first, Impl::View{screen, uiPpu, worldPpu, cam, {}});
+  // Whatever else decides the picture: the clear under it, the screen, pictures made or freed.
+  const uint64_t scene = mix(mix(mix(mix(1469598103934665603ull, b(bg.r) << 16 | b(bg.g) << 8 | b(bg.b)), covered),
+                                 view.size),
+                             sprites.changes);
+  if (scene != m.sceneLook) m.damage.invalidate();
+  m.sceneLook = scene;
+  // A GPU's screen is not kept from one frame to the next: a frame drawn in part goes to a
+  // picture of the screen that is, then that is shown.
+  const bool viaCopy = drawChanges_ && m.window && !m.software;
+  if (viaCopy) {
+    int tw = 0, th = 0;
+    if (m.screenCopy) SDL_QueryTexture(m.screenCopy, nullptr, nullptr, &tw, &th);
+    if (tw != static_cast<int>(view.size.x) || th != static_cast<int>(view.size.y)) {
+      if (m.screenCopy) SDL_DestroyTexture(m.screenCopy);
+      m.screenCopy = SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                       static_cast<int>(view.size.x), static_cast<int>(view.size.y));
+      if (m.screenCopy) SDL_SetTextureBlendMode(m.screenCopy, SDL_BLENDMODE_NONE);
+      m.damage.invalidate();
+    }
+    // Without one, every frame is drawn whole.
+    if (!m.screenCopy) m.damage.invalidate();
+  }
+  m.damage.update(std::move(shapes), view.size.x, view.size.y);
+  const bool part = drawChanges_ && !m.damage.full();
+  // Slow motion (an idle swell) shows as smoothly when drawn once it has moved a pixel or so, at
+  // a lower rate, as long as it is drawn often enough: game time, so a headless run repeats.
+  const double now = engine.time.unscaledTime;
+  const bool calm = m.damage.largestStep() < kCalmStep && now - m.drawnAt < kCalmWait && !waitForPictures;
+  if (part && (m.damage.boxes().empty() || calm)) {
+    ++unchangedFrames_;
+    sprites.shown();
+    lastMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    return true;
+  }
+  m.damage.commit();
+  m.drawnAt = now;
+  if (part) ++partFrames_;
+  if (viaCopy && m.screenCopy) SDL_SetRenderTarget(m.renderer, m.screenCopy);
+  std::vector<FrameDamage::Box> areas = part ? m.damage.boxes() : std::vector<FrameDamage::Box>{{0, 0, view.size.x, view.size.y}};
+  for (const FrameDamage::Box& area : areas) {
+    const SDL_Rect clip{static_cast<int>(area.x0), static_cast<int>(area.y0), static_cast<int>(area.x1 - area.x0),
+                        static_cast<int>(area.y1 - area.y0)};
+    if (part) SDL_RenderSetClipRect(m.renderer, &clip);
+    // Under such a picture the clear would be painted over at once.
+    if (!covered) {
+      SDL_SetRenderDrawColor(m.renderer, b(bg.r), b(bg.g), b(bg.b), 255);
+      if (part) {
+        SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(m.renderer, &clip);
+      } else {
+        SDL_RenderClear(m.renderer);
+      }
+    }
+    for (size_t i = first; i < items.size(); ++i)
+      if (!part || m.placed[i].box.overlaps(area)) m.draw(items[i], m.placed[i], area);
+  }
+  if (part) SDL_RenderSetClipRect(m.renderer, nullptr);
+  if (viaCopy && m.screenCopy) {
+    SDL_SetRenderTarget(m.renderer, nullptr);
+    SDL_RenderCopy(m.renderer, m.screenCopy, nullptr, nullptr);
+  }
   if (m.frame % 120 == 0) m.evictTexts();
   SDL_RenderPresent(m.renderer);
   sprites.shown();

@@ -31,7 +31,8 @@ class Renderer {
   Vec2 outputSize() const;
   /// Draws one frame of the engine's world and presents it. While a picture the frame shows is
   /// not ready (missing, or blurred by upscaling) it draws nothing and answers false, the last
-  /// frame staying on screen; told to wait, it waits for those pictures instead.
+  /// frame staying on screen; told to wait, it waits for those pictures instead. Drawing changes
+  /// only, a slow motion may wait for a later frame, unless told to wait.
   bool render(Engine& engine, bool waitForPictures = false);
   /// Draws the objects (with their children) alone into a w x h picture centred on the world point
   /// `centre`, `pixelsPerUnit` pixels a world unit, over the main camera's background; the screen is
@@ -50,12 +51,22 @@ class Renderer {
   int refreshRate() const;
   /// Releases textures held in the engine's sprite cache (before the engine goes).
   void detach(Engine& engine);
+  /// On (a window): a frame redraws only what changed since the last one, and
+  /// one like the last is neither drawn nor shown. Off: every frame is drawn whole.
+  void setDrawChanges(bool on) { drawChanges_ = on; }
+  /// The next frame is drawn whole (the window was uncovered, the GPU lost its textures).
+  void invalidate();
+  /// Frames with nothing to draw, and frames drawn in part, since the start.
+  long unchangedFrames() const { return unchangedFrames_; }
+  long partFrames() const { return partFrames_; }
 
   struct Impl;
 
  private:
   std::unique_ptr<Impl> impl_;
   double lastMs_ = 0.0;
+  bool drawChanges_ = false;
+  long unchangedFrames_ = 0, partFrames_ = 0;
 };
 
 }  // namespace eng

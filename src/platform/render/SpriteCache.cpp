@@ -154,6 +154,7 @@ void SpriteCache::Impl::releaseLeftBehind() {
       if (r.queued || r.used >= switchedAt) return false;
       if (r.texture) SDL_DestroyTexture(r.texture);
       SDL_FreeSurface(r.surface);
+      ++changes;
       return true;
     });
   switchedAt = 0;
@@ -219,6 +220,7 @@ void SpriteCache::Impl::pump() {
     finished.swap(done);
   }
   for (auto& j : finished) {
+    ++changes;
     if (!j.fromDisk && j.result) ++rasterised;
     auto it = entries.find(j.sprite);
     if (it == entries.end()) {

@@ -97,6 +97,7 @@ struct SpriteCache::Impl {
   std::unordered_set<Shown, ShownHash>* shownHere = nullptr;  // the record of the scene in now
   std::unordered_map<std::string, std::unordered_set<Shown, ShownHash>> shownBy;  // by scene
   std::chrono::milliseconds slowness{0};  // set before the first picture is asked for
+  long changes = 0;          // counts pictures made ready or freed: a drawn frame may differ
   bool stop = false;
   std::vector<std::thread> workers;
 };

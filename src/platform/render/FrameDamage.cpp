@@ -1,0 +1,88 @@
+#include "platform/render/FrameDamage.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+namespace {
+
+bool same(const FrameDamage::Shape& a, const FrameDamage::Shape& b) {
+  return a.look == b.look && a.clipsExactly == b.clipsExactly && a.box.x0 == b.box.x0 && a.box.y0 == b.box.y0 &&
+         a.box.x1 == b.box.x1 && a.box.y1 == b.box.y1;
+}
+
+FrameDamage::Box joined(const FrameDamage::Box& a, const FrameDamage::Box& b) {
+  return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+// Beyond this many separate areas, or this share of the screen, one full redraw is cheaper.
+constexpr size_t kMaxBoxes = 12;
+constexpr float kMaxShare = 0.6f;
+constexpr float kHuge = 1e30f;
+
+}  // namespace
+
+void FrameDamage::add(Box b) {
+  // On whole pixels, as the clip rectangles are.
+  b = {std::floor(b.x0), std::floor(b.y0), std::ceil(b.x1), std::ceil(b.y1)};
+  if (b.x1 <= b.x0 || b.y1 <= b.y0) return;
+  // Overlapping areas become one, so no pixel is drawn twice over.
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < boxes_.size(); ++i)
+      if (boxes_[i].overlaps(b)) {
+        b = joined(b, boxes_[i]);
+        boxes_.erase(boxes_.begin() + static_cast<std::ptrdiff_t>(i));
+        merged = true;
+        break;
+      }
+  }
+  boxes_.push_back(b);
+}
+
+void FrameDamage::update(std::vector<Shape> shapes, float screenW, float screenH) {
+  boxes_.clear();
+  step_ = 0;
+  full_ = !valid_ || shapes.size() != last_.size();
+  if (!full_) {
+    for (size_t i = 0; i < shapes.size(); ++i)
+      if (!same(shapes[i], last_[i])) {
+        const Box &a = last_[i].box, &b = shapes[i].box;
+        const bool moved = shapes[i].look == last_[i].look && shapes[i].clipsExactly == last_[i].clipsExactly;
+        step_ = std::max({step_, moved ? 0.0f : kHuge, std::fabs(a.x0 - b.x0), std::fabs(a.y0 - b.y0),
+                          std::fabs(a.x1 - b.x1), std::fabs(a.y1 - b.y1)});
+        add(a);
+        add(b);
+      }
+    // A redraw cutting through a picture that does not clip exactly takes the whole picture,
+    // which may reach further pictures: until nothing more is reached.
+    for (bool grew = !boxes_.empty(); grew;) {
+      grew = false;
+      for (const Shape& s : shapes) {
+        if (s.clipsExactly) continue;
+        for (const Box& b : boxes_)
+          if (b.overlaps(s.box) && (s.box.x0 < b.x0 || s.box.y0 < b.y0 || s.box.x1 > b.x1 || s.box.y1 > b.y1)) {
+            add(s.box);
+            grew = true;
+            break;
+          }
+      }
+    }
+    float area = 0;
+    for (const Box& b : boxes_) area += b.area();
+    full_ = boxes_.size() > kMaxBoxes || area > kMaxShare * screenW * screenH;
+  }
+  if (full_) {
+    boxes_.clear();
+    step_ = kHuge;
+  }
+  next_ = std::move(shapes);
+}
+
+void FrameDamage::commit() {
+  last_.swap(next_);
+  valid_ = true;
+}
+
+}  // namespace eng
