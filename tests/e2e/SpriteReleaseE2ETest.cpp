@@ -1,6 +1,9 @@
-// The pictures of a scene left behind are freed: after a trip through another
-// scene and back, the game holds the pictures it held before the trip.
+// The pictures of a scene left behind are freed: after trips through another
+// scene and back, the game holds the pictures it held before the first trip,
+// and every visit holds what the first visit held.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "support/GameRun.h"
 #include "support/Script.h"
@@ -11,23 +14,33 @@ using test::GameRun;
 using test::Script;
 
 TEST(SpriteReleaseE2E, AScenesPicturesGoWhenTheGameLeavesIt) {
+  constexpr int kTrips = 3;
   for (const char* away : {"FruitMiniGame", "RollMakingScene"}) {
     SCOPED_TRACE(away);
     test::TempDir dir;
     Script s = test::AcceptedMenu();
     const int before = s.add(R"({"cmd":"stats"})");
-    s.add(std::string(R"({"cmd":"load","scene":")") + away + R"("})");
-    s.add(R"({"cmd":"wait","seconds":1})");
-    const int there = s.add(R"({"cmd":"stats"})");
-    s.add(R"({"cmd":"load","scene":"MainMenu"})");
-    s.add(R"({"cmd":"wait","seconds":1.6})");
-    const int back = s.add(R"({"cmd":"stats"})");
+    std::vector<int> there, back;
+    for (int trip = 0; trip < kTrips; ++trip) {
+      s.add(std::string(R"({"cmd":"load","scene":")") + away + R"("})");
+      s.add(R"({"cmd":"wait","seconds":1})");
+      there.push_back(s.add(R"({"cmd":"stats"})"));
+      s.add(R"({"cmd":"load","scene":"MainMenu"})");
+      s.add(R"({"cmd":"wait","seconds":1.6})");
+      back.push_back(s.add(R"({"cmd":"stats"})"));
+    }
     GameRun run(s.text(), dir.path(), {"--draw-every-frame"});
     ASSERT_EQ(run.status(), 0) << run.dump();
-    const int menu = run.reply(before).value("pictures", -1);
-    EXPECT_GT(menu, 0);
-    EXPECT_GT(run.reply(there).value("pictures", -1), 0);
-    EXPECT_EQ(run.reply(back).value("pictures", -1), menu) << run.dump();
+    const auto& menu = run.reply(before);
+    EXPECT_GT(menu.value("pictures", -1), 0);
+    EXPECT_GT(run.reply(there[0]).value("pictures", -1), 0);
+    for (int trip = 0; trip < kTrips; ++trip) {
+      SCOPED_TRACE(trip);
+      EXPECT_EQ(run.reply(there[trip])["pictures"], run.reply(there[0])["pictures"]);
+      EXPECT_EQ(run.reply(there[trip])["pictureMb"], run.reply(there[0])["pictureMb"]);
+      EXPECT_EQ(run.reply(back[trip])["pictures"], menu["pictures"]) << run.dump();
+      EXPECT_EQ(run.reply(back[trip])["pictureMb"], menu["pictureMb"]);
+    }
   }
 }
 
