@@ -146,49 +146,11 @@ tour() {  # size, data folder: one stats line for the start, then one a scene
   done
   printf '%s\n' "$s" | "$game" --headless --draw-every-frame --size "$1" --data-dir "$2" --script - | grep '"reply":{.*"logicMedianMs"'
 }
-# A whole apple dessert in one run, every move through the loading screen as the game makes it: the
-# steps of tests/support/DessertSteps.h, with the catching and card games played idle for their time.
-via() {  # the scene the loading screen leads to
-  printf '%s\n' '{"cmd":"global","name":"SceneName","string":"'"$1"'"}' '{"cmd":"load","scene":"LoadingScene"}' \
-    '{"cmd":"wait_until","scene":"'"$1"'","timeout":10}' '{"cmd":"wait","frames":2}'
-}
-dessert() {  # size, data folder: the last stats line
-  local s
-  s=$(printf '%s\n' '{"cmd":"pref","set":"Privacy","int":1}' '{"cmd":"wait","seconds":1.6}' \
-    '{"cmd":"click","handler":"PlayBtn"}' '{"cmd":"wait_until","scene":"FruitsSelectionScene","timeout":10}' \
-    '{"cmd":"wait","seconds":0.3}' '{"cmd":"click","handler":"FruitsBtnPress","arg":5}' \
-    '{"cmd":"wait_until","scene":"AppleMiniGame","timeout":10}' '{"cmd":"wait","seconds":0.6}' '{"cmd":"click","handler":"OkBtn"}' \
-    '{"cmd":"press","world":[0,-3.29]}' '{"cmd":"wait","seconds":8}' '{"cmd":"release"}'
-    via MixingScene
-    printf '%s\n' '{"cmd":"wait","seconds":1.8}' '{"cmd":"tap","object":"MilkBottleLid"}' '{"cmd":"wait","seconds":0.6}' \
-      '{"cmd":"drag","object":"MilkBottle","to":[-1,-1.4],"seconds":1}' '{"cmd":"wait","seconds":7}' \
-      '{"cmd":"drag","object":"SugarBowl","to":[-0.4,-1.4],"seconds":1}' '{"cmd":"wait","seconds":5.5}' \
-      '{"cmd":"drag","object":"Fruits5","to":[0.4,-1.4],"seconds":1}' '{"cmd":"wait","seconds":4.5}' \
-      '{"cmd":"drag","object":"AppleFlavorBottle","to":[-0.5,-1.3],"seconds":1}' '{"cmd":"wait","seconds":7.5}' \
-      '{"cmd":"press","world":[4.19,-1.13]}'
-    for i in $(seq 1 250); do printf '%s\n' '{"cmd":"move","world":[0.8,-1.8]}' '{"cmd":"move","world":[-1.5,-1.2]}'; done
-    printf '%s\n' '{"cmd":"release"}' '{"cmd":"wait","seconds":1}'
-    via RollMakingScene
-    printf '%s\n' '{"cmd":"click","handler":"SyrupBtn","arg":1}' '{"cmd":"press","world":[-2.9,3.8]}'
-    for r in $(seq 0 7); do for i in $(seq 0 8); do
-      awk -v r="$r" -v i="$i" 'BEGIN { x = r % 2 ? 1.9 - 0.6 * i : -2.9 + 0.6 * i; printf "{\"cmd\":\"move\",\"world\":[%.2f,%.2f]}\n", x, 3.8 - 0.35 * r }'
-    done; done
-    printf '%s\n' '{"cmd":"release"}' '{"cmd":"wait","frames":2}' '{"cmd":"click","handler":"doneBtn"}' '{"cmd":"wait","seconds":2.7}'
-    for i in 1 2 3 4 5; do printf '%s\n' '{"cmd":"drag","object":"ScraperDragable","to":[0,2],"seconds":0.4}' '{"cmd":"wait","seconds":2.2}'; done
-    via CardsMatchMiniGame
-    printf '%s\n' '{"cmd":"click","handler":"OkBtn"}' '{"cmd":"wait","seconds":3}'
-    via CupDecorationScene
-    printf '%s\n' '{"cmd":"click","handler":"LeftBtn"}' '{"cmd":"click","handler":"LeftBtn"}' '{"cmd":"click","handler":"CupBtnPress","arg":2}' \
-      '{"cmd":"wait","seconds":1.1}' '{"cmd":"click","handler":"DoneTaskBtn"}' '{"cmd":"click","handler":"CreamButtonPress","arg":4}' \
-      '{"cmd":"wait","seconds":1.05}' '{"cmd":"drag","object":"WippingCreamBottleDefault","to":[0.2,0.6],"seconds":0.5}' \
-      '{"cmd":"wait","seconds":2.8}' '{"cmd":"click","handler":"DoneTaskBtn"}'
-    via FinalDecorationScene
-    printf '%s\n' '{"cmd":"wait","seconds":0.5}' '{"cmd":"click","handler":"DecorationButton","arg":1}' \
-      '{"cmd":"click","handler":"FruitsBtn","arg":2}' '{"cmd":"wait","seconds":1.1}' '{"cmd":"click","handler":"DoneBtnPress"}' \
-      '{"cmd":"click","handler":"FinalDoneButtonPress"}' '{"cmd":"wait","seconds":0.5}' '{"cmd":"click","handler":"BiteEatBtn"}' \
-      '{"cmd":"click","handler":"BiteEatBtn"}' '{"cmd":"click","handler":"BiteEatBtn"}' '{"cmd":"click","handler":"ReplayBtnPress"}' \
-      '{"cmd":"wait_until","scene":"FruitsSelectionScene","timeout":10}' '{"cmd":"wait","seconds":1}' '{"cmd":"stats"}')
-  printf '%s\n' "$s" | "$game" --headless --draw-every-frame --size "$1" --data-dir "$2" --script - | grep '"reply":{.*"logicMedianMs"' | tail -1
+# Whole desserts by the built-in player, drawn every frame: the stats after the first and the third.
+desserts() {  # size, data folder
+  printf '%s\n' '{"cmd":"wait_until","log":"Autoplay: dessert 1 done","timeout":900}' '{"cmd":"stats"}' \
+    '{"cmd":"wait_until","log":"Autoplay: dessert 3 done","timeout":2000}' '{"cmd":"stats"}' |
+    "$game" --headless --autoplay --draw-every-frame --size "$1" --data-dir "$2" --script - | grep '"reply":{.*"logicMedianMs"'
 }
 windowed() {  # size, data folder, then the game's options
   if [ -n "${DISPLAY:-}" ]; then scripts/idle-cpu.sh "$game" "$@"
@@ -228,8 +190,11 @@ for size in 540x960 1080x1920; do
     "< 150 (was 119 at 540x960, 376 at 1080x1920; before release and mapped pictures 283 / 197 at 1080x1920)"
   printf '%-42s %10s %10s   %s\n' "Disk cache after the tour (MB)" "$(du -sm "$tourData" | cut -f1)" "" \
     "< 64, its bound (was 57 and 225 uncompressed and unbounded)"
-  printf '%-42s %10s %10s   %s\n' "Peak memory over a whole dessert (MB)" "" "$(field peakRssMb "$(dessert "$size" "$tourData")" | cut -d. -f1)" \
-    "< 150, the same after every dessert"
+  mapfile -t played < <(desserts "$size" "$tourData")
+  printf '%-42s %10.0f %10.0f   %s\n' "Peak memory, one dessert / three (MB)" "$(field peakRssMb "${played[0]}")" \
+    "$(field peakRssMb "${played[1]}")" "< 150, the same after every dessert"
+  printf '%-42s %10.0f %10.0f   %s\n' "Memory held after one dessert / three (MB)" "$(field rssMb "${played[0]}")" \
+    "$(field rssMb "${played[1]}")" "the same (pictures held: $(field pictures "${played[0]}") / $(field pictures "${played[1]}"))"
   printf '%-42s %10s %10s   %s\n' "Idle menu in a window, % of a core" "$(windowed "$size" "$tourData" --software)" \
     "$(windowed "$size" "$tourData")" "< 25; --software, then accelerated (was 96 / 54 at 540x960, 206 / 146 at 1080x1920;"
   printf '%-42s %10s %10s   %s\n' "" "" "" " before idle frames 23 / 45 and 92 / 174; under Xvfb accelerated is the software renderer)"
