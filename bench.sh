@@ -187,7 +187,7 @@ for size in 540x960 1080x1920; do
   printf '%-42s %10.2f %10.2f   %s\n' "Menu frame drawn alone, under settings popup" "$(field drawMedianMs "${menu[0]}")" \
     "$(field drawMedianMs "${menu[1]}")" "popup no dearer (was 0.73 / 1.44 at 540x960, 3.0 / 5.9 at 1080x1920)"
   printf '%-42s %10.0f %10s   %s\n' "Peak memory over all scenes" "$peak" "" \
-    "< 150 (was 119 at 540x960, 376 at 1080x1920; before release and mapped pictures 283 / 197 at 1080x1920)"
+    "< 150 (was 119 at 540x960, 376 at 1080x1920; before pictures were given back 250 / 195 at 1080x1920)"
   printf '%-42s %10s %10s   %s\n' "Disk cache after the tour (MB)" "$(du -sm "$tourData" | cut -f1)" "" \
     "< 64, its bound (was 57 and 225 uncompressed and unbounded)"
   mapfile -t played < <(desserts "$size" "$tourData")

@@ -1,6 +1,7 @@
 // Drawing only what changed shows what drawing everything shows: the same
-// screenshots, frame for frame, through the menu's idle swell, painting on the
-// roll-making sheet and a scene switch; and an idle menu mostly draws nothing.
+// screenshots, frame for frame, through the menu's idle swell, a popup over it,
+// painting on the roll-making sheet and a scene switch; and an idle menu mostly
+// draws nothing.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -23,7 +24,7 @@ std::string bytesOf(const std::filesystem::path& file) {
 
 TEST(DrawChangesE2E, DrawingOnlyChangesShowsWhatDrawingEverythingShows) {
   test::TempDir dir;
-  const char* const shots[] = {"menu", "menu-later", "painted", "back"};
+  const char* const shots[] = {"menu", "menu-later", "settings", "painted", "back"};
   auto script = [&](const std::string& run) {
     Script s = test::AcceptedMenu();
     auto shot = [&](const char* name) {
@@ -35,15 +36,19 @@ TEST(DrawChangesE2E, DrawingOnlyChangesShowsWhatDrawingEverythingShows) {
     shot(shots[0]);
     s.add(test::wait(0.4f));
     shot(shots[1]);
+    // The dark layer under a popup blends into what is under it: only within what is redrawn.
+    s.add(test::click("settingPanelOpen"));
+    s.add(test::wait(1.2f));
+    shot(shots[2]);
     s.add(R"({"cmd":"load","scene":"RollMakingScene"})");
     s.add(test::wait(1.0f));
     s.add(test::click("SyrupBtn", 0));
     s.add(test::wait(0.5f));
     test::paint(s, 3);
-    shot(shots[2]);
+    shot(shots[3]);
     s.add(R"({"cmd":"load","scene":"MainMenu"})");
     s.add(test::wait(0.3f));
-    shot(shots[3]);
+    shot(shots[4]);
     return std::pair{s, idle};
   };
   const auto [all, allIdle] = script("all");
