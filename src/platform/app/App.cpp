@@ -18,6 +18,8 @@
 #include "platform/app/StopSignals.h"
 #include "platform/core/Log.h"
 #include "platform/render/Renderer.h"
+#include "platform/replay/InputRecorder.h"
+#include "platform/replay/ReplayPlayer.h"
 #include "platform/res/Assets.h"
 
 namespace eng {
@@ -59,6 +61,7 @@ App::~App() {
   if (lifecycle_) SDL_SetEventFilter(nullptr, nullptr);
   lifecycle_.reset();
   if (renderer_ && engine_) renderer_->detach(*engine_);
+  recorder_.reset();
   engine_.reset();
   renderer_.reset();
   if (sdlUp_) SDL_Quit();
@@ -90,8 +93,10 @@ bool App::setUp(const GameConfig& game) {
   std::error_code ec;
   if (!dataDir.empty()) std::filesystem::create_directories(dataDir, ec);
   EngineConfig cfg;
-  cfg.settingsFile = dataDir.empty() ? std::filesystem::path() : dataDir / "settings.json";
-  cfg.photosFolder = dataDir.empty() ? std::filesystem::path() : dataDir / "photos";
+  // A replay's settings and photos are its own: the recording's settings, no photos yet.
+  const std::filesystem::path stateDir = replay_ ? replay_->stateFolder() : dataDir;
+  cfg.settingsFile = stateDir.empty() ? std::filesystem::path() : stateDir / "settings.json";
+  cfg.photosFolder = stateDir.empty() ? std::filesystem::path() : stateDir / "photos";
   cfg.seed = options_.seed ? options_.seed
                            : (options_.headless ? 1 : static_cast<uint64_t>(
                                                           std::chrono::steady_clock::now().time_since_epoch().count()));
@@ -129,6 +134,14 @@ bool App::setUp(const GameConfig& game) {
   const bool splash = !game.splashPrefab.empty() && options_.scene.empty();
   // The splash is all the first frame shows: its picture is made first, the menu's beside it.
   if (splash) engine_->scenes.prefetchTemplate(game.splashPrefab);
+  if (replay_) replay_->start(*engine_);
+  if (!options_.record.empty()) {
+    const auto& st = engine_->store;
+    recorder_ = std::make_unique<InputRecorder>(options_.record);
+    recorder_->start(*engine_, {game.version, cfg.seed, engine_->screenSize(), first, splash,
+                                engine_->device.reachability() != Reachability::NotReachable, 1.0f / 60.0f, st.ints(),
+                                st.floats()});
+  }
   if (!engine_->scenes.loadNow(first)) return false;
   // The first scene's pictures are being made meanwhile; its first frame waits only for those it
   // shows, the splash over the menu.
@@ -168,6 +181,9 @@ bool App::frame(float seconds, bool drawNow) {
   // The player's own looking is not the game's logic: it runs before the clock starts (and not in a held
   // frame, where the game stands still).
   if (autoplaying_ && player_ && !away) player_->beforeFrame(seconds);
+  if (replay_) replay_->beforeFrame(*this);
+  // After the player: what it fed is this frame's input. A frame in the background passes no time.
+  if (recorder_) recorder_->beginFrame(away ? 0.0f : seconds);
   const auto t0 = Clock::now();
   engine_->tick(away ? 0.0f : seconds);
   const auto t1 = Clock::now();
@@ -232,6 +248,7 @@ int App::run(int argc, char** argv, const GameConfig& game) {
   StopSignals::install();
   std::unique_ptr<Automation> automation;
   if (options_.headless) automation = std::make_unique<Automation>(*this);  // prints console lines as JSON from the start
+  if (!options_.replay.empty() && !(replay_ = ReplayPlayer::open(options_, game.version))) return ReplayPlayer::kBadFile;
   if (!setUp(game)) return 1;
   if (automation) automation->attach();
   if (options_.autoplay) {
@@ -249,7 +266,17 @@ int App::run(int argc, char** argv, const GameConfig& game) {
   stats_.logicMs.clear();
   stats_.drawMs.clear();
   stats_.heldMs.clear();
-  if (!options_.headless) return autoplayStatus(exitStatus(runWindowed()));
+  if (!options_.headless) {
+    const int status = runWindowed();
+    // A window's pixels are not the offscreen surface's, whatever the renderer: a replay skips the screen.
+    if (recorder_) recorder_->finish("window " + renderer_->driverName());
+    return autoplayStatus(exitStatus(status));
+  }
+  if (replay_) {
+    const int status = exitStatus(replay_->run(*this, *automation));
+    engine_->world.clearAll();
+    return status;
+  }
   std::ifstream file;
   if (!options_.script.empty() && options_.script != "-") {
     file.open(options_.script);
@@ -260,6 +287,7 @@ int App::run(int argc, char** argv, const GameConfig& game) {
   }
   // Without a script (autoplay on its own) the frames run until the player is done.
   const int ran = options_.script.empty() ? automation->playThrough() : automation->run(options_.script == "-" ? std::cin : file);
+  if (recorder_) recorder_->finish(renderer_->driverName());
   const int status = autoplayStatus(exitStatus(ran));
   // The scene goes while the driver still prints its console lines.
   engine_->world.clearAll();

@@ -15,7 +15,9 @@ namespace eng {
 
 class AppLifecycle;
 class Engine;
+class InputRecorder;
 class Renderer;
+class ReplayPlayer;
 
 /// What the game itself tells the app.
 struct GameConfig {
@@ -24,6 +26,7 @@ struct GameConfig {
   std::string splashPrefab;  // shown over the first scene when the game opens
   /// Makes the game's built-in player (--autoplay, the driver's "autoplay"); none: no autoplay.
   std::function<std::unique_ptr<AutoPlayer>(Engine&, const AutoplaySettings&)> autoplay;
+  std::string version = "1.0.0";  // kept in recordings
 };
 
 class App {
@@ -43,6 +46,8 @@ class App {
   Engine& engine() { return *engine_; }
   Renderer& renderer() { return *renderer_; }
   const Options& options() const { return options_; }
+  /// The recording being written (`--record`), or null.
+  InputRecorder* recorder() { return recorder_.get(); }
 
   /// Timing figures of the frames run so far.
   struct Stats {
@@ -74,6 +79,8 @@ class App {
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<AppLifecycle> lifecycle_;
+  std::unique_ptr<InputRecorder> recorder_;
+  std::unique_ptr<ReplayPlayer> replay_;
   Stats stats_;
   std::function<std::unique_ptr<AutoPlayer>(Engine&, const AutoplaySettings&)> makePlayer_;
   std::unique_ptr<AutoPlayer> player_;

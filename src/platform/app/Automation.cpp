@@ -19,6 +19,7 @@
 #include "platform/app/StopSignals.h"
 #include "platform/core/Log.h"
 #include "platform/render/Renderer.h"
+#include "platform/replay/InputRecorder.h"
 
 namespace eng {
 
@@ -54,6 +55,12 @@ double rssMb() {
 // Text that is not UTF-8 (a console line quoting a damaged file) is printed
 // with replacement characters rather than stopping the run.
 std::string dumped(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+// Commands that change the game other than by input, which a recording keeps as they are
+// (those that only read change nothing when replayed). `load` is kept by loadScene.
+bool changesState(const std::string& cmd) {
+  return cmd == "pref" || cmd == "global" || cmd == "network" || cmd == "app";
+}
 
 // Frames a wait of `seconds` runs (60 a second, rounded).
 int framesOf(double seconds) { return static_cast<int>(std::lround(seconds * 60.0)); }
@@ -164,11 +171,10 @@ void Automation::execute(const std::string& line, int lineNo) {
     error = "line " + std::to_string(lineNo) + " is not a JSON object";
   } else if (!cmd.contains("cmd") || !cmd["cmd"].is_string()) {
     error = "missing \"cmd\"";
-  } else if (auto it = commands_.find(cmd["cmd"].get<std::string>()); it == commands_.end()) {
-    error = "unknown command \"" + cmd["cmd"].get<std::string>() + "\"";
   } else {
     try {
-      answer = it->second(CommandArgs(cmd));
+      answer = perform(cmd);
+      if (InputRecorder* r = app_.recorder(); r && changesState(cmd["cmd"])) r->note(json{{"cmd", cmd}});
     } catch (const CommandError& err) {
       error = err.message;
     } catch (const nlohmann::json::exception& err) {
@@ -179,6 +185,18 @@ void Automation::execute(const std::string& line, int lineNo) {
   }
   if (error) print("\"error\":" + dumped(*error) + where);
   else print("\"reply\":" + dumped(answer) + where);
+}
+
+json Automation::perform(const json& cmd) {
+  const std::string name = cmd.value("cmd", std::string());
+  const auto it = commands_.find(name);
+  if (it == commands_.end()) throw CommandError{"unknown command \"" + name + "\""};
+  return it->second(CommandArgs(cmd));
+}
+
+void Automation::loadScene(const std::string& scene) {
+  if (InputRecorder* r = app_.recorder()) r->note(json{{"cmd", {{"cmd", "load"}, {"scene", scene}}}});
+  engine().scenes.load(scene);
 }
 
 json Automation::wait(const CommandArgs& a) {
@@ -232,13 +250,15 @@ json Automation::waitUntil(const CommandArgs& a) {
 json Automation::load(const CommandArgs& a) {
   const std::string s = a.text("scene");
   if (!engine().scenes.exists(s)) throw CommandError{"no scene \"" + s + "\""};
-  engine().scenes.load(s);
+  loadScene(s);
   frames(1);
   return true;
 }
 
 json Automation::screenshot(const CommandArgs& a) {
   const std::string path = a.text("path");
+  // Drawing may make pictures the frames after it find ready: a replay draws here too.
+  if (InputRecorder* r = app_.recorder()) r->note({{"draw", true}});
   app_.draw();
   if (!app_.renderer().screenshot(path)) throw CommandError{"could not write " + path};
   return true;

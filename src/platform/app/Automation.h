@@ -32,6 +32,11 @@ class Automation {
   /// Runs frames until the autoplay run is over or the game quits (--autoplay without a script); the exit status.
   int playThrough();
 
+  /// Carries out one command (a replay's recorded ones); throws CommandError as a handler does.
+  nlohmann::json perform(const nlohmann::json& cmd);
+  /// Loads the scene at the end of the next frame, as a recording has it (no frame runs here).
+  void loadScene(const std::string& scene);
+
   /// Runs `n` frames (fewer when the game quits meanwhile).
   void frames(int n);
   /// The game asked to quit (or "quit" came): no more frames run.

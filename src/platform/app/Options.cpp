@@ -44,6 +44,9 @@ const char* usageText() {
          "                           after another (with --headless no script is needed)\n"
          "  --desserts N             autoplay: quit after N (1 to 1000000) desserts; default endless\n"
          "  --first-fruit N          autoplay: the first dessert's fruit, 0 to 5 (default 0)\n"
+         "  --record FILE            write a recording of the run (input, frame times, console) to FILE\n"
+         "  --replay FILE            play the recording FILE back headless and compare it as it goes; the seed,\n"
+         "                           screen, first scene and settings are the recording's\n"
          "  --network online|offline internet reachability as the game sees it\n"
          "  --scene NAME             start in scene NAME (no splash)\n"
          "  --draw-every-frame       headless: draw every frame, not only for screenshots\n"
@@ -52,8 +55,8 @@ const char* usageText() {
          "  --slow-synth MS          the sound synthesiser waits MS (0 to 10000) milliseconds before each clip\n"
          "                           (tests: a headless run's output must not depend on it)\n"
          "  --help, -h               this text\n"
-         "exit status: 0 done; 1 the game could not start or read its script; 2 a bad command line;\n"
-         "             3 the autoplay player got stuck;\n"
+         "exit status: 0 done; 1 the game could not start or read its script or recording; 2 a bad command line;\n"
+         "             3 the autoplay player got stuck; 4 a replay parted from its recording;\n"
          "             130 or 143 stopped by SIGINT or SIGTERM\n";
 }
 
@@ -95,6 +98,10 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
       o.help = true;
     } else if (a == "--script") {
       if (!value(o.script)) return false;
+    } else if (a == "--record") {
+      if (!value(o.record)) return false;
+    } else if (a == "--replay") {
+      if (!value(o.replay)) return false;
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) return false;
     } else if (a == "--scene") {
@@ -135,6 +142,14 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     }
   }
   if (o.help) return true;
+  if (!o.replay.empty()) {
+    if (!o.script.empty() || !o.record.empty() || o.autoplay) {
+      error = "--replay plays a recording alone: no --script, --record or --autoplay";
+      return false;
+    }
+    o.headless = true;
+    return true;
+  }
   if (!o.script.empty() && !o.headless) {
     error = "--script needs --headless";
     return false;

@@ -28,6 +28,16 @@ LogSink& sink() {
   return s;
 }
 
+LogSink& observer() {
+  static LogSink o;
+  return o;
+}
+
+void deliver(LogLevel level, std::string_view text) {
+  if (observer()) observer()(level, text);
+  sink()(level, text);
+}
+
 std::mutex& queueMutex() {
   static std::mutex m;
   return m;
@@ -39,7 +49,7 @@ std::vector<QueuedLine>& queue() {
 }
 
 void log(LogLevel level, std::string_view text) {
-  if (std::this_thread::get_id() == mainThread) return sink()(level, text);
+  if (std::this_thread::get_id() == mainThread) return deliver(level, text);
   // The sink (the driver's list of lines, its frame stamps) belongs to the main thread.
   std::lock_guard lock(queueMutex());
   queue().push_back({level, std::string(text)});
@@ -52,6 +62,11 @@ void setLogSink(LogSink s) {
   sink() = s ? std::move(s) : LogSink(stderrSink);
 }
 
+void setLogObserver(LogSink o) {
+  deliverQueuedLogs();
+  observer() = std::move(o);
+}
+
 void deliverQueuedLogs() {
   mainThread = std::this_thread::get_id();
   std::vector<QueuedLine> lines;
@@ -59,7 +74,7 @@ void deliverQueuedLogs() {
     std::lock_guard lock(queueMutex());
     lines.swap(queue());
   }
-  for (const auto& l : lines) sink()(l.level, l.text);
+  for (const auto& l : lines) deliver(l.level, l.text);
 }
 
 void logInfo(std::string_view text) { log(LogLevel::Info, text); }

@@ -17,6 +17,10 @@ using LogSink = std::function<void(LogLevel, std::string_view)>;
 /// Main thread: delivers the queued lines to the old sink, then replaces it; an empty function restores the stderr sink.
 void setLogSink(LogSink sink);
 
+/// Main thread: `observer` sees every line just before the sink does (a recording, a replay's check); an empty function
+/// stops it.
+void setLogObserver(LogSink observer);
+
 /// Main thread, once a frame: hands the lines other threads logged since the last call to the sink, each thread's in
 /// order; the calling thread is the main thread from then on.
 void deliverQueuedLogs();

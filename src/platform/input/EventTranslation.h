@@ -8,21 +8,13 @@
 #include <optional>
 
 #include "platform/core/Math.h"
+#include "platform/input/InputEvent.h"
 
 union SDL_Event;
 
 namespace eng {
 
 class Input;
-
-/// One input change, as Input takes it.
-struct InputEvent {
-  enum class Kind { PointerDown, PointerMove, PointerUp, FingerDown, FingerMove, FingerUp, BackDown, BackUp };
-  Kind kind = Kind::PointerMove;
-  Vec2 screen;     // screen pixels, origin top-left (pointer and fingers)
-  int finger = 0;  // fingers only
-  bool operator==(const InputEvent&) const = default;
-};
 
 class EventTranslation {
  public:

@@ -3,23 +3,32 @@
 namespace eng {
 
 void Input::pointerDown(Vec2 screen) {
+  heard(InputEvent::Kind::PointerDown, screen);
   // A second press without a release (a lost event) counts as one press.
   if (queuedHeld_) return;
   queuedHeld_ = true;
   queued_.push_back({PointerAction::Kind::Down, screen});
 }
 
-void Input::pointerMove(Vec2 screen) { queued_.push_back({PointerAction::Kind::Move, screen}); }
+void Input::pointerMove(Vec2 screen) {
+  heard(InputEvent::Kind::PointerMove, screen);
+  queued_.push_back({PointerAction::Kind::Move, screen});
+}
 
 void Input::pointerUp(Vec2 screen) {
+  heard(InputEvent::Kind::PointerUp, screen);
   if (!queuedHeld_) return;
   queuedHeld_ = false;
   queued_.push_back({PointerAction::Kind::Up, screen});
 }
 
-void Input::backKey(bool down) { queuedBack_.push_back(down); }
+void Input::backKey(bool down) {
+  heard(down ? InputEvent::Kind::BackDown : InputEvent::Kind::BackUp, {});
+  queuedBack_.push_back(down);
+}
 
 void Input::fingerDown(int id, Vec2 screen) {
+  heard(InputEvent::Kind::FingerDown, screen, id);
   if (!tracked_.count(id)) {
     if (!multiTouch_ && !tracked_.empty()) return;
     tracked_.insert(id);
@@ -35,12 +44,14 @@ void Input::fingerDown(int id, Vec2 screen) {
 }
 
 void Input::fingerMove(int id, Vec2 screen) {
+  heard(InputEvent::Kind::FingerMove, screen, id);
   if (!tracked_.count(id)) return;
   queued_.push_back({PointerAction::Kind::Move, screen, id, id == primaryFinger_});
   queuedFingers_.push_back({id, PointerAction::Kind::Move, screen});
 }
 
 void Input::fingerUp(int id, Vec2 screen) {
+  heard(InputEvent::Kind::FingerUp, screen, id);
   if (!tracked_.erase(id)) return;
   if (id == primaryFinger_) {
     primaryFinger_ = -1;

@@ -3,11 +3,13 @@
 // finger), the touches, and the back key. The app and the automation driver
 // feed raw events; the frame applies them in order. With multi-touch off only
 // the first finger down is tracked until it lifts; the others are ignored.
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/input/InputEvent.h"
 
 namespace eng {
 
@@ -43,6 +45,10 @@ class Input {
   /// A finger was lifted.
   void fingerUp(int id, Vec2 screen);
 
+  /// Sees every change fed, as it is fed and before any is dropped: every input of the game passes
+  /// here, from a window, the driver or a replay (the recorder listens).
+  void setListener(std::function<void(const InputEvent&)> listener) { listener_ = std::move(listener); }
+
   /// Starts a frame: the queued events become this frame's actions.
   void beginFrame();
   /// This frame's pointer changes, in the order they happened: the primary pointer's and, with
@@ -66,6 +72,10 @@ class Input {
 
  private:
   void applyFingers();
+  void heard(InputEvent::Kind kind, Vec2 screen, int finger = 0) {
+    if (listener_) listener_({kind, screen, finger});
+  }
+  std::function<void(const InputEvent&)> listener_;
   std::vector<PointerAction> queued_;
   std::vector<PointerAction> frameActions_;
   std::vector<bool> queuedBack_;

@@ -29,6 +29,9 @@ class SettingsStore {
   /// Writes the file again if the last write failed (called when the app goes to the background, from
   /// whichever thread the system tells it on).
   void flush();
+  /// Every stored value of each type (a recording keeps them).
+  const std::map<std::string, int>& ints() const { return ints_; }
+  const std::map<std::string, float>& floats() const { return floats_; }
   /// The file the store lives in.
   const std::filesystem::path& path() const;
 

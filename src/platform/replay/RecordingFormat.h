@@ -1,0 +1,59 @@
+#pragma once
+// A recording of a run, JSON lines: a header (seed, screen, settings, versions), one line per frame
+// that had input or another frame time than the header's, the console lines with their frames,
+// and a trailer (the end frame, the scene, a digest of the console and of the final screen).
+// Written by InputRecorder, read by ReplayFile; the format is documented in docs/automation.md.
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Math.h"
+#include "platform/input/InputEvent.h"
+
+namespace eng {
+
+/// What a run starts from, all that its frames and input depend on besides them.
+struct RecordingHeader {
+  std::string version;      // the game's version
+  uint64_t seed = 1;
+  Vec2 size;                // the screen in pixels at the start
+  std::string scene;        // the first scene
+  bool splash = true;       // the splash over it
+  bool online = true;       // internet reachability as the game saw it
+  float dt = 1.0f / 60.0f;  // the time of a frame without a line of its own
+  std::map<std::string, int> ints;  // the settings store at the start
+  std::map<std::string, float> floats;
+};
+
+class RecordingFormat {
+ public:
+  /// Bumped when a reader of the old format would read the new one wrongly.
+  static constexpr int kFormat = 1;
+  /// The header line's marker, telling a recording from any other JSON lines file.
+  static constexpr const char* kMarker = "rolled-treats recording";
+
+  /// Lines are written with their keys in this order, the frame first.
+  using Line = nlohmann::ordered_json;
+
+  static Line headerJson(const RecordingHeader& h);
+  /// The header a line holds; nullopt with `error` set when it is not one this game reads.
+  static std::optional<RecordingHeader> header(const nlohmann::json& j, std::string& error);
+
+  static Line eventJson(const InputEvent& e);
+  /// The input change an event line holds, if it is one.
+  static std::optional<InputEvent> event(const nlohmann::json& j);
+
+  /// A float as the double of the shortest decimal that reads back as exactly that float.
+  static double number(float f);
+  /// FNV-1a, 64 bits, continued from `h` over `bytes`.
+  static uint64_t digest(uint64_t h, std::string_view bytes);
+  static constexpr uint64_t kDigestStart = 14695981039346656037ull;
+  /// A digest as 16 hex digits.
+  static std::string hex(uint64_t h);
+};
+
+}  // namespace eng

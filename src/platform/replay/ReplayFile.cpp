@@ -1,0 +1,111 @@
+#include "platform/replay/ReplayFile.h"
+
+#include <fstream>
+
+namespace eng {
+
+using nlohmann::json;
+
+namespace {
+
+bool isFrameNumber(const json& j) { return j.is_number_unsigned() || (j.is_number_integer() && j.get<int64_t>() >= 0); }
+
+// Why an event of a frame line is not one a replay can redo, or "".
+std::string badEvent(const json& e) {
+  if (RecordingFormat::event(e)) return "";
+  if (!e.is_object() || e.size() != 1) return "an event should be an object of one input change or action";
+  if (e.contains("size")) {
+    const json& s = e["size"];
+    const bool ok = s.is_array() && s.size() == 2 && s[0].is_number() && s[1].is_number() && s[0].get<float>() >= 1 &&
+                    s[1].get<float>() >= 1;
+    return ok ? "" : "\"size\" should be [W,H] in pixels";
+  }
+  if (e.contains("draw")) return e["draw"] == true ? "" : "\"draw\" should be true";
+  if (e.contains("cmd")) {
+    const json& c = e["cmd"];
+    return c.is_object() && c.contains("cmd") && c["cmd"].is_string() ? "" : "\"cmd\" should be a driver command";
+  }
+  return "unknown event " + e.dump();
+}
+
+}  // namespace
+
+bool ReplayFile::read(const std::filesystem::path& file, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) {
+    error = file.string() + " is a folder, not a recording";
+    return false;
+  }
+  std::ifstream in(file);
+  if (!in) {
+    error = "cannot read " + file.string();
+    return false;
+  }
+  std::string text;
+  int lineNo = 0;
+  bool haveHeader = false;
+  while (std::getline(in, text)) {
+    ++lineNo;
+    if (text.find_first_not_of(" \t\r") == std::string::npos) continue;
+    const auto fail = [&](const std::string& why) {
+      error = file.string() + " line " + std::to_string(lineNo) + ": " + why;
+      return false;
+    };
+    const json j = json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
+    if (!haveHeader) {
+      std::string why;
+      const auto h = RecordingFormat::header(j, why);
+      if (!h) return fail(why);
+      header = *h;
+      haveHeader = true;
+      continue;
+    }
+    if (end) return fail("a line after the trailer");
+    if (const std::string why = take(j); !why.empty()) return fail(why);
+  }
+  if (!haveHeader) {
+    error = file.string() + " line 1: an empty file, not a recording";
+    return false;
+  }
+  return true;
+}
+
+std::string ReplayFile::take(const json& j) {
+  if (j.contains("end")) {
+    const json& n = j["end"];
+    if (!isFrameNumber(n) || n.get<uint64_t>() < lastFrame) return "\"end\" should be the last frame's number";
+    for (const char* key : {"scene", "digest", "screen", "renderer"})
+      if (!j.contains(key) || !j[key].is_string()) return "the trailer's \"" + std::string(key) + "\" should be a string";
+    if (!j.contains("lines") || !isFrameNumber(j["lines"])) return "the trailer's \"lines\" should be a whole number";
+    if (j["lines"].get<uint64_t>() != lines.size())
+      return "the trailer counts " + j["lines"].dump() + " console lines, the file holds " + std::to_string(lines.size());
+    end = End{n.get<uint64_t>(), j["scene"], j["lines"].get<uint64_t>(), j["digest"], j["screen"], j["renderer"]};
+    return "";
+  }
+  if (!j.contains("frame") || !isFrameNumber(j["frame"])) return "\"frame\" should be a whole number from 0";
+  const uint64_t frame = j["frame"].get<uint64_t>();
+  if (j.contains("log")) {
+    if (!j["log"].is_string() || !j.contains("text") || !j["text"].is_string())
+      return "a console line should have \"log\" (its level) and \"text\"";
+    if (frame < lastFrame) return "frame " + std::to_string(frame) + " comes after frame " + std::to_string(lastFrame);
+    lines.push_back({frame, j["log"], j["text"]});
+    lastFrame = frame;
+    return "";
+  }
+  if (!j.contains("events") || !j["events"].is_array() || !j.contains("dt") || !j["dt"].is_number())
+    return "a frame line should have \"dt\" and \"events\" (or be a console line or the trailer)";
+  const float dt = j["dt"].get<float>();
+  // 0: a frame in the background, where no time passes.
+  if (!(dt >= 0 && dt <= 1)) return "\"dt\" should be a number of seconds from 0 to 1";
+  // A frame's line is written before the frame runs, after every line of the frames before.
+  if (frame <= lastFrame || frame == 0)
+    return "frame " + std::to_string(frame) + " should come after frame " + std::to_string(lastFrame);
+  for (const json& e : j["events"])
+    if (const std::string why = badEvent(e); !why.empty()) return why;
+  frames[frame] = {dt, j["events"]};
+  lastFrame = frame;
+  return "";
+}
+
+}  // namespace eng

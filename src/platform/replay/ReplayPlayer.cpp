@@ -1,0 +1,153 @@
+#include "platform/replay/ReplayPlayer.h"
+
+#include <unistd.h>
+
+#include "platform/Engine.h"
+#include "platform/app/App.h"
+#include "platform/app/Automation.h"
+#include "platform/app/Options.h"
+#include "platform/app/StopSignals.h"
+#include "platform/core/Log.h"
+#include "platform/input/EventTranslation.h"
+#include "platform/render/Renderer.h"
+#include "platform/replay/ScreenDigest.h"
+
+namespace eng {
+
+using nlohmann::json;
+
+namespace {
+
+std::string shown(const std::string& level, const std::string& text) { return "\"" + text + "\" (" + level + ")"; }
+
+}  // namespace
+
+std::unique_ptr<ReplayPlayer> ReplayPlayer::open(Options& options, const std::string& gameVersion) {
+  ReplayFile file;
+  std::string error;
+  if (!file.read(options.replay, error)) {
+    logError("Replay: " + error);
+    return nullptr;
+  }
+  const RecordingHeader& h = file.header;
+  // Another version may well play the same; where it does not, the replay says where it parted.
+  if (h.version != gameVersion)
+    logWarning("Replay: " + options.replay + " was recorded by version " + h.version + " of the game, this is " +
+               gameVersion);
+  options.seed = h.seed;
+  options.width = static_cast<int>(h.size.x);
+  options.height = static_cast<int>(h.size.y);
+  options.scene = h.splash ? "" : h.scene;
+  options.network = h.online ? "online" : "offline";
+  return std::make_unique<ReplayPlayer>(options.replay, std::move(file));
+}
+
+ReplayPlayer::ReplayPlayer(std::filesystem::path file, ReplayFile recording)
+    : name_(std::move(file)), file_(std::move(recording)) {}
+
+ReplayPlayer::~ReplayPlayer() {
+  if (listening_) setLogObserver({});
+  std::error_code ec;
+  if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
+}
+
+std::filesystem::path ReplayPlayer::stateFolder() {
+  std::error_code ec;
+  std::string dir = (std::filesystem::temp_directory_path(ec) / "rolled-treats-replay-XXXXXX").string();
+  if (!mkdtemp(dir.data())) return {};
+  folder_ = dir;
+  SettingsStore store(folder_ / "settings.json");
+  for (const auto& [k, v] : file_.header.ints) store.setInt(k, v);
+  for (const auto& [k, v] : file_.header.floats) store.setFloat(k, v);
+  return folder_;
+}
+
+void ReplayPlayer::start(Engine& engine) {
+  engine_ = &engine;
+  listening_ = true;
+  setLogObserver([this](LogLevel level, std::string_view text) { heard(levelName(level), std::string(text)); });
+}
+
+void ReplayPlayer::heard(const std::string& level, const std::string& text) {
+  if (!listening_) return;
+  const uint64_t frame = engine_->frame();
+  if (nextLine_ >= file_.lines.size()) {
+    // A recording cut short by a crash says nothing of what came after its last line.
+    if (file_.end) part(frame, "no more console lines", shown(level, text));
+    return;
+  }
+  const ReplayFile::Line& want = file_.lines[nextLine_];
+  if (want.frame != frame || want.level != level || want.text != text) {
+    part(std::min(frame, want.frame), shown(want.level, want.text) + " at frame " + std::to_string(want.frame),
+         shown(level, text) + " at frame " + std::to_string(frame));
+    return;
+  }
+  ++nextLine_;
+}
+
+void ReplayPlayer::part(uint64_t frame, const std::string& expected, const std::string& got) {
+  parted_ = true;
+  // The replay's own line is not one of the run's.
+  listening_ = false;
+  logError("Replay: parted at frame " + std::to_string(frame) + ", console line " + std::to_string(nextLine_ + 1) +
+           " of " + name_.string() + ": expected " + expected + ", got " + got);
+}
+
+void ReplayPlayer::apply(App& app, const json& e) {
+  if (const auto input = RecordingFormat::event(e)) return EventTranslation::apply(*input, engine_->input);
+  if (e.contains("size")) return engine_->setScreenSize({e["size"][0].get<float>(), e["size"][1].get<float>()});
+  if (e.contains("draw")) return app.draw();
+  const json& cmd = e["cmd"];
+  // A load runs no frame of its own here: the recorded frames follow.
+  if (cmd["cmd"] == "load") return engine_->scenes.load(cmd.value("scene", std::string()));
+  try {
+    // No driver command comes before the first frame, the only one run without the driver.
+    if (driver_) driver_->perform(cmd);
+  } catch (const CommandError& err) {
+    part(engine_->frame() + 1, "the command " + cmd.dump() + " carried out", "the error " + err.message);
+  }
+}
+
+void ReplayPlayer::beforeFrame(App& app) {
+  if (parted_) return;
+  if (auto it = file_.frames.find(engine_->frame() + 1); it != file_.frames.end())
+    for (const json& e : it->second.events) apply(app, e);
+}
+
+int ReplayPlayer::run(App& app, Automation& driver) {
+  driver_ = &driver;
+  const uint64_t last = file_.end ? file_.end->frame : file_.lastFrame;
+  while (!parted_ && engine_->frame() < last && !engine_->device.quitRequested() && !StopSignals::caught()) {
+    const auto it = file_.frames.find(engine_->frame() + 1);
+    app.frame(it != file_.frames.end() ? it->second.dt : file_.header.dt, false);
+  }
+  if (!parted_ && !StopSignals::caught()) checkEnd(app);
+  listening_ = false;
+  setLogObserver({});
+  if (parted_) return kParted;
+  logInfo("Replay: " + name_.string() + " played to frame " + std::to_string(engine_->frame()) + " as recorded (" +
+          std::to_string(nextLine_) + " console lines)");
+  return 0;
+}
+
+void ReplayPlayer::checkEnd(App& app) {
+  const uint64_t frame = engine_->frame();
+  if (nextLine_ < file_.lines.size()) {
+    const ReplayFile::Line& want = file_.lines[nextLine_];
+    return part(frame, shown(want.level, want.text) + " at frame " + std::to_string(want.frame),
+                "the run's end at frame " + std::to_string(frame));
+  }
+  if (!file_.end) return;
+  const ReplayFile::End& end = *file_.end;
+  if (frame != end.frame)
+    return part(frame, "the end at frame " + std::to_string(end.frame), "the game quitting at frame " + std::to_string(frame));
+  if (engine_->scenes.activeScene() != end.scene)
+    return part(frame, "the scene " + end.scene + " at the end", "the scene " + engine_->scenes.activeScene());
+  // A screen drawn by another renderer, or resized on the way, differs in its pixels alone.
+  if (end.screen.empty() || end.renderer != app.renderer().driverName() || engine_->screenSize() != file_.header.size)
+    return;
+  if (const std::string screen = ScreenDigest::of(*engine_); screen != end.screen)
+    part(frame, "the final screen " + end.screen, "the screen " + screen);
+}
+
+}  // namespace eng

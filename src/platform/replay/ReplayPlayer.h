@@ -1,0 +1,61 @@
+#pragma once
+// Plays a recording back headless: the recorded settings, seed and screen, each frame's input and
+// time at the frame it came, and every console line compared with the recorded one as it is
+// printed. The first difference ends the run: "Replay: parted at frame N, console line K:
+// expected ..., got ...".
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/replay/ReplayFile.h"
+
+namespace eng {
+
+class App;
+class Automation;
+class Engine;
+struct Options;
+
+class ReplayPlayer {
+ public:
+  /// Exit statuses of a replay beyond 0: a recording that cannot be read, a run that parted from it.
+  static constexpr int kBadFile = 1;
+  static constexpr int kParted = 4;
+
+  /// Reads the `--replay` recording and gives `options` its seed, screen, first scene and network;
+  /// null (said on the console, naming the file and line) when it cannot be read.
+  static std::unique_ptr<ReplayPlayer> open(Options& options, const std::string& gameVersion);
+  ReplayPlayer(std::filesystem::path file, ReplayFile recording);
+  ~ReplayPlayer();
+  ReplayPlayer(const ReplayPlayer&) = delete;
+  ReplayPlayer& operator=(const ReplayPlayer&) = delete;
+
+  const RecordingHeader& header() const { return file_.header; }
+  /// A fresh folder holding the recorded settings (settings.json), removed with the player: the
+  /// replay's settings and photos never touch the player's own.
+  std::filesystem::path stateFolder();
+  /// Starts comparing the console, where the recorder started listening.
+  void start(Engine& engine);
+  /// Feeds the recorded input and actions of the frame about to run (the app calls it, the first frame too).
+  void beforeFrame(App& app);
+  /// Plays every recorded frame after the first; the exit status.
+  int run(App& app, Automation& driver);
+
+ private:
+  void heard(const std::string& level, const std::string& text);
+  void apply(App& app, const nlohmann::json& event);
+  void part(uint64_t frame, const std::string& expected, const std::string& got);
+  /// The trailer's checks once every frame has run.
+  void checkEnd(App& app);
+
+  std::filesystem::path name_;
+  ReplayFile file_;
+  std::filesystem::path folder_;
+  Engine* engine_ = nullptr;
+  Automation* driver_ = nullptr;  // from run() on: the recorded driver commands go through it
+  size_t nextLine_ = 0;
+  bool parted_ = false;
+  bool listening_ = false;  // comparing the console
+};
+
+}  // namespace eng
