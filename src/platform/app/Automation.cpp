@@ -13,6 +13,7 @@
 #include "platform/Engine.h"
 #include "platform/app/App.h"
 #include "platform/app/AutoPlayer.h"
+#include "platform/app/MonkeyCommand.h"
 #include "platform/app/ObjectPaths.h"
 #include "platform/app/PointerCommands.h"
 #include "platform/app/StateCommands.h"
@@ -68,8 +69,12 @@ int framesOf(double seconds) { return static_cast<int>(std::lround(seconds * 60.
 }  // namespace
 
 Automation::Automation(App& app)
-    : app_(app), pointer_(std::make_unique<PointerCommands>(*this)), state_(std::make_unique<StateCommands>(*this)) {
+    : app_(app),
+      pointer_(std::make_unique<PointerCommands>(*this)),
+      state_(std::make_unique<StateCommands>(*this)),
+      monkey_(std::make_unique<MonkeyCommand>(*this, *pointer_)) {
   setLogSink([this](LogLevel level, std::string_view text) {
+    if (level == LogLevel::Error) ++errorLines_;
     logs_.push_back({levelName(level), std::string(text)});
     if (logs_.size() > 10000) logs_.pop_front();
     print("\"log\":" + dumped(json{{"level", levelName(level)}, {"text", std::string(text)}}));
@@ -96,6 +101,7 @@ void Automation::addCommands() {
   };
   pointer_->addTo(commands_);
   state_->addTo(commands_);
+  monkey_->addTo(commands_);
 }
 
 void Automation::print(const std::string& body) {

@@ -14,6 +14,7 @@ namespace eng {
 
 class App;
 class Engine;
+class MonkeyCommand;
 class PointerCommands;
 class StateCommands;
 
@@ -41,6 +42,8 @@ class Automation {
   void frames(int n);
   /// The game asked to quit (or "quit" came): no more frames run.
   bool quitting() const { return quit_; }
+  /// Console errors printed since the start.
+  long errorLines() const { return errorLines_; }
   /// The app the driver runs, and its engine (alive for the whole run).
   App& app() { return app_; }
   Engine& engine();
@@ -67,6 +70,7 @@ class Automation {
   CommandTable commands_;
   std::unique_ptr<PointerCommands> pointer_;
   std::unique_ptr<StateCommands> state_;
+  std::unique_ptr<MonkeyCommand> monkey_;
   std::deque<LogLine> logs_;  // lines not yet matched by a wait_until log
   // Frames since the last stats reset whose logic and drawing took over kSlowFrameMs.
   long slowFrames_ = 0;
@@ -76,6 +80,7 @@ class Automation {
   bool afterLoad_ = false;  // the last frame loaded a scene
   int waitsAtReset_ = 0;  // the sprite cache's waits at the last stats reset
   long unchangedAtReset_ = 0, partAtReset_ = 0;  // the renderer's counts at the last stats reset
+  long errorLines_ = 0;
   bool quit_ = false;
 };
 

@@ -45,12 +45,14 @@ void PointerCommands::tapScreen(Vec2 px) {
   driver_.frames(1);
 }
 
+void PointerCommands::tapButton(const Button& b) { tapScreen(screenOf(b.gameObject())); }
+
 json PointerCommands::click(const CommandArgs& a) {
   const std::string handler = a.text("handler");
   const int arg = static_cast<int>(a.whole("arg", INT32_MIN, INT32_MAX, 0));
   Button* chosen = injector().button(handler, arg);
   if (!chosen) throw CommandError{"no active button bound to " + handler + "(" + std::to_string(arg) + ")"};
-  tapScreen(screenOf(chosen->gameObject()));
+  tapButton(*chosen);
   return true;
 }
 

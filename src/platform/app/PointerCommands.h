@@ -9,6 +9,7 @@
 namespace eng {
 
 class Automation;
+class Button;
 class GameObject;
 class InputInjector;
 
@@ -17,6 +18,13 @@ class PointerCommands {
   explicit PointerCommands(Automation& driver) : driver_(driver) {}
   /// Registers click, tap, press, move, release, touch, drag and key.
   void addTo(CommandTable& table);
+
+  /// A tap at the button's centre: press, a frame, release, a frame.
+  void tapButton(const Button& b);
+  /// The same at a screen point.
+  void tapScreen(Vec2 px);
+  /// Input goes in through the same calls the autoplay player makes.
+  InputInjector injector() const;
 
  private:
   nlohmann::json click(const CommandArgs& a);
@@ -31,9 +39,6 @@ class PointerCommands {
   Vec2 screenOfWorld(Vec2 world) const;
   /// The object's centre on screen (UI objects in UI space).
   Vec2 screenOf(const GameObject& o) const;
-  void tapScreen(Vec2 px);
-  /// Input goes in through the same calls the autoplay player makes.
-  InputInjector injector() const;
 
   Automation& driver_;
 };
