@@ -1,0 +1,242 @@
+// Record and replay through the real game: a driver run recorded with --record plays back with
+// --replay to the same console lines, sounds and end; a recording changed on the way says at which
+// frame and console line the replay parted from it; a recording that cannot be read is a clean
+// error naming the file and line. The corpus in tests/replays (one whole dessert per fruit) is
+// replayed as it stands.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "support/DessertSteps.h"
+#include "support/GameRun.h"
+#include "support/ReplayRun.h"
+#include "support/Script.h"
+
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+std::vector<std::string> linesOf(const fs::path& file) {
+  std::ifstream in(file);
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  return lines;
+}
+
+void writeLines(const fs::path& file, const std::vector<std::string>& lines) {
+  std::ofstream out(file);
+  for (const auto& l : lines) out << l << "\n";
+}
+
+// What a run printed that a replay must print again: console lines and sounds, with their frames.
+std::vector<std::string> played(const test::GameOutput& run) {
+  std::vector<std::string> out;
+  for (const auto& j : run.out()) {
+    if (j.contains("log") && j["log"]["text"].get<std::string>().rfind("Replay: ", 0) != 0)
+      out.push_back(std::to_string(j["frame"].get<long>()) + " " + j["log"].dump());
+    if (j.contains("sound")) out.push_back(std::to_string(j["frame"].get<long>()) + " " + j["sound"].dump());
+  }
+  return out;
+}
+
+// A short run of every kind of input and of the driver's state changes: a settings value, a scene
+// load, the time scale, a screenshot, taps, a drag, fingers and the back key.
+test::Script everyKindOfInput(const fs::path& shot) {
+  test::Script s;
+  s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
+  s.add(R"({"cmd":"load","scene":"MainMenu"})");
+  s.add(test::wait(1.6f));
+  s.add(R"({"cmd":"key","key":"back"})");
+  s.add(test::click("NoButton"));
+  s.add(test::click("PlayBtn"));
+  s.add(test::waitForScene("FruitsSelectionScene", 10));
+  s.add(test::wait(0.3f));
+  s.add(test::click("FruitsBtnPress", 1));
+  s.add(test::waitForScene("MixingScene", 10));
+  s.add(R"({"cmd":"global","name":"timeScale","float":2})");
+  s.add(test::wait(1.0f));
+  s.add(R"({"cmd":"tap","object":"MilkBottleLid"})");
+  s.add(test::wait(0.6f));
+  test::pourMilk(s);
+  s.add(R"({"cmd":"touch","finger":0,"phase":"began","world":[1,1]})");
+  s.add(R"({"cmd":"touch","finger":1,"phase":"began","world":[-1,1]})");
+  s.add(R"({"cmd":"touch","finger":1,"phase":"moved","world":[-1,2]})");
+  s.add(R"({"cmd":"touch","finger":0,"phase":"ended","world":[1,1]})");
+  s.add(R"({"cmd":"touch","finger":1,"phase":"ended","world":[-1,2]})");
+  s.add(R"({"cmd":"screenshot","path":")" + shot.string() + R"("})");
+  s.add(test::wait(2.0f));
+  return s;
+}
+
+class ReplayE2E : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    recorded = std::make_unique<test::GameRun>(everyKindOfInput(dir.path() / "shot.png").text(), dir.path() / "rec",
+                                               std::vector<std::string>{"--record", file.string()});
+    ASSERT_EQ(recorded->status(), 0) << recorded->dump();
+  }
+  test::TempDir dir;
+  fs::path file = dir.path() / "run.jsonl";
+  std::unique_ptr<test::GameRun> recorded;
+};
+
+TEST_F(ReplayE2E, ADriverRunReplaysToTheSameConsoleSoundsAndEnd) {
+  test::ReplayRun replay(file, dir.path() / "replay");
+  ASSERT_EQ(replay.status(), 0) << replay.dump();
+  EXPECT_EQ(replay.logged("as recorded", "info"), 1) << replay.dump();
+  EXPECT_EQ(played(replay), played(*recorded));
+  EXPECT_GT(played(replay).size(), 20u);
+}
+
+// Each way a recording can be changed after the fact, and what the replay says of it.
+struct Tamper {
+  const char* name;
+  std::function<void(std::vector<std::string>&)> change;
+  std::string said;  // the start of the parting line's "expected ..." part
+};
+
+TEST_F(ReplayE2E, ATamperedRecordingSaysAtWhichFrameAndConsoleLineItParted) {
+  const std::vector<std::string> original = linesOf(file);
+  // The fifth console line of the recording, and its frame.
+  size_t fifth = 0;
+  for (size_t i = 0, seen = 0; i < original.size() && !fifth; ++i)
+    if (json::parse(original[i]).contains("log") && ++seen == 5) fifth = i;
+  ASSERT_NE(fifth, 0u);
+  const long fifthFrame = json::parse(original[fifth])["frame"];
+  const std::vector<Tamper> tampers = {
+      {"a console line's text",
+       [&](auto& lines) {
+         json j = json::parse(lines[fifth]);
+         j["text"] = "a line never printed";
+         lines[fifth] = j.dump();
+       },
+       "parted at frame " + std::to_string(fifthFrame) + ", console line 5 of " + file.string() +
+           ": expected \"a line never printed\""},
+      {"the trailer's scene",
+       [](auto& lines) {
+         json j = json::parse(lines.back());
+         j["scene"] = "CardsMatchMiniGame";
+         lines.back() = j.dump();
+       },
+       "expected the scene CardsMatchMiniGame at the end, got the scene MixingScene"},
+      {"the first press moved off its button",
+       [](auto& lines) {
+         for (auto& l : lines) {
+           json j = json::parse(l);
+           if (!j.contains("events") || j["events"].empty() || !j["events"][0].contains("move")) continue;
+           j["events"][0]["move"] = json::array({5, 5});
+           j["events"][1]["press"] = json::array({5, 5});
+           l = j.dump();
+           return;
+         }
+       },
+       "expected "},
+  };
+  for (const Tamper& t : tampers) {
+    std::vector<std::string> lines = original;
+    t.change(lines);
+    writeLines(file, lines);
+    test::ReplayRun replay(file, dir.path() / "replay");
+    EXPECT_EQ(replay.status(), 3) << t.name << "\n" << replay.dump();
+    const auto errors = replay.errors();
+    ASSERT_EQ(errors.size(), 1u) << t.name << "\n" << replay.dump();
+    EXPECT_EQ(errors[0].rfind("Replay: parted at frame ", 0), 0u) << t.name << ": " << errors[0];
+    EXPECT_NE(errors[0].find(t.said), std::string::npos) << t.name << ": " << errors[0];
+  }
+}
+
+// Each way a file can fail to be a recording, and the words its error has after the file's name.
+struct BadFile {
+  const char* name;
+  std::function<void(std::vector<std::string>&)> change;  // null: no file at all
+  std::string said;
+};
+
+TEST_F(ReplayE2E, ARecordingThatCannotBeReadIsACleanErrorNamingTheFileAndLine) {
+  const std::vector<std::string> original = linesOf(file);
+  auto frameLine = [](const std::vector<std::string>& lines) {
+    for (size_t i = 0; i < lines.size(); ++i)
+      if (json::parse(lines[i]).contains("events")) return i;
+    return size_t{0};
+  };
+  const std::string third = " line 3: ";
+  const std::vector<BadFile> bad = {
+      {"no file", nullptr, "cannot read "},
+      {"an empty file", [](auto& lines) { lines.clear(); }, " line 1: an empty file"},
+      {"a script, not a recording", [](auto& lines) { lines = {R"({"cmd":"wait","frames":2})"}; }, " line 1: not a recording"},
+      {"another format",
+       [](auto& lines) {
+         json j = json::parse(lines[0]);
+         j["format"] = 99;
+         lines[0] = j.dump();
+       },
+       " line 1: recording format 99, this game reads format 1"},
+      {"a header without its seed",
+       [](auto& lines) {
+         json j = json::parse(lines[0]);
+         j.erase("seed");
+         lines[0] = j.dump();
+       },
+       " line 1: \"seed\" should be a whole number"},
+      {"a malformed line", [](auto& lines) { lines[2] = R"({"frame":3,"log":)"; }, third + "not a JSON object"},
+      {"an unknown event",
+       [&](auto& lines) { lines[frameLine(lines)] = R"({"frame":900000,"dt":0.0166,"events":[{"jump":[1,2]}]})"; },
+       " unknown event {\"jump\":[1,2]}"},
+      {"frames out of order",
+       [&](auto& lines) {
+         const size_t i = frameLine(lines);
+         lines.insert(lines.begin() + static_cast<long>(i) + 1, R"({"frame":2,"dt":0.0166,"events":[]})");
+       },
+       "should come after frame"},
+      {"a line after the trailer", [](auto& lines) { lines.push_back(lines[1]); }, "a line after the trailer"},
+  };
+  for (const BadFile& b : bad) {
+    std::vector<std::string> lines = original;
+    fs::remove(file);
+    if (b.change) {
+      b.change(lines);
+      writeLines(file, lines);
+    }
+    test::ReplayRun replay(file, dir.path() / "replay");
+    EXPECT_EQ(replay.status(), 1) << b.name << "\n" << replay.dump();
+    const auto errors = replay.errors();
+    ASSERT_EQ(errors.size(), 1u) << b.name << "\n" << replay.dump();
+    EXPECT_EQ(errors[0].rfind("Replay: ", 0), 0u) << b.name << ": " << errors[0];
+    EXPECT_NE(errors[0].find(file.string()), std::string::npos) << b.name << ": " << errors[0];
+    EXPECT_NE(errors[0].find(b.said), std::string::npos) << b.name << ": " << errors[0];
+  }
+}
+
+// ---- The corpus -------------------------------------------------------------
+
+std::vector<std::string> corpus() {
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(RT_REPLAYS, ec))
+    if (e.path().extension() == ".jsonl") files.push_back(e.path().filename().string());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+class ReplayCorpus : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ReplayCorpus, PlaysBackAsRecorded) {
+  test::TempDir dir;
+  test::ReplayRun replay(fs::path(RT_REPLAYS) / GetParam(), dir.path());
+  EXPECT_EQ(replay.status(), 0) << replay.dump().substr(0, 4000) << "\n...\n" << replay.errors().size() << " errors";
+  for (const auto& e : replay.errors()) ADD_FAILURE() << e;
+  EXPECT_EQ(replay.logged("as recorded", "info"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Replays, ReplayCorpus, ::testing::ValuesIn(corpus()), [](const auto& p) {
+  std::string name = p.param.substr(0, p.param.size() - 6);
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+});
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ReplayCorpus);
+
+}  // namespace
