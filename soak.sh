@@ -5,16 +5,30 @@
 # Per dessert: peak and current memory, the longest frame and the frames over 33 ms. Fails (status 1)
 # when memory at the end of the last dessert is more than 5 % above its level after the tenth, when
 # any console error appears, or when the game exits with another status than 0.
+#
+#   ./soak.sh --monkey [EVENTS] [SCENE...]
+#       the driver's monkey (docs/automation.md) in every scene of tests/e2e/MonkeyTest.cpp, or in the
+#       scenes named, EVENTS events each (default 100000), four scenes at a time, then the autoplay player
+#       finishing the scene. Per scene: events, crashes, stuck states, console errors. Each run is recorded;
+#       the recording of a run that crashed or got stuck is kept, and `rolled-treats --replay FILE` plays it
+#       again. SOAK_SEED=N seeds the monkey (default 1). Fails (status 1) on any crash or stuck state.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
 ensure_deps
 
 mode=autoplay count=100 draw=()
+if [ "${1:-}" = --monkey ]; then
+  mode=monkey
+  shift
+  [[ ${1:-} =~ ^[0-9]+$ ]] && { count=$1; shift; } || count=100000
+  monkey_scenes=("$@")
+  set --
+fi
 for a in "$@"; do
   case "$a" in
     --draw) draw=(--draw-every-frame) ;;
-    ''|*[!0-9]*) echo "usage: ./soak.sh [N] [--draw]" >&2; exit 2 ;;
+    ''|*[!0-9]*) echo "usage: ./soak.sh [N] [--draw] | ./soak.sh --monkey [EVENTS] [SCENE...]" >&2; exit 2 ;;
     *) count=$a ;;
   esac
 done
@@ -35,6 +49,51 @@ autoplay_run() {
   # Endless play: the script's end ends the run, after the last stats line.
   printf '%s\n' "$s" | "$game" --headless --autoplay "${draw[@]}" --data-dir "$data" --script -
 }
+
+# The scenes of the monkey test: tests/e2e/MonkeyTest.cpp's kScenes.
+scenes_of_the_monkey_test() {
+  sed -n '/kScenes\[\] = {/,/};/p' tests/e2e/MonkeyTest.cpp | grep -o '"[A-Za-z]*"' | tr -d '"'
+}
+
+# One scene: the monkey, staying in it, then the autoplay player finishing it (it is stuck if the
+# player cannot). Prints one line: scene, events, crashes, stuck, console errors, seconds, and the
+# recording kept (or -).
+monkey_scene() {
+  local scene=$1 events=$2 out=$3 game=$4
+  local data="$out/$scene" rec="$out/$scene.jsonl" log="$out/$scene.out"
+  mkdir -p "$data"
+  local start=$SECONDS status=0
+  printf '%s\n' '{"cmd":"pref","set":"Privacy","int":1}' \
+    '{"cmd":"global","name":"SceneName","string":"FruitsSelectionScene"}' \
+    "{\"cmd\":\"load\",\"scene\":\"$scene\"}" \
+    "{\"cmd\":\"monkey\",\"events\":$events,\"seed\":${SOAK_SEED:-1},\"scene\":\"$scene\",\"multitouch\":true}" \
+    '{"cmd":"wait","seconds":1}' '{"cmd":"autoplay","scene":true,"timeout":300}' > "$data/script.jsonl"
+  timeout 3600 "$game" --headless --data-dir "$data" --record "$rec" --script "$data/script.jsonl" > "$log" 2>&1 ||
+    status=$?
+  local done crashes=0 stuck=0 errors
+  done=$(sed -n 's/.*"reply":{[^}]*"events":\([0-9]*\).*"line":4}.*/\1/p' "$log")
+  errors=$(grep -c '"level":"error"' "$log" || true)
+  [ "$status" -ne 0 ] && crashes=1
+  # The test scene of the paint canvas is no part of a dessert: no player finishes it.
+  if [ "$crashes" -eq 0 ] && [ "$scene" != TestPaintCanvas ] && grep -q '"error":.*"line":6}' "$log"; then stuck=1; fi
+  if [ "$crashes" -eq 0 ] && [ "$stuck" -eq 0 ]; then rm -rf "$data" "$rec"; rec="-"; fi
+  printf '%-22s %9s %8s %6s %7s %8s  %s\n' "$scene" "${done:-?}" "$crashes" "$stuck" "$errors" "$((SECONDS - start))" "$rec"
+}
+
+monkey_soak() {
+  [ ${#monkey_scenes[@]} -eq 0 ] && mapfile -t monkey_scenes < <(scenes_of_the_monkey_test)
+  local runs
+  runs=$(mktemp -d /tmp/rt-soak-XXXXXX)
+  echo "== Soak: the monkey, $count events in each of ${#monkey_scenes[@]} scenes (seed ${SOAK_SEED:-1}); runs in $runs =="
+  printf '%-22s %9s %8s %6s %7s %8s  %s\n' scene events crashes stuck errors seconds recording
+  export -f monkey_scene
+  printf '%s\n' "${monkey_scenes[@]}" | xargs -P 4 -I{} bash -c 'monkey_scene "$@"' _ {} "$count" "$runs" "$game" |
+    tee "$out"
+  if awk '$3 > 0 || $4 > 0 { bad = 1 } END { exit !bad }' "$out"; then echo "FAIL: crashes or stuck states"; exit 1; fi
+  echo "PASS"
+  exit 0
+}
+[ "$mode" = monkey ] && monkey_soak
 
 field() { sed -n 's/.*"'"$1"'":\([0-9.e+-]*\).*/\1/p' <<< "$2"; }
 status=0

@@ -128,6 +128,55 @@ TEST_P(MonkeyEveryScene, RandomInputDragsAndSceneSwitchesStayClean) {
   }
 }
 
+// Whether a scene the monkey has been at still plays: the step after every monkey run. Today the
+// settings gear still opens its panel and closes it again where the scene has one (a scene whose
+// buttons are locked for good fails here); the autoplay player finishing the scene is the step to
+// add once the driver has it.
+struct StillPlays {
+  int scene = 0, open = 0, close = 0;
+};
+
+StillPlays stillPlays(test::Script& s) {
+  StillPlays at;
+  s.add(R"({"cmd":"wait","seconds":1})");
+  at.scene = s.add(R"({"cmd":"scene"})");
+  at.open = s.add(R"({"cmd":"click","handler":"settingPanelOpen"})");
+  s.add(R"({"cmd":"wait","seconds":1})");
+  at.close = s.add(R"({"cmd":"click","handler":"settingPanelClose"})");
+  return at;
+}
+
+void expectStillPlays(const test::GameRun& run, const StillPlays& at, const std::string& scene) {
+  ASSERT_FALSE(run.reply(at.scene).is_null()) << run.dump().substr(0, 4000);
+  // A scene switch the monkey started may still be on its way; a scene without the gear has nothing to open.
+  if (run.reply(at.scene) != scene || scene == "LoadingScene" || scene == "TestPaintCanvas") return;
+  EXPECT_EQ(run.error(at.open), "") << scene;
+  EXPECT_EQ(run.error(at.close), "") << scene;
+}
+
+TEST_P(MonkeyEveryScene, TheDriversMonkeyStaysInTheSceneAndLeavesItPlaying) {
+  const std::string start = kScenes[GetParam()];
+  test::TempDir dir;
+  test::Script s = test::AcceptedMenu();
+  // Where the loading screen leads, each time the monkey brings it back.
+  s.add(R"({"cmd":"global","name":"SceneName","string":"FruitsSelectionScene"})");
+  s.add(R"({"cmd":"load","scene":)" + nlohmann::json(start).dump() + "}");
+  const int monkey = s.add(R"({"cmd":"monkey","events":300,"multitouch":true,"seed":)" + std::to_string(GetParam()) +
+                           R"(,"scene":)" + nlohmann::json(start).dump() + "}");
+  const StillPlays at = stillPlays(s);
+  test::GameRun run(s.text(), dir.path());
+  ASSERT_EQ(run.status(), 0) << run.dump().substr(0, 4000);
+  const nlohmann::json counts = run.reply(monkey);
+  ASSERT_TRUE(counts.is_object()) << run.dump().substr(0, 4000);
+  EXPECT_EQ(counts["events"], 300);
+  EXPECT_FALSE(counts["quit"].get<bool>());
+  EXPECT_EQ(counts["scenes"][0], start);
+  for (const char* kind : {"taps", "drags", "touches", "backs"}) EXPECT_GT(counts[kind].get<int>(), 0) << kind;
+  for (const auto& j : run.out())
+    if (j.contains("log") && j["log"]["level"] == "error") ADD_FAILURE() << j["log"]["text"];
+  expectStillPlays(run, at, start);
+}
+
 INSTANTIATE_TEST_SUITE_P(Scenes, MonkeyEveryScene, ::testing::Range(0, static_cast<int>(std::size(kScenes))),
                          [](const ::testing::TestParamInfo<int>& p) { return std::string(kScenes[p.param]); });
 
