@@ -39,7 +39,15 @@ void MonkeyCommand::pause(std::mt19937_64& rng, int most) { driver_.frames(upTo(
 
 void MonkeyCommand::tap(std::mt19937_64& rng) {
   ++counts_.taps;
-  pointer_.tapScreen(anyPoint(rng));
+  // A child goes for what looks tappable: every third tap is on a button on screen (never Yes).
+  std::vector<Button*> buttons;
+  if (upTo(rng, 0, 2) == 0)
+    driver_.engine().world.forEach([&](GameObject& o) {
+      if (auto* b = o.get<Button>(); b && b->isActiveAndEnabled() && b->interactable() && b->handlerName() != kExitYes)
+        buttons.push_back(b);
+    });
+  if (buttons.empty()) return pointer_.tapScreen(anyPoint(rng));
+  pointer_.tapButton(*buttons[std::uniform_int_distribution<size_t>(0, buttons.size() - 1)(rng)]);
 }
 
 void MonkeyCommand::drag(std::mt19937_64& rng) {

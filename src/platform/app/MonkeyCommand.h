@@ -1,7 +1,7 @@
 #pragma once
 // The driver's monkey: seeded random input in the active scene, as a child mashing the screen
-// would give it: taps, drags, one or more fingers, the back key, and the settings panel opened,
-// its switches flipped and closed again. It never answers the exit prompt with Yes (while the
+// would give it: taps (anywhere, or on a button on screen), drags, one or more fingers, the back
+// key, and the settings panel opened, its switches flipped and closed again. It never answers the exit prompt with Yes (while the
 // prompt is up its next move is No), so a monkey run only ends when its events are done.
 #include <cstdint>
 #include <random>
