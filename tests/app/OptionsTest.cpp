@@ -55,6 +55,11 @@ TEST(Options, EveryMalformedCommandLineIsRefusedNamingItsOption) {
       {{"--autoplay", "--desserts", "2x"}, "--desserts"},
       {{"--autoplay", "--first-fruit", "6"}, "--first-fruit"},
       {{"--desserts", "3"}, "--autoplay"},
+      {{"--record"}, "--record"},
+      {{"--replay", ""}, "--replay"},
+      {{"--replay", "run.jsonl", "--headless", "--script", "-"}, "--replay"},
+      {{"--replay", "run.jsonl", "--record", "again.jsonl"}, "--replay"},
+      {{"--replay", "run.jsonl", "--autoplay"}, "--replay"},
       {{"--sizes", "540x960"}, "--sizes"},
       {{"-x"}, "-x"},
   };
