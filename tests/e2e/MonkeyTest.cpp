@@ -128,30 +128,12 @@ TEST_P(MonkeyEveryScene, RandomInputDragsAndSceneSwitchesStayClean) {
   }
 }
 
-// Whether a scene the monkey has been at still plays: the step after every monkey run. Today the
-// settings gear still opens its panel and closes it again where the scene has one (a scene whose
-// buttons are locked for good fails here); the autoplay player finishing the scene is the step to
-// add once the driver has it.
-struct StillPlays {
-  int scene = 0, open = 0, close = 0;
-};
-
-StillPlays stillPlays(test::Script& s) {
-  StillPlays at;
-  s.add(R"({"cmd":"wait","seconds":1})");
-  at.scene = s.add(R"({"cmd":"scene"})");
-  at.open = s.add(R"({"cmd":"click","handler":"settingPanelOpen"})");
-  s.add(R"({"cmd":"wait","seconds":1})");
-  at.close = s.add(R"({"cmd":"click","handler":"settingPanelClose"})");
-  return at;
-}
-
-void expectStillPlays(const test::GameRun& run, const StillPlays& at, const std::string& scene) {
-  ASSERT_FALSE(run.reply(at.scene).is_null()) << run.dump().substr(0, 4000);
-  // A scene switch the monkey started may still be on its way; a scene without the gear has nothing to open.
-  if (run.reply(at.scene) != scene || scene == "LoadingScene" || scene == "TestPaintCanvas") return;
-  EXPECT_EQ(run.error(at.open), "") << scene;
-  EXPECT_EQ(run.error(at.close), "") << scene;
+// Whether a scene the monkey has been at still plays: the step after every monkey run, the autoplay
+// player finishing the scene from whatever state the monkey left (a popup open, a task half done, the
+// panel open). The paint canvas's test scene is no part of a dessert: no player finishes it.
+int stillPlays(test::Script& s, const std::string& scene) {
+  return scene == "TestPaintCanvas" ? s.add(R"({"cmd":"scene"})")
+                                    : s.add(R"({"cmd":"autoplay","scene":true,"timeout":120})");
 }
 
 TEST_P(MonkeyEveryScene, TheDriversMonkeyStaysInTheSceneAndLeavesItPlaying) {
@@ -163,7 +145,7 @@ TEST_P(MonkeyEveryScene, TheDriversMonkeyStaysInTheSceneAndLeavesItPlaying) {
   s.add(R"({"cmd":"load","scene":)" + nlohmann::json(start).dump() + "}");
   const int monkey = s.add(R"({"cmd":"monkey","events":300,"multitouch":true,"seed":)" + std::to_string(GetParam()) +
                            R"(,"scene":)" + nlohmann::json(start).dump() + "}");
-  const StillPlays at = stillPlays(s);
+  const int plays = stillPlays(s, start);
   test::GameRun run(s.text(), dir.path());
   ASSERT_EQ(run.status(), 0) << run.dump().substr(0, 4000);
   const nlohmann::json counts = run.reply(monkey);
@@ -174,7 +156,7 @@ TEST_P(MonkeyEveryScene, TheDriversMonkeyStaysInTheSceneAndLeavesItPlaying) {
   for (const char* kind : {"taps", "drags", "touches", "backs"}) EXPECT_GT(counts[kind].get<int>(), 0) << kind;
   for (const auto& j : run.out())
     if (j.contains("log") && j["log"]["level"] == "error") ADD_FAILURE() << j["log"]["text"];
-  expectStillPlays(run, at, start);
+  EXPECT_EQ(run.error(plays), "") << "stuck after the monkey";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, MonkeyEveryScene, ::testing::Range(0, static_cast<int>(std::size(kScenes))),

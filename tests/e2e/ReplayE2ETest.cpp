@@ -140,7 +140,7 @@ TEST_F(ReplayE2E, ATamperedRecordingSaysAtWhichFrameAndConsoleLineItParted) {
     t.change(lines);
     writeLines(file, lines);
     test::ReplayRun replay(file, dir.path() / "replay");
-    EXPECT_EQ(replay.status(), 3) << t.name << "\n" << replay.dump();
+    EXPECT_EQ(replay.status(), 4) << t.name << "\n" << replay.dump();
     const auto errors = replay.errors();
     ASSERT_EQ(errors.size(), 1u) << t.name << "\n" << replay.dump();
     EXPECT_EQ(errors[0].rfind("Replay: parted at frame ", 0), 0u) << t.name << ": " << errors[0];

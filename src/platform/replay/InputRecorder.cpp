@@ -27,6 +27,7 @@ void InputRecorder::start(Engine& engine, const RecordingHeader& header) {
   write(RecordingFormat::headerJson(header));
   engine.input.setListener([this](const InputEvent& e) { pending_.push_back(RecordingFormat::eventJson(e)); });
   setLogObserver([this](LogLevel level, std::string_view text) {
+    if (RecordingFormat::isPlayerLine(text)) return;
     ++lines_;
     digest_ = RecordingFormat::digest(RecordingFormat::digest(digest_, levelName(level)), text);
     write(Line{{"frame", engine_->frame()}, {"log", levelName(level)}, {"text", std::string(text)}});

@@ -47,6 +47,10 @@ class RecordingFormat {
   /// The input change an event line holds, if it is one.
   static std::optional<InputEvent> event(const nlohmann::json& j);
 
+  /// Whether a console line is the autoplay player's own ("Autoplay: ..."): the player is a source of
+  /// input, which a replay takes from the recording instead, so its lines are not kept.
+  static bool isPlayerLine(std::string_view text) { return text.starts_with("Autoplay: "); }
+
   /// A float as the double of the shortest decimal that reads back as exactly that float.
   static double number(float f);
   /// FNV-1a, 64 bits, continued from `h` over `bytes`.
