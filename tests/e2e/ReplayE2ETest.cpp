@@ -210,6 +210,19 @@ TEST_F(ReplayE2E, ARecordingThatCannotBeReadIsACleanErrorNamingTheFileAndLine) {
   }
 }
 
+TEST(ReplayRecord, ARecordingThatCannotBeWrittenIsSaidAndTheRunGoesOn) {
+  test::TempDir dir;
+  const fs::path file = dir.path() / "no-such-folder" / "run.jsonl";
+  test::Script s;
+  s.add(test::wait(0.5f));
+  const int alive = s.add(R"({"cmd":"scene"})");
+  test::GameRun run(s.text(), dir.path(), {"--record", file.string()});
+  EXPECT_EQ(run.status(), 0) << run.dump();
+  EXPECT_EQ(run.reply(alive), "MainMenu");
+  EXPECT_EQ(run.logged("Record: cannot write " + file.string(), "error"), 1) << run.dump();
+  EXPECT_FALSE(fs::exists(file));
+}
+
 // ---- The corpus -------------------------------------------------------------
 
 std::vector<std::string> corpus() {
