@@ -62,20 +62,21 @@ monkey_scene() {
   local scene=$1 events=$2 out=$3 game=$4
   local data="$out/$scene" rec="$out/$scene.jsonl" log="$out/$scene.out"
   mkdir -p "$data"
-  local start=$SECONDS status=0
+  local start=$SECONDS status=0 finish='{"cmd":"autoplay","scene":true,"timeout":300}'
+  # The test scene of the paint canvas is no part of a dessert: no player finishes it.
+  [ "$scene" = TestPaintCanvas ] && finish='{"cmd":"scene"}'
   printf '%s\n' '{"cmd":"pref","set":"Privacy","int":1}' \
     '{"cmd":"global","name":"SceneName","string":"FruitsSelectionScene"}' \
     "{\"cmd\":\"load\",\"scene\":\"$scene\"}" \
     "{\"cmd\":\"monkey\",\"events\":$events,\"seed\":${SOAK_SEED:-1},\"scene\":\"$scene\",\"multitouch\":true}" \
-    '{"cmd":"wait","seconds":1}' '{"cmd":"autoplay","scene":true,"timeout":300}' > "$data/script.jsonl"
+    '{"cmd":"wait","seconds":1}' "$finish" > "$data/script.jsonl"
   timeout 3600 "$game" --headless --data-dir "$data" --record "$rec" --script "$data/script.jsonl" > "$log" 2>&1 ||
     status=$?
   local done crashes=0 stuck=0 errors
   done=$(sed -n 's/.*"reply":{[^}]*"events":\([0-9]*\).*"line":4}.*/\1/p' "$log")
   errors=$(grep -c '"level":"error"' "$log" || true)
   [ "$status" -ne 0 ] && crashes=1
-  # The test scene of the paint canvas is no part of a dessert: no player finishes it.
-  if [ "$crashes" -eq 0 ] && [ "$scene" != TestPaintCanvas ] && grep -q '"error":.*"line":6}' "$log"; then stuck=1; fi
+  if [ "$crashes" -eq 0 ] && grep -q '"error":.*"line":6}' "$log"; then stuck=1; fi
   if [ "$crashes" -eq 0 ] && [ "$stuck" -eq 0 ]; then rm -rf "$data" "$rec"; rec="-"; fi
   printf '%-22s %9s %8s %6s %7s %8s  %s\n' "$scene" "${done:-?}" "$crashes" "$stuck" "$errors" "$((SECONDS - start))" "$rec"
 }
