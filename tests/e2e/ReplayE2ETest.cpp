@@ -104,6 +104,9 @@ TEST_F(ReplayE2E, ATamperedRecordingSaysAtWhichFrameAndConsoleLineItParted) {
   size_t fifth = 0;
   for (size_t i = 0, seen = 0; i < original.size() && !fifth; ++i)
     if (json::parse(original[i]).contains("log") && ++seen == 5) fifth = i;
+  size_t sceneLine = 0;  // the line of the mixing scene's start
+  for (size_t i = 0; i < original.size() && !sceneLine; ++i)
+    if (json::parse(original[i]).value("scene", "") == "MixingScene") sceneLine = i;
   ASSERT_NE(fifth, 0u);
   const long fifthFrame = json::parse(original[fifth])["frame"];
   const std::vector<Tamper> tampers = {
@@ -113,8 +116,15 @@ TEST_F(ReplayE2E, ATamperedRecordingSaysAtWhichFrameAndConsoleLineItParted) {
          j["text"] = "a line never printed";
          lines[fifth] = j.dump();
        },
-       "parted at frame " + std::to_string(fifthFrame) + ", console line 5 of " + file.string() +
-           ": expected \"a line never printed\""},
+       "parted at frame " + std::to_string(fifthFrame) + ", at line " + std::to_string(fifth + 1) + " of " +
+           file.string() + ": expected \"a line never printed\""},
+      {"a scene change",
+       [&](auto& lines) {
+         json j = json::parse(lines[sceneLine]);
+         j["scene"] = "RollMakingScene";
+         lines[sceneLine] = j.dump();
+       },
+       "expected the scene RollMakingScene at frame"},
       {"the trailer's scene",
        [](auto& lines) {
          json j = json::parse(lines.back());

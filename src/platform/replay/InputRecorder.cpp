@@ -28,10 +28,22 @@ void InputRecorder::start(Engine& engine, const RecordingHeader& header) {
   engine.input.setListener([this](const InputEvent& e) { pending_.push_back(RecordingFormat::eventJson(e)); });
   setLogObserver([this](LogLevel level, std::string_view text) {
     if (RecordingFormat::isPlayerLine(text)) return;
-    ++lines_;
-    digest_ = RecordingFormat::digest(RecordingFormat::digest(digest_, levelName(level)), text);
-    write(Line{{"frame", engine_->frame()}, {"log", levelName(level)}, {"text", std::string(text)}});
+    stream(levelName(level), text,
+           Line{{"frame", engine_->frame()}, {"log", levelName(level)}, {"text", std::string(text)}});
   });
+}
+
+void InputRecorder::stream(const std::string& kind, std::string_view text, Line line) {
+  ++lines_;
+  digest_ = RecordingFormat::digest(RecordingFormat::digest(digest_, kind), text);
+  write(line);
+}
+
+void InputRecorder::sceneLine() {
+  const std::string& now = engine_->scenes.activeScene();
+  if (now == scene_) return;
+  scene_ = now;
+  stream(RecordingFormat::kSceneLine, now, Line{{"frame", engine_->frame()}, {"scene", now}});
 }
 
 void InputRecorder::note(Line event) {
@@ -40,6 +52,7 @@ void InputRecorder::note(Line event) {
 
 void InputRecorder::beginFrame(float dt) {
   if (!engine_) return;
+  sceneLine();
   // A window resized since the last frame: the frame sees the new size first.
   if (const Vec2 size = engine_->screenSize(); size != header_.size) {
     header_.size = size;
@@ -52,6 +65,7 @@ void InputRecorder::beginFrame(float dt) {
 
 void InputRecorder::finish(const std::string& renderer) {
   if (!engine_) return;
+  sceneLine();
   setLogObserver({});
   engine_->input.setListener({});
   write(Line{{"end", engine_->frame()},

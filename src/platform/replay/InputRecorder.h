@@ -1,8 +1,8 @@
 #pragma once
 // Writes a recording (RecordingFormat) of the run as it goes: every input change fed to the
 // engine's Input (a window's, the driver's, the autoplay player's), the driver's commands that
-// change state without input, each frame's time when it differs from the header's, and the
-// console lines. Each frame's line is flushed as it is written, so a run that crashes leaves a
+// change state without input, each frame's time when it differs from the header's, the console
+// lines and the scene changes. Each frame's line is flushed as it is written, so a run that crashes leaves a
 // recording that replays up to the crash.
 #include <nlohmann/json.hpp>
 
@@ -37,12 +37,17 @@ class InputRecorder {
 
  private:
   void write(const RecordingFormat::Line& line);
+  /// A console line or a scene change, counted into the trailer.
+  void stream(const std::string& kind, std::string_view text, RecordingFormat::Line line);
+  /// The active scene's line, when it changed since the last.
+  void sceneLine();
 
   std::filesystem::path file_;
   std::ofstream out_;
   Engine* engine_ = nullptr;
   std::vector<RecordingFormat::Line> pending_;  // for the next frame
   RecordingHeader header_;
+  std::string scene_;  // the active scene the last scene line named
   uint64_t lines_ = 0;
   uint64_t digest_ = RecordingFormat::kDigestStart;
 };

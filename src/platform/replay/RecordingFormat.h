@@ -1,7 +1,7 @@
 #pragma once
 // A recording of a run, JSON lines: a header (seed, screen, settings, versions), one line per frame
-// that had input or another frame time than the header's, the console lines with their frames,
-// and a trailer (the end frame, the scene, a digest of the console and of the final screen).
+// that had input or another frame time than the header's, the console lines and scene changes with
+// their frames, and a trailer (the end frame, the scene, a digest of the console and of the final screen).
 // Written by InputRecorder, read by ReplayFile; the format is documented in docs/automation.md.
 #include <nlohmann/json.hpp>
 
@@ -46,6 +46,9 @@ class RecordingFormat {
   static Line eventJson(const InputEvent& e);
   /// The input change an event line holds, if it is one.
   static std::optional<InputEvent> event(const nlohmann::json& j);
+
+  /// The kind of a scene change in the stream of console lines (whose kinds are their levels).
+  static constexpr const char* kSceneLine = "scene";
 
   /// Whether a console line is the autoplay player's own ("Autoplay: ..."): the player is a source of
   /// input, which a replay takes from the recording instead, so its lines are not kept.

@@ -62,7 +62,7 @@ bool ReplayFile::read(const std::filesystem::path& file, std::string& error) {
       continue;
     }
     if (end) return fail("a line after the trailer");
-    if (const std::string why = take(j); !why.empty()) return fail(why);
+    if (const std::string why = take(j, lineNo); !why.empty()) return fail(why);
   }
   if (!haveHeader) {
     error = file.string() + " line 1: an empty file, not a recording";
@@ -71,7 +71,7 @@ bool ReplayFile::read(const std::filesystem::path& file, std::string& error) {
   return true;
 }
 
-std::string ReplayFile::take(const json& j) {
+std::string ReplayFile::take(const json& j, int fileLine) {
   if (j.contains("end")) {
     const json& n = j["end"];
     if (!isFrameNumber(n) || n.get<uint64_t>() < lastFrame) return "\"end\" should be the last frame's number";
@@ -80,16 +80,23 @@ std::string ReplayFile::take(const json& j) {
     if (!j.contains("lines") || !isFrameNumber(j["lines"])) return "the trailer's \"lines\" should be a whole number";
     if (j["lines"].get<uint64_t>() != lines.size())
       return "the trailer counts " + j["lines"].dump() + " console lines, the file holds " + std::to_string(lines.size());
-    end = End{n.get<uint64_t>(), j["scene"], j["lines"].get<uint64_t>(), j["digest"], j["screen"], j["renderer"]};
+    end = End{fileLine, n.get<uint64_t>(), j["scene"], j["lines"].get<uint64_t>(), j["digest"], j["screen"], j["renderer"]};
     return "";
   }
   if (!j.contains("frame") || !isFrameNumber(j["frame"])) return "\"frame\" should be a whole number from 0";
   const uint64_t frame = j["frame"].get<uint64_t>();
+  if (j.contains("scene")) {
+    if (!j["scene"].is_string()) return "a scene line's \"scene\" should be the scene's name";
+    if (frame < lastFrame) return "frame " + std::to_string(frame) + " comes after frame " + std::to_string(lastFrame);
+    lines.push_back({fileLine, frame, RecordingFormat::kSceneLine, j["scene"]});
+    lastFrame = frame;
+    return "";
+  }
   if (j.contains("log")) {
     if (!j["log"].is_string() || !j.contains("text") || !j["text"].is_string())
       return "a console line should have \"log\" (its level) and \"text\"";
     if (frame < lastFrame) return "frame " + std::to_string(frame) + " comes after frame " + std::to_string(lastFrame);
-    lines.push_back({frame, j["log"], j["text"]});
+    lines.push_back({fileLine, frame, j["log"], j["text"]});
     lastFrame = frame;
     return "";
   }
@@ -103,7 +110,7 @@ std::string ReplayFile::take(const json& j) {
     return "frame " + std::to_string(frame) + " should come after frame " + std::to_string(lastFrame);
   for (const json& e : j["events"])
     if (const std::string why = badEvent(e); !why.empty()) return why;
-  frames[frame] = {dt, j["events"]};
+  frames[frame] = {fileLine, dt, j["events"]};
   lastFrame = frame;
   return "";
 }

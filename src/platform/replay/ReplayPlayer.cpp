@@ -18,7 +18,10 @@ using nlohmann::json;
 
 namespace {
 
-std::string shown(const std::string& level, const std::string& text) { return "\"" + text + "\" (" + level + ")"; }
+std::string shown(const std::string& level, const std::string& text) {
+  if (level == RecordingFormat::kSceneLine) return "the scene " + text;
+  return "\"" + text + "\" (" + level + ")";
+}
 
 }  // namespace
 
@@ -73,24 +76,24 @@ void ReplayPlayer::heard(const std::string& level, const std::string& text) {
   const uint64_t frame = engine_->frame();
   if (nextLine_ >= file_.lines.size()) {
     // A recording cut short by a crash says nothing of what came after its last line.
-    if (file_.end) part(frame, "no more console lines", shown(level, text));
+    if (file_.end) part(frame, file_.end->fileLine, "no more lines", shown(level, text));
     return;
   }
   const ReplayFile::Line& want = file_.lines[nextLine_];
   if (want.frame != frame || want.level != level || want.text != text) {
-    part(std::min(frame, want.frame), shown(want.level, want.text) + " at frame " + std::to_string(want.frame),
+    part(std::min(frame, want.frame), want.fileLine, shown(want.level, want.text) + " at frame " + std::to_string(want.frame),
          shown(level, text) + " at frame " + std::to_string(frame));
     return;
   }
   ++nextLine_;
 }
 
-void ReplayPlayer::part(uint64_t frame, const std::string& expected, const std::string& got) {
+void ReplayPlayer::part(uint64_t frame, int fileLine, const std::string& expected, const std::string& got) {
   parted_ = true;
   // The replay's own line is not one of the run's.
   listening_ = false;
-  logError("Replay: parted at frame " + std::to_string(frame) + ", console line " + std::to_string(nextLine_ + 1) +
-           " of " + name_.string() + ": expected " + expected + ", got " + got);
+  logError("Replay: parted at frame " + std::to_string(frame) + ", at line " + std::to_string(fileLine) + " of " +
+           name_.string() + ": expected " + expected + ", got " + got);
 }
 
 void ReplayPlayer::apply(App& app, const json& e) {
@@ -104,7 +107,7 @@ void ReplayPlayer::apply(App& app, const json& e) {
     // No driver command comes before the first frame, the only one run without the driver.
     if (driver_) driver_->perform(cmd);
   } catch (const CommandError& err) {
-    part(engine_->frame() + 1, "the command " + cmd.dump() + " carried out", "the error " + err.message);
+    part(engine_->frame() + 1, file_.frames.at(engine_->frame() + 1).fileLine, "the command " + cmd.dump() + " carried out", "the error " + err.message);
   }
 }
 
@@ -112,6 +115,14 @@ void ReplayPlayer::beforeFrame(App& app) {
   if (parted_) return;
   if (auto it = file_.frames.find(engine_->frame() + 1); it != file_.frames.end())
     for (const json& e : it->second.events) apply(app, e);
+  sceneLine();
+}
+
+void ReplayPlayer::sceneLine() {
+  const std::string& now = engine_->scenes.activeScene();
+  if (now == scene_ || !listening_) return;
+  scene_ = now;
+  heard(RecordingFormat::kSceneLine, now);
 }
 
 int ReplayPlayer::run(App& app, Automation& driver) {
@@ -126,28 +137,30 @@ int ReplayPlayer::run(App& app, Automation& driver) {
   setLogObserver({});
   if (parted_) return kParted;
   logInfo("Replay: " + name_.string() + " played to frame " + std::to_string(engine_->frame()) + " as recorded (" +
-          std::to_string(nextLine_) + " console lines)");
+          std::to_string(nextLine_) + " console lines and scene changes)");
   return 0;
 }
 
 void ReplayPlayer::checkEnd(App& app) {
+  sceneLine();
+  if (parted_) return;
   const uint64_t frame = engine_->frame();
   if (nextLine_ < file_.lines.size()) {
     const ReplayFile::Line& want = file_.lines[nextLine_];
-    return part(frame, shown(want.level, want.text) + " at frame " + std::to_string(want.frame),
+    return part(frame, want.fileLine, shown(want.level, want.text) + " at frame " + std::to_string(want.frame),
                 "the run's end at frame " + std::to_string(frame));
   }
   if (!file_.end) return;
   const ReplayFile::End& end = *file_.end;
   if (frame != end.frame)
-    return part(frame, "the end at frame " + std::to_string(end.frame), "the game quitting at frame " + std::to_string(frame));
+    return part(frame, end.fileLine, "the end at frame " + std::to_string(end.frame), "the game quitting at frame " + std::to_string(frame));
   if (engine_->scenes.activeScene() != end.scene)
-    return part(frame, "the scene " + end.scene + " at the end", "the scene " + engine_->scenes.activeScene());
+    return part(frame, end.fileLine, "the scene " + end.scene + " at the end", "the scene " + engine_->scenes.activeScene());
   // A screen drawn by another renderer, or resized on the way, differs in its pixels alone.
   if (end.screen.empty() || end.renderer != app.renderer().driverName() || engine_->screenSize() != file_.header.size)
     return;
   if (const std::string screen = ScreenDigest::of(*engine_); screen != end.screen)
-    part(frame, "the final screen " + end.screen, "the screen " + screen);
+    part(frame, end.fileLine, "the final screen " + end.screen, "the screen " + screen);
 }
 
 }  // namespace eng

@@ -1,8 +1,8 @@
 #pragma once
 // Plays a recording back headless: the recorded settings, seed and screen, each frame's input and
-// time at the frame it came, and every console line compared with the recorded one as it is
-// printed. The first difference ends the run: "Replay: parted at frame N, console line K:
-// expected ..., got ...".
+// time at the frame it came, and every console line and scene change compared with the recorded
+// one as it comes. The first difference ends the run: "Replay: parted at frame N, at line L of
+// FILE: expected ..., got ...".
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -43,8 +43,11 @@ class ReplayPlayer {
 
  private:
   void heard(const std::string& level, const std::string& text);
+  /// The active scene, compared with the recorded one when it changed since the last look.
+  void sceneLine();
   void apply(App& app, const nlohmann::json& event);
-  void part(uint64_t frame, const std::string& expected, const std::string& got);
+  /// Ends the replay: it parted at `frame`, from what line `fileLine` of the recording holds.
+  void part(uint64_t frame, int fileLine, const std::string& expected, const std::string& got);
   /// The trailer's checks once every frame has run.
   void checkEnd(App& app);
 
@@ -54,6 +57,7 @@ class ReplayPlayer {
   Engine* engine_ = nullptr;
   Automation* driver_ = nullptr;  // from run() on: the recorded driver commands go through it
   size_t nextLine_ = 0;
+  std::string scene_;
   bool parted_ = false;
   bool listening_ = false;  // comparing the console
 };
