@@ -121,9 +121,9 @@ bool MonkeyCommand::settings(std::mt19937_64& rng) {
 json MonkeyCommand::monkey(const CommandArgs& a) {
   const long events = static_cast<long>(a.whole("events", 0, 10000000));
   std::mt19937_64 rng(static_cast<uint64_t>(a.whole("seed", 0, INT64_MAX, 1)));
-  const std::string stay = a.has("scene") ? a.text("scene") : "";
-  const bool multitouch = a.flag("multitouch", false);
   Engine& e = driver_.engine();
+  const std::string stay = a.has("scene") ? a.text("scene") : a.flag("stay", false) ? e.scenes.activeScene() : "";
+  const bool multitouch = a.flag("multitouch", false);
   if (!stay.empty() && !e.scenes.exists(stay)) throw CommandError{"no scene \"" + stay + "\""};
   counts_ = {};
   const long errorsBefore = driver_.errorLines();
