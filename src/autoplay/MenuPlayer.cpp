@@ -3,8 +3,9 @@
 namespace game {
 
 std::string MenuPlayer::plan() {
-  // A parental gate left open is closed, never answered: the player stays in the game.
-  for (const char* button : {"GateClose", "PrivacyOkay", "NoButton", "PlayBtn"})
+  // A parental gate left open is closed, never answered: the player stays in the game. An open album
+  // is closed too: Play under it is there to see but takes no tap.
+  for (const char* button : {"GateClose", "PrivacyOkay", "NoButton", "CloseAlbum", "PlayBtn"})
     if (available(button)) {
       hand_.tapButton(button);
       hand_.wait(0.5f);

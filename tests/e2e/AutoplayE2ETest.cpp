@@ -69,6 +69,12 @@ const Awkward kAwkward[] = {
      "MainMenu",
      {R"({"cmd":"wait","seconds":1.6})", R"({"cmd":"click","handler":"RateBtn"})", R"({"cmd":"wait","seconds":0.5})"},
      "FruitsSelectionScene"},
+    // Left so by the monkey: the album open, and the settings over it.
+    {"MenuWithTheAlbumOpenUnderTheSettings",
+     "MainMenu",
+     {R"({"cmd":"wait","seconds":1.6})", R"({"cmd":"click","handler":"OpenAlbum"})", R"({"cmd":"wait","seconds":0.5})",
+      R"({"cmd":"click","handler":"settingPanelOpen"})", R"({"cmd":"wait","seconds":0.5})"},
+     "FruitsSelectionScene"},
     {"MixingWithTheLidOffAndTheSettingsOpen",
      "MixingScene",
      {R"({"cmd":"wait","seconds":2})", R"({"cmd":"tap","object":"MilkBottleLid"})", R"({"cmd":"wait","seconds":1})",
