@@ -12,13 +12,22 @@
 #       finishing the scene. Per scene: events, crashes, stuck states, console errors. Each run is recorded;
 #       the recording of a run that crashed or got stuck is kept, and `rolled-treats --replay FILE` plays it
 #       again. SOAK_SEED=N seeds the monkey (default 1). Fails (status 1) on any crash or stuck state.
+#   ./soak.sh --monkey-dessert [EVENTS] [RUNS]
+#       RUNS runs (default 4, seeds 1 to RUNS), each through 24 scenes of desserts: in every scene the
+#       monkey, EVENTS events (default 4000) staying in it, then the autoplay player finishing it. Per run:
+#       the scenes, crashes, stuck states (the scene the player could not finish) and the recording kept.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
 ensure_deps
 
 mode=autoplay count=100 draw=()
-if [ "${1:-}" = --monkey ]; then
+if [ "${1:-}" = --monkey-dessert ]; then
+  mode=monkey_dessert
+  [[ ${2:-} =~ ^[0-9]+$ ]] && count=$2 || count=4000
+  [[ ${3:-} =~ ^[0-9]+$ ]] && runs=$3 || runs=4
+  set --
+elif [ "${1:-}" = --monkey ]; then
   mode=monkey
   shift
   [[ ${1:-} =~ ^[0-9]+$ ]] && { count=$1; shift; } || count=100000
@@ -28,7 +37,7 @@ fi
 for a in "$@"; do
   case "$a" in
     --draw) draw=(--draw-every-frame) ;;
-    ''|*[!0-9]*) echo "usage: ./soak.sh [N] [--draw] | ./soak.sh --monkey [EVENTS] [SCENE...]" >&2; exit 2 ;;
+    ''|*[!0-9]*) echo "usage: ./soak.sh [N] [--draw] | --monkey [EVENTS] [SCENE...] | --monkey-dessert [EVENTS] [RUNS]" >&2; exit 2 ;;
     *) count=$a ;;
   esac
 done
@@ -94,7 +103,40 @@ monkey_soak() {
   echo "PASS"
   exit 0
 }
+# One run through desserts: the monkey in each scene it comes to, then the player finishing it.
+monkey_dessert_run() {
+  local seed=$1 events=$2 out=$3 game=$4
+  local data="$out/run-$seed" rec="$out/run-$seed.jsonl" log="$out/run-$seed.out" status=0
+  mkdir -p "$data"
+  { echo '{"cmd":"pref","set":"Privacy","int":1}'
+    for i in $(seq 1 24); do
+      echo "{\"cmd\":\"monkey\",\"events\":$events,\"seed\":$((seed * 100 + i)),\"stay\":true,\"multitouch\":true}"
+      echo '{"cmd":"autoplay","scene":true,"timeout":300}'
+    done; } > "$data/script.jsonl"
+  timeout 3600 "$game" --headless --seed "$seed" --data-dir "$data" --record "$rec" --script "$data/script.jsonl" > "$log" 2>&1 ||
+    status=$?
+  local crashes=0 stuck scenes
+  [ "$status" -ne 0 ] && crashes=1
+  stuck=$(sed -n 's/.*"error":"autoplay stuck in \([A-Za-z]*\)".*/\1/p' "$log" | head -n 1)
+  # The replies true: the settings line's and one for every scene the player finished.
+  scenes=$(($(grep -c '"reply":true' "$log" || true) - 1))
+  if [ "$crashes" -eq 0 ] && [ -z "$stuck" ]; then rm -rf "$data" "$rec"; rec="-"; fi
+  printf '%6s %8s %8s %-22s  %s\n' "$seed" "$scenes" "$crashes" "${stuck:--}" "$rec"
+}
+
+monkey_dessert_soak() {
+  local out
+  out=$(mktemp -d /tmp/rt-soak-XXXXXX)
+  echo "== Soak: $runs runs through desserts, the monkey $count events in each scene; runs in $out =="
+  printf '%6s %8s %8s %-22s  %s\n' seed finished crashes "stuck in" recording
+  export -f monkey_dessert_run
+  seq 1 "$runs" | xargs -P 4 -I{} bash -c 'monkey_dessert_run "$@"' _ {} "$count" "$out" "$game" | tee "$out/table"
+  if awk '$3 > 0 || $4 != "-" { bad = 1 } END { exit !bad }' "$out/table"; then echo "FAIL: crashes or stuck states"; exit 1; fi
+  echo "PASS"
+  exit 0
+}
 [ "$mode" = monkey ] && monkey_soak
+[ "$mode" = monkey_dessert ] && monkey_dessert_soak
 
 field() { sed -n 's/.*"'"$1"'":\([0-9.e+-]*\).*/\1/p' <<< "$2"; }
 status=0
