@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <thread>
 
 #include "support/DessertSteps.h"
 #include "support/GameRun.h"
@@ -231,6 +232,30 @@ TEST(ReplayRecord, ARecordingThatCannotBeWrittenIsSaidAndTheRunGoesOn) {
   EXPECT_EQ(run.reply(alive), "MainMenu");
   EXPECT_EQ(run.logged("Record: cannot write " + file.string(), "error"), 1) << run.dump();
   EXPECT_FALSE(fs::exists(file));
+}
+
+TEST(ReplayRecord, APhotoReplaysUnderTheNameAndFolderItWasRecordedWith) {
+  test::TempDir dir;
+  const fs::path file = dir.path() / "photo.jsonl";
+  test::Script s;
+  s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
+  s.add(R"({"cmd":"load","scene":"FinalDecorationScene"})");
+  s.add(test::wait(0.5f));
+  s.add(test::click("DecorationButton", 1));
+  s.add(test::click("DoneBtnPress"));
+  s.add(test::click("FinalDoneButtonPress"));
+  s.add(test::wait(1.0f));
+  s.add(test::click("BiteEatBtn"));
+  s.add(test::click("TakePhoto"));
+  s.add(test::wait(1.5f));
+  test::GameRun run(s.text(), dir.path() / "rec", {"--record", file.string()});
+  ASSERT_EQ(run.status(), 0) << run.dump();
+  ASSERT_EQ(run.logged("Photo saved: " + (dir.path() / "rec" / "photos").string(), "info"), 1) << run.dump();
+  // A second later on the wall clock, and in another folder: the same console all the same.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  test::ReplayRun replay(file, dir.path() / "replay");
+  EXPECT_EQ(replay.status(), 0) << replay.dump();
+  EXPECT_EQ(replay.errors(), std::vector<std::string>{});
 }
 
 // ---- The corpus -------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 
@@ -139,8 +140,8 @@ bool App::setUp(const GameConfig& game) {
     const auto& st = engine_->store;
     recorder_ = std::make_unique<InputRecorder>(options_.record);
     recorder_->start(*engine_, {game.version, cfg.seed, engine_->screenSize(), first, splash,
-                                engine_->device.reachability() != Reachability::NotReachable, 1.0f / 60.0f, st.ints(),
-                                st.floats()});
+                                engine_->device.reachability() != Reachability::NotReachable, 1.0f / 60.0f,
+                                static_cast<int64_t>(std::time(nullptr)), dataDir.string(), st.ints(), st.floats()});
   }
   if (!engine_->scenes.loadNow(first)) return false;
   // The first scene's pictures are being made meanwhile; its first frame waits only for those it

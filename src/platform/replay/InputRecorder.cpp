@@ -25,6 +25,7 @@ void InputRecorder::start(Engine& engine, const RecordingHeader& header) {
   engine_ = &engine;
   header_ = header;
   write(RecordingFormat::headerJson(header));
+  RecordingFormat::followClock(engine, header);
   engine.input.setListener([this](const InputEvent& e) { pending_.push_back(RecordingFormat::eventJson(e)); });
   setLogObserver([this](LogLevel level, std::string_view text) {
     if (RecordingFormat::isPlayerLine(text)) return;

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/Engine.h"
+
 namespace eng {
 
 using nlohmann::json;
@@ -63,7 +65,8 @@ RecordingFormat::Line RecordingFormat::headerJson(const RecordingHeader& h) {
               {"version", h.version},   {"seed", h.seed},
               {"size", Line::array({std::lround(h.size.x), std::lround(h.size.y)})}, {"scene", h.scene},
               {"splash", h.splash},     {"online", h.online},
-              {"dt", number(h.dt)},     {"settings", {{"ints", ints}, {"floats", floats}}}};
+              {"dt", number(h.dt)},     {"clock", h.clock},
+              {"data", h.dataFolder},   {"settings", {{"ints", ints}, {"floats", floats}}}};
 }
 
 std::optional<RecordingHeader> RecordingFormat::header(const json& j, std::string& error) {
@@ -91,6 +94,8 @@ std::optional<RecordingHeader> RecordingFormat::header(const json& j, std::strin
   want("online", j.contains("online") && j["online"].is_boolean(), "true or false");
   want("dt", j.contains("dt") && j["dt"].is_number() && j["dt"].get<float>() > 0 && j["dt"].get<float>() <= 1,
        "a number of seconds above 0, at most 1");
+  want("clock", j.contains("clock") && j["clock"].is_number_integer(), "a whole number of seconds");
+  want("data", j.contains("data") && j["data"].is_string(), "a folder's path");
   const json& settings = j.value("settings", json());
   want("settings", settings.is_object() && settings.value("ints", json()).is_object() &&
                        settings.value("floats", json()).is_object(),
@@ -111,7 +116,13 @@ std::optional<RecordingHeader> RecordingFormat::header(const json& j, std::strin
   h.splash = j["splash"];
   h.online = j["online"];
   h.dt = j["dt"].get<float>();
+  h.clock = j["clock"].get<int64_t>();
+  h.dataFolder = j["data"];
   return h;
+}
+
+void RecordingFormat::followClock(Engine& engine, const RecordingHeader& h) {
+  engine.photos.setClock([&engine, start = h.clock] { return static_cast<std::time_t>(start + engine.time.unscaledTime); });
 }
 
 RecordingFormat::Line RecordingFormat::eventJson(const InputEvent& e) {

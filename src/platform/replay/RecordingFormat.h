@@ -16,6 +16,8 @@
 
 namespace eng {
 
+class Engine;
+
 /// What a run starts from, all that its frames and input depend on besides them.
 struct RecordingHeader {
   std::string version;      // the game's version
@@ -25,6 +27,8 @@ struct RecordingHeader {
   bool splash = true;       // the splash over it
   bool online = true;       // internet reachability as the game saw it
   float dt = 1.0f / 60.0f;  // the time of a frame without a line of its own
+  int64_t clock = 0;        // the wall clock at the start, seconds since 1970: photos are named from it
+  std::string dataFolder;   // where the settings and photos lived (console lines name files in it)
   std::map<std::string, int> ints;  // the settings store at the start
   std::map<std::string, float> floats;
 };
@@ -49,6 +53,9 @@ class RecordingFormat {
 
   /// The kind of a scene change in the stream of console lines (whose kinds are their levels).
   static constexpr const char* kSceneLine = "scene";
+
+  /// Names the engine's new photos from the header's clock and the run's own time, not the wall clock.
+  static void followClock(Engine& engine, const RecordingHeader& h);
 
   /// Whether a console line is the autoplay player's own ("Autoplay: ..."): the player is a source of
   /// input, which a replay takes from the recording instead, so its lines are not kept.

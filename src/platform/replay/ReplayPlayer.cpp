@@ -67,12 +67,19 @@ std::filesystem::path ReplayPlayer::stateFolder() {
 
 void ReplayPlayer::start(Engine& engine) {
   engine_ = &engine;
+  RecordingFormat::followClock(engine, file_.header);
   listening_ = true;
   setLogObserver([this](LogLevel level, std::string_view text) { heard(levelName(level), std::string(text)); });
 }
 
-void ReplayPlayer::heard(const std::string& level, const std::string& text) {
+void ReplayPlayer::heard(const std::string& level, const std::string& said) {
   if (!listening_) return;
+  // Files of the replay's own folder are named as the recording named them in its data folder.
+  std::string text = said;
+  const std::string mine = folder_.string();
+  if (!mine.empty())
+    for (size_t at = text.find(mine); at != std::string::npos; at = text.find(mine, at + file_.header.dataFolder.size()))
+      text.replace(at, mine.size(), file_.header.dataFolder);
   const uint64_t frame = engine_->frame();
   if (nextLine_ >= file_.lines.size()) {
     // A recording cut short by a crash says nothing of what came after its last line.

@@ -42,7 +42,7 @@ class ReplayPlayer {
   int run(App& app, Automation& driver);
 
  private:
-  void heard(const std::string& level, const std::string& text);
+  void heard(const std::string& level, const std::string& said);
   /// The active scene, compared with the recorded one when it changed since the last look.
   void sceneLine();
   void apply(App& app, const nlohmann::json& event);

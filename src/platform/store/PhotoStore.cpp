@@ -22,8 +22,7 @@ constexpr const char* kSuffix = ".png";
 // A photo is a few hundred kilobytes; a file far larger is no photo of ours and is not read.
 constexpr std::uintmax_t kMaxPhotoBytes = 64u << 20;
 
-std::string localStamp() {
-  const std::time_t now = std::time(nullptr);
+std::string localStamp(std::time_t now) {
   std::tm t{};
   localtime_r(&now, &t);
   char buf[32];
@@ -157,7 +156,7 @@ std::string PhotoStore::save(Image image) {
     logError("Photos: could not save the photo: " + folder_.string() + " is not a folder");
     return "";
   }
-  const std::string stamp = localStamp();
+  const std::string stamp = localStamp(clock_ ? clock_() : std::time(nullptr));
   std::lock_guard lock(mutex_);
   // The first counter free on the disk and among the saves under way; the write itself still
   // refuses a name that appeared meanwhile.

@@ -8,6 +8,8 @@
 // opened. A photo that cannot be read is reported by name and skipped, never
 // deleted or replaced.
 #include <condition_variable>
+#include <ctime>
+#include <functional>
 #include <deque>
 #include <filesystem>
 #include <mutex>
@@ -50,10 +52,15 @@ class PhotoStore {
   /// Blocks until every save started has ended.
   void waitIdle();
 
+  /// Where new photos' time stamps come from: the wall clock (null, the default) or a clock that
+  /// follows the run (a recording and its replay name the same photos alike).
+  void setClock(std::function<std::time_t()> clock) { clock_ = std::move(clock); }
+
   /// Whether a file name is a photo's (and where it sorts: its time stamp and counter).
   static bool parseName(const std::string& name, std::string& stamp, long& counter);
 
  private:
+  std::function<std::time_t()> clock_;
   struct Job {
     std::string name;
     Image image;
