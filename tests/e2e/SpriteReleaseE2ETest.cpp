@@ -29,7 +29,8 @@ TEST(SpriteReleaseE2E, AScenesPicturesGoWhenTheGameLeavesIt) {
       s.add(R"({"cmd":"wait","seconds":1.6})");
       back.push_back(s.add(R"({"cmd":"stats"})"));
     }
-    GameRun run(s.text(), dir.path(), {"--draw-every-frame"});
+    // As on a busy machine: loads are held while pictures come late, which must change nothing held.
+    GameRun run(s.text(), dir.path(), {"--draw-every-frame", "--slow-raster", "30"});
     ASSERT_EQ(run.status(), 0) << run.dump();
     const auto& menu = run.reply(before);
     EXPECT_GT(menu.value("pictures", -1), 0);

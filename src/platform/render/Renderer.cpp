@@ -512,6 +512,7 @@ bool Renderer::render(Engine& engine, bool waitForPictures) {
   auto& sprites = engine.sprites.impl();
   sprites.renderer = m.renderer;
   sprites.pump();
+  sprites.moment(engine.time.unscaledTime);
 
   const Vec2 screen = engine.screenSize();
   Camera* cam = engine.mainCamera();

@@ -157,6 +157,7 @@ void SpriteCache::Impl::releaseLeftBehind() {
       ++changes;
       return true;
     });
+  leftBehindBefore = switchedAt;
   switchedAt = 0;
 }
 
@@ -227,12 +228,18 @@ void SpriteCache::Impl::pump() {
       SDL_FreeSurface(j.result);
       continue;
     }
-    for (auto& r : it->second.rasters)
-      if (r.w == j.w && r.h == j.h) {
-        r.queued = false;
-        r.failed = j.result == nullptr;
-        r.opaque = j.opaque;
-        r.surface = j.result;
+    auto& rasters = it->second.rasters;
+    for (auto r = rasters.begin(); r != rasters.end(); ++r)
+      if (r->w == j.w && r->h == j.h && r->used < leftBehindBefore) {
+        // Asked for by a scene already left and not since (a busy machine's late picture): it goes
+        // now, as it would have gone with the others had it been ready.
+        rasters.erase(r);
+        break;
+      } else if (r->w == j.w && r->h == j.h) {
+        r->queued = false;
+        r->failed = j.result == nullptr;
+        r->opaque = j.opaque;
+        r->surface = j.result;
         j.result = nullptr;
         break;
       }
@@ -269,8 +276,8 @@ SpriteCache::Impl::Raster* SpriteCache::Impl::pick(const SpriteAsset* sprite, fl
   // Drawn at one size frame after frame but more than two pixels off the picture: one of exactly
   // that size makes the draw a plain copy instead of a scaled blend every frame. Only a size that
   // does not change at all counts: a slow pulse or sway asks for nothing.
-  if (pxW != e.steadyW || e.steadyAt < frame - 1) e.steadyW = pxW, e.steadyFrames = 0;
-  if (e.steadyAt != frame) e.steadyAt = frame, ++e.steadyFrames;
+  if (pxW != e.steadyW || e.steadyAt < tick - 1) e.steadyW = pxW, e.steadyFrames = 0;
+  if (e.steadyAt != tick) e.steadyAt = tick, ++e.steadyFrames;
   if (best && e.steadyFrames == kSteadyFrames && (std::abs(best->w - pxW) > 2.0f || std::abs(best->h - pxH) > 2.0f)) {
     int w, h;
     rasterSize(sprite, pxW, w, h);

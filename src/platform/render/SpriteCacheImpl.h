@@ -69,6 +69,11 @@ struct SpriteCache::Impl {
   void shown() { settling = false; }
   /// Moves finished worker results into textures; main thread, once per frame.
   void pump();
+  /// The game's clock at this draw: a held frame's retries, with the clock still, are one moment,
+  /// so a sprite frozen by a hold does not look steady.
+  void moment(double unscaledTime) {
+    if (unscaledTime != tickAt) tickAt = unscaledTime, ++tick;
+  }
   /// Drops every texture (the renderer is going away).
   void releaseTextures();
   /// Frees the pictures neither drawn nor asked for since the last scene switch,
@@ -92,6 +97,9 @@ struct SpriteCache::Impl {
   int rasterised = 0;
   long frame = 1;            // pumps so far: one a drawn frame
   long switchedAt = 0;       // the frame of the last scene switch (0: none pending)
+  long tick = 0;             // moments of the game's clock drawn so far
+  double tickAt = -1.0;
+  long leftBehindBefore = 0;  // the switch of the last release: a picture unused since is left behind
   bool settling = false;     // a scene came in and has not been shown yet
   int waits = 0;             // times the game's thread waited for a picture
   std::unordered_set<Shown, ShownHash>* shownHere = nullptr;  // the record of the scene in now
