@@ -251,9 +251,10 @@ TEST(ReplayRecord, APhotoReplaysUnderTheNameAndFolderItWasRecordedWith) {
   test::GameRun run(s.text(), dir.path() / "rec", {"--record", file.string()});
   ASSERT_EQ(run.status(), 0) << run.dump();
   ASSERT_EQ(run.logged("Photo saved: " + (dir.path() / "rec" / "photos").string(), "info"), 1) << run.dump();
-  // A second later on the wall clock, and in another folder: the same console all the same.
+  // A second later on the wall clock, in another folder and on a slower machine, whose pictures
+  // come later: the same console and the same photo and screen all the same.
   std::this_thread::sleep_for(std::chrono::milliseconds(1100));
-  test::ReplayRun replay(file, dir.path() / "replay");
+  test::ReplayRun replay(file, dir.path() / "replay", {"--slow-raster", "30"});
   EXPECT_EQ(replay.status(), 0) << replay.dump();
   EXPECT_EQ(replay.errors(), std::vector<std::string>{});
 }

@@ -128,7 +128,10 @@ bool App::setUp(const GameConfig& game) {
     return renderer_->readPixels(x, y, w, h, rgba);
   };
   engine_->renderObjects = [this](const std::vector<const GameObject*>& objects, Vec2 centre, float ppu, int w, int h,
-                                  Image& out) { return renderer_->renderObjects(*engine_, objects, centre, ppu, w, h, out); };
+                                  Image& out) {
+    if (options_.headless) engine_->sprites.waitIdle();  // the same photo on any machine, as for `draw`
+    return renderer_->renderObjects(*engine_, objects, centre, ppu, w, h, out);
+  };
   syncScreenSize();
   engine_->scenes.setPixelsPerUnit(engine_->screenSize().x / 10.24f);
   const std::string first = options_.scene.empty() ? game.firstScene : options_.scene;
@@ -212,6 +215,9 @@ void App::showHeld() {
 }
 
 void App::draw() {
+  // A picture a headless run has asked for is in what it captures, however busy the machine: the
+  // same run gives the same screenshot.
+  if (options_.headless) engine_->sprites.waitIdle();
   renderer_->render(*engine_, true);
   held_ = 0;
 }
