@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "support/TestEngine.h"
+#include "support/FileBytes.h"
 
 namespace {
 
@@ -46,8 +47,7 @@ TEST(AppLifecycle, TheFilterSavesFromAnotherThreadWhileTheGameWritesTheStore) {
   ui.join();
   fs::remove(e.dir() / "settings.json");
   send(life, SDL_APP_WILLENTERBACKGROUND);  // the save that now works
-  std::ifstream in(e.dir() / "settings.json");
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string text = test::readBytes(e.dir() / "settings.json");
   for (int i = 0; i < kKeys; ++i) {
     ASSERT_EQ(e->store.getInt("key" + std::to_string(i)), i);
     ASSERT_NE(text.find("\"key" + std::to_string(i) + "\": " + std::to_string(i)), std::string::npos) << i;

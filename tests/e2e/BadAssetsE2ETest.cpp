@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "support/GameRun.h"
+#include "support/FileBytes.h"
 
 namespace fs = std::filesystem;
 
@@ -33,8 +34,7 @@ class BadAssetsE2E : public ::testing::Test {
   // The screenshot of a run of runMainMenu, as bytes.
   std::string shotBytes(const test::GameRun& run) const {
     EXPECT_EQ(run.status(), 0) << run.dump();
-    std::ifstream in(dir_.path() / "shot.png", std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return test::readBytes(dir_.path() / "shot.png");
   }
 
   test::TempDir dir_;

@@ -7,6 +7,7 @@
 
 #include "support/GameProcess.h"
 #include "support/GameRun.h"
+#include "support/FileBytes.h"
 
 namespace {
 
@@ -46,11 +47,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 class StopSignalE2E : public ::testing::TestWithParam<int> {};
 
-std::string readText(const std::filesystem::path& p) {
-  std::ifstream in(p);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST_P(StopSignalE2E, HeadlessRunWaitingForInputEndsCleanlyKeepingWhatItSaved) {
   const int sig = GetParam();
   test::TempDir dir;
@@ -62,7 +58,7 @@ TEST_P(StopSignalE2E, HeadlessRunWaitingForInputEndsCleanlyKeepingWhatItSaved) {
   EXPECT_EQ(game.wait(), 128 + sig) << game.output();
   EXPECT_NE(game.output().find(sig == SIGINT ? "Stopped by SIGINT" : "Stopped by SIGTERM"), std::string::npos)
       << game.output();
-  EXPECT_NE(readText(dir.path() / "settings.json").find("\"Saved\": 42"), std::string::npos);
+  EXPECT_NE(test::readBytes(dir.path() / "settings.json").find("\"Saved\": 42"), std::string::npos);
 }
 
 TEST_P(StopSignalE2E, HeadlessRunInALongWaitStopsAtTheNextFrame) {
@@ -74,7 +70,7 @@ TEST_P(StopSignalE2E, HeadlessRunInALongWaitStopsAtTheNextFrame) {
   ASSERT_TRUE(game.readUntil("\"reply\":true,\"line\":1")) << game.output();
   game.signal(sig);
   EXPECT_EQ(game.wait(), 128 + sig) << game.output();
-  EXPECT_NE(readText(dir.path() / "settings.json").find("\"Saved\": 42"), std::string::npos);
+  EXPECT_NE(test::readBytes(dir.path() / "settings.json").find("\"Saved\": 42"), std::string::npos);
 }
 
 TEST_P(StopSignalE2E, WindowedRunEndsCleanly) {

@@ -11,16 +11,12 @@
 #include "support/DessertSteps.h"
 #include "support/GameRun.h"
 #include "support/Script.h"
+#include "support/FileBytes.h"
 
 namespace {
 
 using test::GameRun;
 using test::Script;
-
-std::string bytesOf(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 TEST(DrawChangesE2E, DrawingOnlyChangesShowsWhatDrawingEverythingShows) {
   test::TempDir dir;
@@ -66,9 +62,9 @@ TEST(DrawChangesE2E, DrawingOnlyChangesShowsWhatDrawingEverythingShows) {
   EXPECT_GT(idle["unchangedFrames"].get<int>(), idle["drawnFrames"].get<int>() / 2) << idle;
   for (const char* name : shots) {
     SCOPED_TRACE(name);
-    const std::string a = bytesOf(dir.path() / (std::string("all-") + name + ".png"));
+    const std::string a = test::readBytes(dir.path() / (std::string("all-") + name + ".png"));
     ASSERT_FALSE(a.empty());
-    EXPECT_TRUE(a == bytesOf(dir.path() / (std::string("changes-") + name + ".png")));
+    EXPECT_TRUE(a == test::readBytes(dir.path() / (std::string("changes-") + name + ".png")));
   }
 }
 
