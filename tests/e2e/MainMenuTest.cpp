@@ -77,11 +77,15 @@ TEST(MainMenuE2E, LaterLaunchSkipsTheNoticeAndTheBackKeyOpensTheExitPrompt) {
   const int prompt = s.add(R"({"cmd":"query","object":"ExitPopBg"})");
   const int dark = s.add(R"({"cmd":"query","object":"blackTexture"})");
   const int play = s.add(R"({"cmd":"query","object":"playOfMainPage"})");
-  s.add(R"({"cmd":"key","key":"back"})");  // holding it again opens nothing new
   s.add(R"({"cmd":"screenshot","path":")" + (dir.path() / "exit.png").string() + R"("})");
   s.add(R"({"cmd":"click","handler":"NoButton"})");
   const int closed = s.add(R"({"cmd":"query","object":"ExitPopBg"})");
   const int playBack = s.add(R"({"cmd":"query","object":"rateOfMainPage"})");
+  // Back on the prompt is its No.
+  s.add(R"({"cmd":"key","key":"back"})");
+  s.add(R"({"cmd":"key","key":"back"})");
+  const int closedByBack = s.add(R"({"cmd":"query","object":"ExitPopBg"})");
+  const int rateByBack = s.add(R"({"cmd":"query","object":"rateOfMainPage"})");
   s.add(R"({"cmd":"key","key":"back"})");
   s.add(R"({"cmd":"click","handler":"YesButton"})");
   const int after = s.add(R"({"cmd":"scene"})");
@@ -94,7 +98,9 @@ TEST(MainMenuE2E, LaterLaunchSkipsTheNoticeAndTheBackKeyOpensTheExitPrompt) {
   EXPECT_FALSE(activeInHierarchy(run.reply(play)));
   EXPECT_FALSE(activeInHierarchy(run.reply(closed)));
   EXPECT_TRUE(activeInHierarchy(run.reply(playBack)));
-  EXPECT_EQ(run.logged("Exit Button Pressed"), 2) << run.dump();
+  EXPECT_FALSE(activeInHierarchy(run.reply(closedByBack)));
+  EXPECT_TRUE(activeInHierarchy(run.reply(rateByBack)));
+  EXPECT_EQ(run.logged("Exit Button Pressed"), 3) << run.dump();
   EXPECT_EQ(run.services("device", "quit"), 1);
   EXPECT_TRUE(run.reply(after).is_null()) << "the game went on after Yes";
 }

@@ -120,8 +120,9 @@ json PointerCommands::drag(const CommandArgs& a) {
 
 json PointerCommands::key(const CommandArgs& a) {
   if (a.text("key") != "back") throw CommandError{"only the key \"back\" exists"};
+  const long held = static_cast<long>(a.whole("frames", 1, 600, 1));
   injector().back(true);
-  driver_.frames(1);
+  for (long i = 0; i < held && !driver_.quitting(); ++i) driver_.frames(1);
   injector().back(false);
   driver_.frames(1);
   return true;
