@@ -49,9 +49,19 @@ TEST(MainMenuE2E, FirstLaunchAsksForThePrivacyNoticeAndOkReadiesTheMenuAtOnce) {
   // Consent starts the advertising service once, in the frame of the tap and before any other call.
   EXPECT_EQ(run.services("ads", "initialize"), 1) << run.dump();
   EXPECT_EQ(run.frameOfService("ads", "initialize"), run.frameOfReply(ok));
+  // Set up for children, and every advert asked for without personal data.
+  const json childDirected = {"childDirected=true", "underAgeOfConsent=true", "maxContentRating=G", "personalised=false"};
   std::vector<std::string> calls;
-  for (const auto& o : run.out())
-    if (o.contains("service") && o["service"]["service"] == "ads") calls.push_back(o["service"]["call"]);
+  for (const auto& o : run.out()) {
+    if (!o.contains("service") || o["service"]["service"] != "ads") continue;
+    const json& call = o["service"];
+    calls.push_back(call["call"]);
+    if (call["call"] == "initialize") {
+      EXPECT_EQ(call["args"], childDirected);
+    } else if (call["call"] != "hideBanner") {
+      EXPECT_EQ(call["args"], json{"personalised=false"}) << call.dump();
+    }
+  }
   ASSERT_FALSE(calls.empty());
   EXPECT_EQ(calls.front(), "initialize") << run.dump();
   EXPECT_GE(run.services("ads", "showBanner"), 1);
