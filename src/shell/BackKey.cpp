@@ -1,5 +1,7 @@
 #include "shell/BackKey.h"
 
+#include <utility>
+
 #include "platform/Engine.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "shell/ExitPopUp.h"
