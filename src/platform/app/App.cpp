@@ -180,12 +180,13 @@ bool App::frame(float seconds, bool drawNow) {
   // A headless run has no real time for a photo's save to take: one started last frame is on the
   // disk before this one, so the same script prints the same lines on any machine.
   if (options_.headless) engine_->photos.waitIdle();
+  // A recording's commands for this frame were given before it, as the app events they send were.
+  if (replay_) replay_->beforeFrame(*this);
   // In the background no time passes: tweens, timers, physics and clips stand where they are.
   const bool away = lifecycle_->apply();
   // The player's own looking is not the game's logic: it runs before the clock starts (and not in a held
   // frame, where the game stands still).
   if (autoplaying_ && player_ && !away) player_->beforeFrame(seconds);
-  if (replay_) replay_->beforeFrame(*this);
   // After the player: what it fed is this frame's input. A frame in the background passes no time.
   if (recorder_) recorder_->beginFrame(away ? 0.0f : seconds);
   const auto t0 = Clock::now();
