@@ -244,6 +244,11 @@ int App::autoplayStatus(int status) const {
 
 int App::run(int argc, char** argv, const GameConfig& game) {
   const auto started = std::chrono::steady_clock::now();
+#ifdef __ANDROID__
+  // Android throws stderr away; logcat is the console there. Elsewhere SDL's log is stderr itself,
+  // where the console already is: every line would show twice, and beside the driver's protocol.
+  setPlatformLog(sdlLog);
+#endif
   std::string error;
   if (!parseOptions(argc, argv, options_, error)) {
     std::fprintf(stderr, "%s\n%s", error.c_str(), usageText());
