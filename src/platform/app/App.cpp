@@ -109,6 +109,7 @@ bool App::setUp(const GameConfig& game) {
   engine_->sprites.setSlowness(std::chrono::milliseconds(options_.slowRasterMs));
   engine_->sprites.setDiskCache(userCacheDir(dataDir, explicitData));
   engine_->device.setLinksEnabled(!options_.headless);
+  engine_->device.setVibrator(!options_.headless);
   if (options_.network == "online") engine_->device.forceReachability(false, true);
   if (options_.network == "offline") engine_->device.forceReachability(false, false);
   // Headless runs are reproducible: online unless told otherwise.
