@@ -185,6 +185,7 @@ bool App::frame(float seconds, bool drawNow) {
   if (replay_) replay_->beforeFrame(*this);
   // In the background no time passes: tweens, timers, physics and clips stand where they are.
   const bool away = lifecycle_->apply();
+  applyDeviceNews();
   // The player's own looking is not the game's logic: it runs before the clock starts (and not in a held
   // frame, where the game stands still).
   if (autoplaying_ && player_ && !away) player_->beforeFrame(seconds);
@@ -216,7 +217,24 @@ void App::showHeld() {
   if (stats_.heldMs.size() < 1000000) stats_.heldMs.push_back(ms(t0, std::chrono::steady_clock::now()));
 }
 
+void App::applyDeviceNews() {
+  // A window's news is the device's, which its replay must hear too; the driver records its own commands.
+  auto note = [this](const char* event) {
+    if (recorder_ && !options_.headless) recorder_->note({{"cmd", {{"cmd", "app"}, {"event", event}}}});
+  };
+  if (lifecycle_->takeLowMemory()) {
+    note("lowMemory");
+    renderer_->freeUnseen(*engine_);
+  }
+  if (lifecycle_->takeRenderReset()) {
+    note("renderReset");
+    renderer_->deviceLost(*engine_);
+  }
+}
+
 void App::draw() {
+  // A device's news since the last frame comes before anything is drawn with what it took away.
+  applyDeviceNews();
   // A picture a headless run has asked for is in what it captures, however busy the machine: the
   // same run gives the same screenshot.
   if (options_.headless) engine_->sprites.waitIdle();
@@ -328,8 +346,6 @@ void App::handleEvent(const void* raw) {
           e.window.event == SDL_WINDOWEVENT_RESTORED)
         renderer_->invalidate();
       return;
-    case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET: renderer_->invalidate(); return;
     default: break;
   }
   int winW = 1, winH = 1;
