@@ -40,35 +40,34 @@ std::vector<uint8_t> crop(const eng::Image& image, int x0, int y0, int x1, int y
 // Where a scene shows what a lost device takes: sprites, text, pixel textures.
 struct Shown {
   const char* name;
-  void (*build)(Script&);
+  Script (*build)();
 };
 
 const Shown kShown[] = {
     {"the main menu under the privacy notice's text",
-     [](Script& s) {
+     [] {
+       Script s;
        s.add(R"({"cmd":"load","scene":"MainMenu"})");
        s.add(wait(1.0f));
+       return s;
      }},
     {"the roll-making sheet with syrup painted on its canvas",
-     [](Script& s) {
+     [] {
+       Script s;
        s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
        s.add(R"({"cmd":"load","scene":"RollMakingScene"})");
        s.add(wait(1.0f));
        s.add(click("SyrupBtn", 0));
        s.add(wait(0.5f));
        test::paint(s, 3);
+       return s;
      }},
     {"a photo of the dessert in the final decoration's frame",
-     [](Script& s) {
-       s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
-       s.add(R"({"cmd":"load","scene":"FinalDecorationScene"})");
-       s.add(wait(0.5f));
-       s.add(click("DecorationButton", 1));
-       s.add(click("DoneBtnPress"));
-       s.add(click("FinalDoneButtonPress"));
-       s.add(wait(1.0f));
+     [] {
+       Script s = test::eatingPhase();
        s.add(click("TakePhoto"));
        s.add(wait(1.3f));
+       return s;
      }},
 };
 
@@ -79,8 +78,7 @@ TEST(DeviceEventsE2E, ARenderDeviceResetKeepsTheScreenAsItWas) {
     for (const auto& mode : modes) {
       SCOPED_TRACE(std::string(shown.name) + (mode.size() > 1 ? ", drawing changes" : ""));
       test::TempDir dir;
-      Script s;
-      shown.build(s);
+      Script s = shown.build();
       // Nothing moves from here on, so every screen below must be the very same pixels.
       s.add(R"({"cmd":"global","name":"timeScale","float":0})");
       s.add(R"({"cmd":"wait","frames":2})");
