@@ -6,6 +6,7 @@
 // for the player; the console hears of it once, however many pulses follow.
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace eng {
