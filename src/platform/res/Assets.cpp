@@ -3,7 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <filesystem>
+#include <mutex>
+#include <optional>
+
+#include "platform/core/Log.h"
+#include "platform/res/AssetIndex.h"
 
 namespace eng {
 namespace {
@@ -13,11 +17,51 @@ std::string& rootRef() {
   return r;
 }
 
+// The root's index, read when first needed (a listing, or the start); any thread may list.
+std::mutex& indexMutex() {
+  static std::mutex m;
+  return m;
+}
+std::optional<AssetIndex>& indexRef() {
+  static std::optional<AssetIndex> index;
+  return index;
+}
+
+bool opens(const std::string& path) {
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  if (!rw) return false;
+  SDL_RWclose(rw);
+  return true;
+}
+
+// Holding indexMutex.
+AssetIndex& loadedIndex() {
+  std::optional<AssetIndex>& index = indexRef();
+  if (index) return *index;
+  const std::string file = rootRef() + AssetIndex::kFileName;
+  std::string text;
+  if (Assets::read(AssetIndex::kFileName, text)) {
+    index = AssetIndex::parse(text, file);
+  } else {
+    logError("Asset index " + file + " is missing or unreadable: no folder lists any file");
+    index.emplace();
+  }
+  return *index;
+}
+
+std::string stem(const std::string& path, const std::string& extension) {
+  const size_t slash = path.rfind('/');
+  const size_t from = slash == std::string::npos ? 0 : slash + 1;
+  return path.substr(from, path.size() - from - extension.size());
+}
+
 }  // namespace
 
 void Assets::setRoot(std::string root) {
   if (!root.empty() && root.back() != '/') root += '/';
+  const std::lock_guard lock(indexMutex());
   rootRef() = std::move(root);
+  indexRef().reset();
 }
 
 void Assets::findRoot() {
@@ -27,18 +71,16 @@ void Assets::findRoot() {
     candidates.push_back(std::string(base) + "assets");
     SDL_free(base);
   }
-#ifdef RT_SOURCE_ASSETS
-  candidates.emplace_back(RT_SOURCE_ASSETS);
-#endif
-  for (const auto& c : candidates) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(c + "/scenes", ec)) {
-      setRoot(c);
-      return;
-    }
-  }
-  // On Android the APK's assets are the root: relative paths reach them.
-  setRoot("");
+  // An APK's assets are reached by relative paths.
+  candidates.emplace_back("");
+  // Opening the index is a file read, which an APK allows; checking for a folder is not.
+  const auto held = std::find_if(candidates.begin(), candidates.end(), [](const std::string& c) {
+    return opens((c.empty() ? c : c + "/") + AssetIndex::kFileName);
+  });
+  // Without an index anywhere, the first place asked for is the likeliest to hold the assets.
+  setRoot(held != candidates.end() ? *held : candidates.front());
+  const std::lock_guard lock(indexMutex());
+  loadedIndex();
 }
 
 const std::string& Assets::root() { return rootRef(); }
@@ -61,18 +103,22 @@ bool Assets::read(const std::string& relativePath, std::string& out) {
 
 bool Assets::exists(const std::string& relativePath) {
   if (relativePath.find("..") != std::string::npos) return false;
-  SDL_RWops* rw = SDL_RWFromFile((rootRef() + relativePath).c_str(), "rb");
-  if (!rw) return false;
-  SDL_RWclose(rw);
-  return true;
+  return opens(rootRef() + relativePath);
 }
 
 std::vector<std::string> Assets::list(const std::string& folder, const std::string& extension) {
+  const std::lock_guard lock(indexMutex());
+  AssetIndex& index = loadedIndex();
   std::vector<std::string> out;
-  std::error_code ec;
-  for (auto it = std::filesystem::directory_iterator(rootRef() + folder, ec);
-       !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
-    if (it->path().extension() == extension) out.push_back(it->path().stem().string());
+  for (const std::string& path : index.files(folder, extension)) {
+    if (exists(path)) {
+      out.push_back(stem(path, extension));
+      continue;
+    }
+    logError("Asset index " + rootRef() + AssetIndex::kFileName + " names " + path + ", but " + rootRef() + path +
+             " is missing");
+    index.forget(path);
+  }
   std::sort(out.begin(), out.end());
   return out;
 }
