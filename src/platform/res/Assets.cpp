@@ -12,6 +12,9 @@
 namespace eng {
 namespace {
 
+// No asset comes near this; a folder in a file's place gives a size near 2^63, and the read fails.
+constexpr Sint64 kLargestAsset = Sint64{256} << 20;
+
 std::string& rootRef() {
   static std::string r = "assets/";
   return r;
@@ -90,7 +93,7 @@ bool Assets::read(const std::string& relativePath, std::string& out) {
   SDL_RWops* rw = SDL_RWFromFile((rootRef() + relativePath).c_str(), "rb");
   if (!rw) return false;
   const Sint64 size = SDL_RWsize(rw);
-  if (size < 0) {
+  if (size < 0 || size > kLargestAsset) {
     SDL_RWclose(rw);
     return false;
   }
