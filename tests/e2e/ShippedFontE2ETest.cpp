@@ -2,7 +2,6 @@
 // missing or damaged font is one console error while the game plays on without text.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -30,21 +29,6 @@ Script noticeThenPlay(const fs::path& shot, int& played) {
   return s;
 }
 
-// The game's own assets in `dir` with the font file changed by `damage`, for the runs after it.
-class FontChanged {
- public:
-  FontChanged(const fs::path& dir, const std::function<void(const fs::path&)>& damage) : dir_(dir) {
-    fs::copy(RT_TEST_ASSETS, dir_, fs::copy_options::recursive);
-    damage(dir_ / kFont);
-    setenv("RT_ASSETS", dir_.c_str(), 1);
-  }
-  ~FontChanged() { unsetenv("RT_ASSETS"); }
-  fs::path font() const { return dir_ / kFont; }
-
- private:
-  fs::path dir_;
-};
-
 TEST(ShippedFont, TextDrawsTheSameWithTheSystemFontsHidden) {
   test::Sandbox sandbox;
   sandbox.hiddenFonts();
@@ -63,8 +47,10 @@ TEST(ShippedFont, TextDrawsTheSameWithTheSystemFontsHidden) {
   ASSERT_FALSE(shot.empty());
   EXPECT_EQ(shot, test::readBytes(dir.path() / "usual.png"));
   // And there was text to lose: without the font the notice looks otherwise.
-  const FontChanged without(dir.path() / "assets", [](const fs::path& f) { fs::remove(f); });
-  const GameRun blank(noticeThenPlay(dir.path() / "blank.png", played).text(), dir.path() / "blank");
+  test::Sandbox without;
+  fs::remove(without.copyAssets(dir.path() / "assets") / kFont);
+  const GameRun blank(noticeThenPlay(dir.path() / "blank.png", played).text(), dir.path() / "blank", {},
+                      test::GameProcess::kDefaultLimit, without.launcher());
   EXPECT_EQ(blank.status(), 0);
   EXPECT_NE(shot, test::readBytes(dir.path() / "blank.png"));
 }
@@ -94,13 +80,16 @@ class FaultyFont : public ::testing::TestWithParam<Faulty> {};
 TEST_P(FaultyFont, IsOneConsoleErrorNamingItAndTheGamePlaysOn) {
   const Faulty& f = GetParam();
   test::TempDir dir;
-  const FontChanged assets(dir.path() / "assets", f.damage);
+  test::Sandbox assets;
+  const fs::path font = assets.copyAssets(dir.path() / "assets") / kFont;
+  f.damage(font);
   int played = 0;
-  const GameRun run(noticeThenPlay(dir.path() / "shot.png", played).text(), dir.path() / "data");
+  const GameRun run(noticeThenPlay(dir.path() / "shot.png", played).text(), dir.path() / "data", {},
+                    test::GameProcess::kDefaultLimit, assets.launcher());
   EXPECT_EQ(run.status(), 0) << run.dump().substr(0, 4000);
   EXPECT_EQ(run.reply(played), true) << run.error(played);
   EXPECT_EQ(run.logged("", "error"), 1) << run.dump().substr(0, 4000);
-  EXPECT_EQ(run.logged("Font " + assets.font().string() + " " + f.error, "error"), 1) << run.dump().substr(0, 4000);
+  EXPECT_EQ(run.logged("Font " + font.string() + " " + f.error, "error"), 1) << run.dump().substr(0, 4000);
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedFont, FaultyFont, ::testing::ValuesIn(kFaulty),

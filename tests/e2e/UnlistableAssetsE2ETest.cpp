@@ -1,19 +1,23 @@
 // The game on assets it can read by name but not list, as an APK's: every scene plays through to
 // the next one with the built-in player, and the card game deals its twelve cards, knowing its
-// pictures from the asset index alone.
+// pictures from the asset index alone; a damaged index is reported and the game plays on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/res/Assets.h"
+#include "support/FileBytes.h"
 #include "support/GameRun.h"
 #include "support/Sandbox.h"
 #include "support/Script.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using test::GameRun;
 using test::Script;
 
@@ -48,13 +52,17 @@ const Played kScenes[] = {
 
 class UnlistableAssets : public ::testing::Test {
  protected:
-  void SetUp() override {
-    sandbox_.unlistableAssets(dir_.path() / "assets");
+  void SetUp() override { makeAssets([](const fs::path&) {}); }
+  // The assets changed by `change`, then made unlistable.
+  void makeAssets(const std::function<void(const fs::path&)>& change) {
+    change(sandbox_.copyAssets(dir_.path() / "assets"));
+    sandbox_.unlistableAssets();
     if (const std::string why = sandbox_.unavailable(); !why.empty()) GTEST_SKIP() << why;
   }
   GameRun run(const Script& s) const {
     return GameRun(s.text(), dir_.path() / "data", {}, std::chrono::minutes(5), sandbox_.launcher());
   }
+  std::string assets() const { return (dir_.path() / "assets").string(); }
 
   test::TempDir dir_;
   test::Sandbox sandbox_;
@@ -107,5 +115,58 @@ TEST_F(UnlistableAssets, TheCardGameDealsSixPicturesTwiceFromTheIndex) {
   }
   EXPECT_EQ(r.logged("", "error"), 0) << r.dump().substr(0, 4000);
 }
+
+struct DamagedIndex {
+  const char* name;
+  std::function<void(const fs::path&)> damage;
+  std::vector<std::string> errors;  // "@" stands for the asset copy
+};
+
+void PrintTo(const DamagedIndex& d, std::ostream* os) { *os << d.name; }
+
+const DamagedIndex kDamaged[] = {
+    {"Missing",
+     [](const fs::path& a) { fs::remove(a / "index.txt"); },
+     {"Asset index @/index.txt is missing or unreadable: no folder lists any file",
+      "CardsMatch: sprites/CardsMatchMiniGame/Cards holds 0 pictures, twelve are needed; no cards are dealt"}},
+    {"NotAnIndex",
+     [](const fs::path& a) { test::writeBytes(a / "index.txt", "<html>\nsprites/CardsMatchMiniGame/Cards/Card01Apple.svg\n"); },
+     {"Asset index @/index.txt is not an asset index (its first line is not \"# Rolled Treats asset index 1\"): no "
+      "folder lists any file",
+      "CardsMatch: sprites/CardsMatchMiniGame/Cards holds 0 pictures, twelve are needed; no cards are dealt"}},
+    {"NamesAMissingCard",
+     [](const fs::path& a) { fs::remove(a / "sprites/CardsMatchMiniGame/Cards/Card07Heart.svg"); },
+     {"Asset index @/index.txt names sprites/CardsMatchMiniGame/Cards/Card07Heart.svg, but "
+      "@/sprites/CardsMatchMiniGame/Cards/Card07Heart.svg is missing",
+      "CardsMatch: sprites/CardsMatchMiniGame/Cards holds 11 pictures, twelve are needed; no cards are dealt"}},
+};
+
+class ADamagedIndex : public UnlistableAssets, public ::testing::WithParamInterface<DamagedIndex> {
+ protected:
+  void SetUp() override { makeAssets(GetParam().damage); }
+};
+
+TEST_P(ADamagedIndex, IsReportedNamingItAndTheGamePlaysOn) {
+  Script s;
+  s.add(R"({"cmd":"load","scene":"CardsMatchMiniGame"})");
+  s.add(R"({"cmd":"wait","seconds":1})");
+  s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
+  s.add(R"({"cmd":"load","scene":"MainMenu"})");
+  const int played = s.add(R"({"cmd":"autoplay","scene":true,"timeout":60})");
+  const GameRun r = run(s);
+  EXPECT_EQ(r.status(), 0) << r.dump().substr(0, 4000);
+  EXPECT_EQ(r.reply(played), true) << r.error(played);
+  std::vector<std::string> expected, errors;
+  for (std::string e : GetParam().errors) {
+    for (size_t at; (at = e.find('@')) != std::string::npos;) e.replace(at, 1, assets());
+    expected.push_back(e);
+  }
+  for (const auto& j : r.out())
+    if (j.contains("log") && j["log"]["level"] == "error") errors.push_back(j["log"]["text"]);
+  EXPECT_EQ(errors, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Unlistable, ADamagedIndex, ::testing::ValuesIn(kDamaged),
+                         [](const ::testing::TestParamInfo<DamagedIndex>& p) { return std::string(p.param.name); });
 
 }  // namespace

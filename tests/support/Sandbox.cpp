@@ -59,15 +59,21 @@ void makeListable(const fs::path& dir) {
 }  // namespace
 
 Sandbox::~Sandbox() {
-  if (!assets_.empty()) makeListable(assets_);
+  if (unlistable_) makeListable(assets_);
 }
 
-void Sandbox::unlistableAssets(const fs::path& dir) {
+const fs::path& Sandbox::copyAssets(const fs::path& dir) {
   assets_ = dir;
   fs::copy(RT_TEST_ASSETS, assets_, fs::copy_options::recursive);
+  return assets_;
+}
+
+void Sandbox::unlistableAssets() {
+  unlistable_ = true;
   std::vector<fs::path> folders = {assets_};
   for (const auto& entry : fs::recursive_directory_iterator(assets_))
     if (entry.is_directory()) folders.push_back(entry.path());
+    else if (probeFile_.empty()) probeFile_ = entry.path();
   // Entering a folder and opening a file in it by name needs only the search permission.
   for (const fs::path& f : folders) fs::permissions(f, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
 }
@@ -87,17 +93,16 @@ std::vector<std::string> Sandbox::launcher() const {
                        "hide-fonts"});
   }
   // Root lists any folder through these capabilities, whatever its permissions say.
-  if (!assets_.empty() && geteuid() == 0)
+  if (unlistable_ && geteuid() == 0)
     l.insert(l.end(), {"/usr/bin/setpriv", "--inh-caps=-all", "--bounding-set=-dac_override,-dac_read_search", "--"});
   return l;
 }
 
 std::string Sandbox::unavailable() const {
   std::string probe;
-  if (!assets_.empty()) {
-    const std::string a = assets_.string();
-    probe += "if ls '" + a + "/scenes' >/dev/null 2>&1; then echo 'its asset folders can still be listed'; exit 1; fi; " +
-             "cat '" + a + "/index.txt' >/dev/null || exit 1; ";
+  if (unlistable_) {
+    probe += "if ls '" + assets_.string() + "' >/dev/null 2>&1; then echo 'its asset folders can still be listed'; exit 1; fi; " +
+             "cat '" + probeFile_.string() + "' >/dev/null || exit 1; ";
   }
   if (hideFonts_)
     probe += "if [ -n \"$(ls -A /usr/share/fonts 2>/dev/null)\" ]; then echo '/usr/share/fonts still shows'; exit 1; fi; ";

@@ -17,10 +17,12 @@ class Sandbox {
   Sandbox(const Sandbox&) = delete;
   Sandbox& operator=(const Sandbox&) = delete;
 
-  /// The game reads a copy of the built assets in `dir` (RT_ASSETS) whose folders cannot be listed:
-  /// only their owner may open them, without read permission, and the game runs without the
-  /// capabilities that would let root list them anyway.
-  void unlistableAssets(const std::filesystem::path& dir);
+  /// The game reads a copy of the built assets made in `dir` (through RT_ASSETS): the copy, for the
+  /// test to change.
+  const std::filesystem::path& copyAssets(const std::filesystem::path& dir);
+  /// The copy's folders can no longer be listed: they keep only the permission to be searched, and
+  /// the game runs without the capabilities that would let root list them anyway.
+  void unlistableAssets();
   /// The game sees an empty /usr/share/fonts: a tmpfs mounted there in a mount namespace of its own.
   void hiddenFonts();
 
@@ -30,7 +32,9 @@ class Sandbox {
   std::string unavailable() const;
 
  private:
-  std::filesystem::path assets_;  // the unlistable copy, if any
+  std::filesystem::path assets_;     // the copy, if any
+  std::filesystem::path probeFile_;  // a file of the copy, for unavailable() to open
+  bool unlistable_ = false;
   bool hideFonts_ = false;
 };
 

@@ -68,20 +68,15 @@ void Assets::setRoot(std::string root) {
 }
 
 void Assets::findRoot() {
-  std::vector<std::string> candidates;
-  if (const char* env = SDL_getenv("RT_ASSETS"); env && *env) candidates.emplace_back(env);
-  if (char* base = SDL_GetBasePath()) {
-    candidates.push_back(std::string(base) + "assets");
+  // No folder is looked for: where the assets are is known, and an APK has no folders to look at.
+  std::string root;
+  if (const char* env = SDL_getenv("RT_ASSETS"); env && *env) {
+    root = env;
+  } else if (char* base = SDL_GetBasePath()) {
+    root = std::string(base) + "assets";
     SDL_free(base);
-  }
-  // An APK's assets are reached by relative paths.
-  candidates.emplace_back("");
-  // Opening the index is a file read, which an APK allows; checking for a folder is not.
-  const auto held = std::find_if(candidates.begin(), candidates.end(), [](const std::string& c) {
-    return opens((c.empty() ? c : c + "/") + AssetIndex::kFileName);
-  });
-  // Without an index anywhere, the first place asked for is the likeliest to hold the assets.
-  setRoot(held != candidates.end() ? *held : candidates.front());
+  }  // else Android, which has no base path: the APK's assets are reached by relative paths
+  setRoot(root);
   const std::lock_guard lock(indexMutex());
   loadedIndex();
 }

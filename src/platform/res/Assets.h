@@ -12,9 +12,9 @@ class Assets {
  public:
   /// Sets the asset root (a folder; a trailing '/' is added); its index is read when first needed.
   static void setRoot(std::string root);
-  /// Picks the first root that holds an asset index: $RT_ASSETS, then "assets" beside the
-  /// executable, then the APK's own assets; reads the index at once, so that a missing or damaged
-  /// one is reported at start.
+  /// Sets the game's root: $RT_ASSETS when set, else "assets" beside the executable, or the APK's
+  /// own assets on Android; reads its index at once, so that a missing or damaged one is reported
+  /// at start.
   static void findRoot();
   static const std::string& root();
   /// Whole file as bytes; false when missing or unreadable.
