@@ -90,8 +90,10 @@ struct Renderer::Impl {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Surface* target = nullptr;
+  enum class FontState { Unread, Read, Unusable };  // Unusable has been reported, once
+  static constexpr const char* kFontFile = "fonts/Comfortaa-Bold.ttf";
   std::string fontData;
-  bool fontMissingReported = false;
+  FontState fontState = FontState::Unread;
   std::unordered_map<int, TTF_Font*> fonts;
   std::unordered_map<std::string, TextEntry> texts;
   uint64_t frame = 0;
@@ -120,23 +122,23 @@ struct Renderer::Impl {
 
   TTF_Font* font(int px) {
     if (auto it = fonts.find(px); it != fonts.end()) return it->second;
-    if (fontData.empty()) {
-      if (!Assets::read("fonts/Comfortaa-Bold.ttf", fontData)) {
-        SDL_RWops* rw = SDL_RWFromFile("/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf", "rb");
-        if (rw) {
-          fontData.resize(static_cast<size_t>(SDL_RWsize(rw)));
-          SDL_RWread(rw, fontData.data(), 1, fontData.size());
-          SDL_RWclose(rw);
-        }
-      }
-      if (fontData.empty()) {
-        if (!fontMissingReported) logError("Font Comfortaa-Bold.ttf not found (assets/fonts or fonts-comfortaa); text is not drawn");
-        fontMissingReported = true;
+    if (fontState == FontState::Unusable) return nullptr;
+    const std::string file = Assets::root() + kFontFile;
+    if (fontState == FontState::Unread) {
+      // The font ships with the game: no system font is looked for, so text looks the same everywhere.
+      fontState = Assets::read(kFontFile, fontData) && !fontData.empty() ? FontState::Read : FontState::Unusable;
+      if (fontState == FontState::Unusable) {
+        logError("Font " + file + " is missing or unreadable: text is not drawn");
         return nullptr;
       }
     }
     TTF_Font* f = TTF_OpenFontRW(SDL_RWFromConstMem(fontData.data(), static_cast<int>(fontData.size())), 1, px);
-    if (f) fonts[px] = f;
+    if (!f) {
+      logError("Font " + file + " cannot be used (" + TTF_GetError() + "): text is not drawn");
+      fontState = FontState::Unusable;
+      return nullptr;
+    }
+    fonts[px] = f;
     return f;
   }
 
