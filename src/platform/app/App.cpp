@@ -6,12 +6,14 @@
 #include <malloc.h>
 #endif
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 
 #include "platform/Engine.h"
 #include "platform/app/AppLifecycle.h"
@@ -134,6 +136,9 @@ bool App::setUp(const GameConfig& game) {
     return renderer_->renderObjects(*engine_, objects, centre, ppu, w, h, out);
   };
   syncScreenSize();
+  const int* inset = options_.safeArea;
+  engine_->setSafeArea({static_cast<float>(inset[0]), static_cast<float>(inset[1]), static_cast<float>(inset[2]),
+                        static_cast<float>(inset[3])});
   engine_->scenes.setPixelsPerUnit(engine_->screenSize().x / 10.24f);
   const std::string first = options_.scene.empty() ? game.firstScene : options_.scene;
   const bool splash = !game.splashPrefab.empty() && options_.scene.empty();
@@ -143,9 +148,11 @@ bool App::setUp(const GameConfig& game) {
   if (!options_.record.empty()) {
     const auto& st = engine_->store;
     recorder_ = std::make_unique<InputRecorder>(options_.record);
-    recorder_->start(*engine_, {game.version, cfg.seed, engine_->screenSize(), first, splash,
-                                engine_->device.reachability() != Reachability::NotReachable, 1.0f / 60.0f,
-                                static_cast<int64_t>(std::time(nullptr)), dataDir.string(), st.ints(), st.floats()});
+    RecordingHeader header{game.version, cfg.seed, engine_->screenSize(), {}, first, splash,
+                           engine_->device.reachability() != Reachability::NotReachable, 1.0f / 60.0f,
+                           static_cast<int64_t>(std::time(nullptr)), dataDir.string(), st.ints(), st.floats()};
+    std::copy(std::begin(options_.safeArea), std::end(options_.safeArea), header.safeArea);
+    recorder_->start(*engine_, header);
   }
   if (!engine_->scenes.loadNow(first)) return false;
   // The first scene's pictures are being made meanwhile; its first frame waits only for those it

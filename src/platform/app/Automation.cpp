@@ -95,6 +95,7 @@ void Automation::addCommands() {
   commands_["network"] = commandOf(this, &Automation::network);
   commands_["autoplay"] = commandOf(this, &Automation::autoplay);
   commands_["app"] = commandOf(this, &Automation::app);
+  commands_["resize"] = commandOf(this, &Automation::resize);
   commands_["quit"] = [this](const CommandArgs&) {
     quit_ = true;
     return json(true);
@@ -266,8 +267,24 @@ json Automation::screenshot(const CommandArgs& a) {
   // Drawing may make pictures the frames after it find ready: a replay draws here too.
   if (InputRecorder* r = app_.recorder()) r->note({{"draw", true}});
   app_.draw();
-  if (!app_.renderer().screenshot(path)) throw CommandError{"could not write " + path};
+  if (!app_.renderer().screenshot(path, engine().screenSize())) throw CommandError{"could not write " + path};
   return true;
+}
+
+json Automation::resize(const CommandArgs& a) {
+  const Vec2 size = a.point("size");
+  const Vec2 most = app_.renderer().outputSize();
+  const bool whole = size.x == std::floor(size.x) && size.y == std::floor(size.y);
+  if (!whole || size.x < 64 || size.y < 64 || size.x > 8192 || size.y > 8192)
+    throw CommandError{"\"size\" should be [W,H], whole pixels, each 64 to 8192"};
+  // The offscreen screen is made once, at the start: a window's resize is played within it.
+  if (size.x > most.x || size.y > most.y)
+    throw CommandError{"\"size\" should fit the " + std::to_string(std::lround(most.x)) + "x" +
+                       std::to_string(std::lround(most.y)) + " screen the run started with"};
+  engine().setScreenSize(size);
+  app_.renderer().invalidate();
+  frames(1);
+  return json::array({size.x, size.y});
 }
 
 json Automation::stats(const CommandArgs& a) {

@@ -1,5 +1,6 @@
 #include "platform/replay/RecordingFormat.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -61,12 +62,15 @@ RecordingFormat::Line RecordingFormat::headerJson(const RecordingHeader& h) {
   Line ints = Line::object(), floats = Line::object();
   for (const auto& [k, v] : h.ints) ints[k] = v;
   for (const auto& [k, v] : h.floats) floats[k] = number(v);
-  return Line{{"recording", kMarker},   {"format", kFormat},
-              {"version", h.version},   {"seed", h.seed},
-              {"size", Line::array({std::lround(h.size.x), std::lround(h.size.y)})}, {"scene", h.scene},
-              {"splash", h.splash},     {"online", h.online},
-              {"dt", number(h.dt)},     {"clock", h.clock},
-              {"data", h.dataFolder},   {"settings", {{"ints", ints}, {"floats", floats}}}};
+  Line line{{"recording", kMarker}, {"format", kFormat}, {"version", h.version}, {"seed", h.seed},
+            {"size", Line::array({std::lround(h.size.x), std::lround(h.size.y)})}};
+  const int* a = h.safeArea;
+  if (a[0] || a[1] || a[2] || a[3]) line["safeArea"] = Line::array({a[0], a[1], a[2], a[3]});
+  const Line rest{{"scene", h.scene},       {"splash", h.splash}, {"online", h.online},
+                  {"dt", number(h.dt)},     {"clock", h.clock},   {"data", h.dataFolder},
+                  {"settings", {{"ints", ints}, {"floats", floats}}}};
+  for (const auto& [k, v] : rest.items()) line[k] = v;
+  return line;
 }
 
 std::optional<RecordingHeader> RecordingFormat::header(const json& j, std::string& error) {
@@ -89,6 +93,11 @@ std::optional<RecordingHeader> RecordingFormat::header(const json& j, std::strin
   const auto size = pointOf(j.value("size", json()));
   want("size", size && size->x >= 64 && size->y >= 64 && size->x <= 8192 && size->y <= 8192,
        "[W,H], each 64 to 8192");
+  const json& insets = j.value("safeArea", json::array({0, 0, 0, 0}));
+  const bool insetsOk = insets.is_array() && insets.size() == 4 && std::all_of(insets.begin(), insets.end(), [](const json& v) {
+    return v.is_number_integer() && v.get<int64_t>() >= 0 && v.get<int64_t>() <= 8192;
+  });
+  want("safeArea", insetsOk, "[TOP,RIGHT,BOTTOM,LEFT], each 0 to 8192");
   want("scene", j.contains("scene") && j["scene"].is_string(), "a string");
   want("splash", j.contains("splash") && j["splash"].is_boolean(), "true or false");
   want("online", j.contains("online") && j["online"].is_boolean(), "true or false");
@@ -112,6 +121,7 @@ std::optional<RecordingHeader> RecordingFormat::header(const json& j, std::strin
   h.version = j["version"];
   h.seed = j["seed"];
   h.size = *size;
+  for (int i = 0; i < 4; ++i) h.safeArea[i] = insets[i].get<int>();
   h.scene = j["scene"];
   h.splash = j["splash"];
   h.online = j["online"];

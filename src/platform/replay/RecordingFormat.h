@@ -23,6 +23,7 @@ struct RecordingHeader {
   std::string version;      // the game's version
   uint64_t seed = 1;
   Vec2 size;                // the screen in pixels at the start
+  int safeArea[4] = {0, 0, 0, 0};  // its insets in pixels: top, right, bottom, left (written when any is set)
   std::string scene;        // the first scene
   bool splash = true;       // the splash over it
   bool online = true;       // internet reachability as the game saw it
