@@ -93,6 +93,9 @@ set(SDL2TTF_SAMPLES OFF CACHE BOOL "")
 set(SDL2TTF_INSTALL OFF CACHE BOOL "")
 
 FetchContent_MakeAvailable(SDL2 SDL2_image SDL2_mixer SDL2_ttf)
+# HarfBuzz 2.9.1 turns some warnings into errors for its own developers; clang 16 and later (the
+# NDK's included) widened one of them, -Wcast-function-type, to casts that HarfBuzz makes.
+target_compile_definitions(harfbuzz PRIVATE HB_NO_PRAGMA_GCC_DIAGNOSTIC_ERROR)
 
 set(BUILD_SHARED_LIBS OFF)
 set(BOX2D_BUILD_UNIT_TESTS OFF CACHE BOOL "")
