@@ -57,8 +57,10 @@ rt_pinned(nlohmann_json FILE json-3.11.2.tar.gz
   URL https://github.com/nlohmann/json/archive/refs/tags/v3.11.2.tar.gz
   SHA256 d69f9deb6a75e2580465c6c4c5111b89c4dc2fa94e3a85fcd2ffcd9a143d9273)
 
-# zstd's and Box2D's CMake files ask for versions that CMake 4 no longer accepts.
+# zstd's CMake file asks for CMake 2.8.12, older than CMake 4 still accepts.
 set(CMAKE_POLICY_VERSION_MINIMUM 3.5)
+# Box2D's option() would otherwise clear BUILD_SHARED_LIBS, with a warning.
+set(CMAKE_POLICY_DEFAULT_CMP0077 NEW)
 
 # SDL and its libraries are shared, as SDL's activity loads them by name; the rest goes into the game.
 set(BUILD_SHARED_LIBS ON)
@@ -95,7 +97,9 @@ set(SDL2TTF_INSTALL OFF CACHE BOOL "")
 FetchContent_MakeAvailable(SDL2 SDL2_image SDL2_mixer SDL2_ttf)
 # HarfBuzz 2.9.1 turns some warnings into errors for its own developers; clang 16 and later (the
 # NDK's included) widened one of them, -Wcast-function-type, to casts that HarfBuzz makes.
-target_compile_definitions(harfbuzz PRIVATE HB_NO_PRAGMA_GCC_DIAGNOSTIC_ERROR)
+if(TARGET harfbuzz)
+  target_compile_definitions(harfbuzz PRIVATE HB_NO_PRAGMA_GCC_DIAGNOSTIC_ERROR)
+endif()
 
 set(BUILD_SHARED_LIBS OFF)
 set(BOX2D_BUILD_UNIT_TESTS OFF CACHE BOOL "")
