@@ -62,37 +62,33 @@ set(CMAKE_POLICY_VERSION_MINIMUM 3.5)
 # Box2D's option() would otherwise clear BUILD_SHARED_LIBS, with a warning.
 set(CMAKE_POLICY_DEFAULT_CMP0077 NEW)
 
+# rt_defaults(NAME=VALUE ...): the libraries' own build options, unless the command line sets them.
+function(rt_defaults)
+  foreach(option ${ARGN})
+    string(REGEX MATCH "^([^=]+)=(.*)$" matched "${option}")
+    set(${CMAKE_MATCH_1} "${CMAKE_MATCH_2}" CACHE STRING "")
+  endforeach()
+endfunction()
+
 # SDL and its libraries are shared, as SDL's activity loads them by name; the rest goes into the game.
 set(BUILD_SHARED_LIBS ON)
-set(SDL_SHARED ON CACHE BOOL "")
-set(SDL_STATIC OFF CACHE BOOL "")
-set(SDL_TEST OFF CACHE BOOL "")
-set(SDL2_DISABLE_SDL2MAIN ON CACHE BOOL "")
+rt_defaults(SDL_SHARED=ON SDL_STATIC=OFF SDL_TEST=OFF SDL2_DISABLE_SDL2MAIN=ON)
 
 # PNG through stb_image and SVG through nanosvg, both inside SDL2_image, are all the game loads;
 # photos are written as PNG with its built-in miniz. Other formats stay out of what a file can reach.
-set(SDL2IMAGE_VENDORED OFF CACHE BOOL "")
-set(SDL2IMAGE_BACKEND_STB ON CACHE BOOL "")
-set(SDL2IMAGE_SAMPLES OFF CACHE BOOL "")
-set(SDL2IMAGE_INSTALL OFF CACHE BOOL "")
+rt_defaults(SDL2IMAGE_VENDORED=OFF SDL2IMAGE_BACKEND_STB=ON SDL2IMAGE_SAMPLES=OFF SDL2IMAGE_INSTALL=OFF)
 foreach(format AVIF BMP GIF JPG JXL LBM PCX PNM QOI TGA TIF WEBP XCF XPM XV)
-  set(SDL2IMAGE_${format} OFF CACHE BOOL "")
+  rt_defaults(SDL2IMAGE_${format}=OFF)
 endforeach()
 
 # Every sound is synthesised and played as raw samples: no decoder is needed.
-set(SDL2MIXER_VENDORED OFF CACHE BOOL "")
-set(SDL2MIXER_SAMPLES OFF CACHE BOOL "")
-set(SDL2MIXER_INSTALL OFF CACHE BOOL "")
+rt_defaults(SDL2MIXER_VENDORED=OFF SDL2MIXER_SAMPLES=OFF SDL2MIXER_INSTALL=OFF SDL2MIXER_VORBIS=)
 foreach(format CMD FLAC MOD MP3 MIDI OPUS)
-  set(SDL2MIXER_${format} OFF CACHE BOOL "")
+  rt_defaults(SDL2MIXER_${format}=OFF)
 endforeach()
-set(SDL2MIXER_VORBIS "" CACHE STRING "")
 
 # SDL2_ttf with the FreeType and HarfBuzz its release archive carries.
-set(SDL2TTF_VENDORED ON CACHE BOOL "")
-set(SDL2TTF_HARFBUZZ ON CACHE BOOL "")
-set(SDL2TTF_SAMPLES OFF CACHE BOOL "")
-set(SDL2TTF_INSTALL OFF CACHE BOOL "")
+rt_defaults(SDL2TTF_VENDORED=ON SDL2TTF_HARFBUZZ=ON SDL2TTF_SAMPLES=OFF SDL2TTF_INSTALL=OFF)
 
 FetchContent_MakeAvailable(SDL2 SDL2_image SDL2_mixer SDL2_ttf)
 # HarfBuzz 2.9.1 turns some warnings into errors for its own developers; clang 16 and later (the
@@ -102,13 +98,8 @@ if(TARGET harfbuzz)
 endif()
 
 set(BUILD_SHARED_LIBS OFF)
-set(BOX2D_BUILD_UNIT_TESTS OFF CACHE BOOL "")
-set(BOX2D_BUILD_TESTBED OFF CACHE BOOL "")
-set(ZSTD_BUILD_PROGRAMS OFF CACHE BOOL "")
-set(ZSTD_BUILD_TESTS OFF CACHE BOOL "")
-set(ZSTD_BUILD_SHARED OFF CACHE BOOL "")
-set(ZSTD_BUILD_STATIC ON CACHE BOOL "")
-set(JSON_BuildTests OFF CACHE BOOL "")
+rt_defaults(BOX2D_BUILD_UNIT_TESTS=OFF BOX2D_BUILD_TESTBED=OFF JSON_BuildTests=OFF
+            ZSTD_BUILD_PROGRAMS=OFF ZSTD_BUILD_TESTS=OFF ZSTD_BUILD_SHARED=OFF ZSTD_BUILD_STATIC=ON)
 FetchContent_MakeAvailable(box2d zstd nlohmann_json)
 
 if(NOT TARGET box2d::box2d)
