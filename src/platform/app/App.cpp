@@ -40,6 +40,12 @@ std::filesystem::path userDataDir() {
 
 std::filesystem::path userCacheDir(const std::filesystem::path& dataDir, bool explicitData) {
   if (explicitData) return dataDir / "cache" / "sprites";
+#ifdef __ANDROID__
+  // The app's cache folder, beside its files folder (SDL's internal storage): the system may empty
+  // it when space runs low and never puts it in a backup.
+  if (const char* files = SDL_AndroidGetInternalStoragePath())
+    return std::filesystem::path(files).parent_path() / "cache" / "sprites";
+#endif
   if (const char* x = SDL_getenv("XDG_CACHE_HOME"); x && *x) return std::filesystem::path(x) / "rolled-treats" / "sprites";
   if (const char* h = SDL_getenv("HOME"); h && *h) return std::filesystem::path(h) / ".cache" / "rolled-treats" / "sprites";
   return dataDir / "cache" / "sprites";
