@@ -57,12 +57,6 @@ double rssMb() {
 // with replacement characters rather than stopping the run.
 std::string dumped(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
 
-// Commands that change the game other than by input, which a recording keeps as they are
-// (those that only read change nothing when replayed). `load` is kept by loadScene.
-bool changesState(const std::string& cmd) {
-  return cmd == "pref" || cmd == "global" || cmd == "network" || cmd == "app";
-}
-
 // Frames a wait of `seconds` runs (60 a second, rounded).
 int framesOf(double seconds) { return static_cast<int>(std::lround(seconds * 60.0)); }
 
@@ -181,7 +175,10 @@ void Automation::execute(const std::string& line, int lineNo) {
   } else {
     try {
       answer = perform(cmd);
-      if (InputRecorder* r = app_.recorder(); r && changesState(cmd["cmd"])) r->note(json{{"cmd", cmd}});
+      // Every load is kept by loadScene, the monkey's too.
+      const std::string& name = cmd["cmd"].get_ref<const std::string&>();
+      if (InputRecorder* r = app_.recorder(); r && name != "load" && RecordingFormat::keepsCommand(name))
+        r->note(RecordingFormat::commandJson(cmd));
     } catch (const CommandError& err) {
       error = err.message;
     } catch (const nlohmann::json::exception& err) {
@@ -202,7 +199,7 @@ json Automation::perform(const json& cmd) {
 }
 
 void Automation::loadScene(const std::string& scene) {
-  if (InputRecorder* r = app_.recorder()) r->note(json{{"cmd", {{"cmd", "load"}, {"scene", scene}}}});
+  if (InputRecorder* r = app_.recorder()) r->note(RecordingFormat::commandJson({{"cmd", "load"}, {"scene", scene}}));
   engine().scenes.load(scene);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -111,7 +112,9 @@ std::optional<RecordingHeader> RecordingFormat::header(const json& j, std::strin
        "{\"ints\":{...},\"floats\":{...}}");
   if (!error.empty()) return std::nullopt;
   for (const auto& [k, v] : settings["ints"].items()) {
-    if (!want("settings", v.is_number_integer(), "whole numbers under \"ints\"")) return std::nullopt;
+    const bool isInt = v.is_number_integer() && !(v.is_number_unsigned() && v.get<uint64_t>() > INT32_MAX) &&
+                       v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX;
+    if (!want("settings", isInt, "whole numbers of 32 bits under \"ints\"")) return std::nullopt;
     h.ints[k] = v.get<int>();
   }
   for (const auto& [k, v] : settings["floats"].items()) {
@@ -133,6 +136,36 @@ std::optional<RecordingHeader> RecordingFormat::header(const json& j, std::strin
 
 void RecordingFormat::followClock(Engine& engine, const RecordingHeader& h) {
   engine.photos.setClock([&engine, start = h.clock] { return static_cast<std::time_t>(start + engine.time.unscaledTime); });
+}
+
+size_t RecordingFormat::nesting(std::string_view text) {
+  size_t depth = 0, most = 0;
+  bool inString = false, escaped = false;
+  for (const char c : text) {
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      most = std::max(most, ++depth);
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return most;
+}
+
+bool RecordingFormat::keepsCommand(std::string_view name) {
+  return name == "pref" || name == "global" || name == "network" || name == "app" || name == "load";
+}
+
+RecordingFormat::Line RecordingFormat::commandJson(const json& cmd) {
+  Line kept = Line::object();
+  for (const auto& [key, value] : cmd.items())
+    if (!value.is_structured()) kept[key] = value;
+  return Line{{"cmd", std::move(kept)}};
 }
 
 RecordingFormat::Line RecordingFormat::eventJson(const InputEvent& e) {
