@@ -55,6 +55,9 @@ TEST(Options, EveryMalformedCommandLineIsRefusedNamingItsOption) {
       {{"--autoplay", "--desserts", "2x"}, "--desserts"},
       {{"--autoplay", "--first-fruit", "6"}, "--first-fruit"},
       {{"--desserts", "3"}, "--autoplay"},
+      {{"--autoplay", "--autoplay-style", "toddler"}, "--autoplay-style"},
+      {{"--autoplay", "--autoplay-style"}, "--autoplay-style"},
+      {{"--autoplay-style", "child"}, "--autoplay"},
       {{"--record"}, "--record"},
       {{"--replay", ""}, "--replay"},
       {{"--replay", "run.jsonl", "--headless", "--script", "-"}, "--replay"},
@@ -88,6 +91,9 @@ TEST(Options, WellFormedValuesAreTakenWhole) {
   EXPECT_TRUE(o.autoplay);
   EXPECT_EQ(o.desserts, 6);
   EXPECT_EQ(o.firstFruit, 5);
+  EXPECT_EQ(o.autoplayStyle, eng::AutoplayStyle::Aiming);
+  ASSERT_TRUE(parse({"--headless", "--script", "-", "--autoplay-style", "child"}, o, error)) << error;
+  EXPECT_EQ(o.autoplayStyle, eng::AutoplayStyle::Child);
   eng::Options help;
   EXPECT_TRUE(parse({"--headless", "--help"}, help, error)) << error;
   EXPECT_TRUE(help.help);
