@@ -38,7 +38,7 @@ struct Member {
 void PrintTo(const Member& m, std::ostream* os) { *os << m.scene; }
 
 const Member kMembers[] = {
-    {"GrapesMiniGame", "RedGraphes", "BlueGraphes", 63, 50, 3.0f, 0.112f, 0.616f, "Bunch01", "Bunch50", "hideBanner"},
+    {"GrapesMiniGame", "RedGraphes", "BlueGraphes", 96, 50, 3.0f, 0.112f, 0.616f, "Bunch64", "Bunch50", "hideBanner"},
     {"StrawbarryMiniGame", "Strawberry", "", 19, 10, 3.59f, 0.805f, 1.449f, "Strawberry12", "Strawberry03", "showBanner"},
 };
 
