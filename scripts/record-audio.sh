@@ -42,15 +42,14 @@ awk -v total="$total" '
     for (i = 1; i <= n; i++) printf "%s %.3f %.3f\n", sn[i], at[i] + off, (i < n ? at[i + 1] : t) + off
   }' "$work/run.jsonl" > "$work/scenes.txt"
 measure() {  # label, start, end (seconds of audio)
-  local len
+  local len clipped
   len=$(awk -v a="$2" -v b="$3" 'BEGIN { printf "%.3f", b - a }')
   awk -v l="$len" 'BEGIN { exit !(l > 0.05) }' || return 0
-  sox "${raw[@]}" -n trim "$2" "$len" stats 2>&1 | awk -v label="$1" -v len="$len" '
-    /^Pk lev dB/ { pk = $4 } /^RMS lev dB/ { rms = $4 } /^RMS Pk dB/ { rpk = $4 } /^Pk count/ { cnt = $3 }
-    END {
-      clipped = (pk + 0 > -0.01) ? cnt : 0  # samples at full scale: those at the peak, when it is full scale
-      printf "%-24s %7.1f %8s %9s %8s %9s\n", label, len, pk, clipped, rms, rpk
-    }'
+  # Samples at full scale: what the mixer had to clip (or would have, on a louder sum).
+  clipped=$(sox "${raw[@]}" -t raw - trim "$2" "$len" 2> /dev/null | od -An -v -td2 -w2 | awk '$1 >= 32767 || $1 <= -32767 { c++ } END { print c + 0 }')
+  sox "${raw[@]}" -n trim "$2" "$len" stats 2>&1 | awk -v label="$1" -v len="$len" -v clipped="$clipped" '
+    /^Pk lev dB/ { pk = $4 } /^RMS lev dB/ { rms = $4 } /^RMS Pk dB/ { rpk = $4 }
+    END { printf "%-24s %7.1f %8s %9d %8s %9s\n", label, len, pk, clipped, rms, rpk }'
 }
 printf '%-24s %7s %8s %9s %8s %9s\n' "scene" "s" "peak dB" "clipped" "RMS dB" "loudest"
 while read -r name from to; do measure "$name" "$from" "$to"; done < "$work/scenes.txt"
