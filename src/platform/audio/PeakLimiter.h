@@ -15,8 +15,9 @@ class PeakLimiter {
   static constexpr float kCeiling = 0.88f;
   /// Every channel's volume is scaled by this before mixing, so sums rarely reach full scale in the mixer.
   static constexpr float kHeadroom = 0.5f;
-  /// Gain the limiter gives the mix back (+3 dB): the bus ends 3 dB under the clips' own level.
-  static constexpr float kMakeUp = 1.41f;
+  /// Gain the limiter gives the mix back (+4.5 dB): one clip alone never reaches the ceiling, and the
+  /// bus ends 1.5 dB under the clips' own level.
+  static constexpr float kMakeUp = 1.68f;
 
   explicit PeakLimiter(int sampleRate = 44100);
   /// Limits interleaved 16-bit stereo in place.
