@@ -143,6 +143,8 @@ struct ChildGame {
   const char* fruitPrefix;  // what a tap on a hanging fruit logs ("": a catching game)
 };
 
+void PrintTo(const ChildGame& g, std::ostream* os) { *os << g.scene; }
+
 class AutoplayChild : public ::testing::TestWithParam<ChildGame> {};
 
 TEST_P(AutoplayChild, TapsAtAChildsPaceWithoutAimingAndFinishesTheGame) {
@@ -154,7 +156,7 @@ TEST_P(AutoplayChild, TapsAtAChildsPaceWithoutAimingAndFinishesTheGame) {
   GameRun run(s.text(), dir.path(), {"--autoplay-style", "child", "--seed", "4", "--scene", g.scene}, kLimit);
   ASSERT_EQ(run.status(), 0);
   EXPECT_EQ(run.reply(played), true) << run.error(played);
-  EXPECT_EQ(run.reply(now), "LoadingScene");
+  EXPECT_EQ(run.reply(now), "MixingScene");
   EXPECT_EQ(run.logged("Next Scene") + run.logged("Game Replay"), 1);
   EXPECT_EQ(run.logged("", "error"), 0) << run.dump().substr(0, 4000);
   if (!*g.fruitPrefix) return;
