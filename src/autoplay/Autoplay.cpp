@@ -27,7 +27,8 @@ Autoplay::Autoplay(eng::Engine& engine, const eng::AutoplaySettings& settings)
     : engine_(engine), settings_(settings), random_(settings.seed), hand_(engine) {}
 
 std::unique_ptr<ScenePlayer> Autoplay::playerFor(const std::string& scene) {
-  const Seat seat{hand_, random_, (settings_.firstFruit + desserts_) % kFruits, finishScene_};
+  const Seat seat{hand_, random_, (settings_.firstFruit + desserts_) % kFruits, finishScene_,
+                  settings_.style == eng::AutoplayStyle::Child};
   if (scene == "MainMenu") return std::make_unique<MenuPlayer>(seat);
   if (scene == "FruitsSelectionScene") return std::make_unique<SelectionPlayer>(seat);
   if (scene == "AppleMiniGame") return std::make_unique<CatchPlayer>(seat, "Apple");

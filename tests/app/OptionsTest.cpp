@@ -62,6 +62,9 @@ TEST(Options, EveryMalformedCommandLineIsRefusedNamingItsOption) {
       {{"--autoplay", "--desserts", "2x"}, "--desserts"},
       {{"--autoplay", "--first-fruit", "6"}, "--first-fruit"},
       {{"--desserts", "3"}, "--autoplay"},
+      {{"--autoplay", "--autoplay-style", "toddler"}, "--autoplay-style"},
+      {{"--autoplay", "--autoplay-style"}, "--autoplay-style"},
+      {{"--autoplay-style", "child"}, "--autoplay"},
       {{"--record"}, "--record"},
       {{"--replay", ""}, "--replay"},
       {{"--replay", "run.jsonl", "--headless", "--script", "-"}, "--replay"},
@@ -100,6 +103,9 @@ TEST(Options, WellFormedValuesAreTakenWhole) {
   EXPECT_EQ(o.safeArea[1], 8);
   EXPECT_EQ(o.safeArea[2], 0);
   EXPECT_EQ(o.safeArea[3], 8192);
+  EXPECT_EQ(o.autoplayStyle, eng::AutoplayStyle::Aiming);
+  ASSERT_TRUE(parse({"--headless", "--script", "-", "--autoplay-style", "child"}, o, error)) << error;
+  EXPECT_EQ(o.autoplayStyle, eng::AutoplayStyle::Child);
   eng::Options help;
   EXPECT_TRUE(parse({"--headless", "--help"}, help, error)) << error;
   EXPECT_TRUE(help.help);

@@ -261,6 +261,7 @@ AutoPlayer* App::autoPlayer() {
     settings.seed = seed_;
     settings.desserts = options_.desserts;
     settings.firstFruit = options_.firstFruit;
+    settings.style = options_.autoplayStyle;
     player_ = makePlayer_(*engine_, settings);
   }
   return player_.get();

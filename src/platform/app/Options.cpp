@@ -58,6 +58,9 @@ const char* usageText() {
          "                           after another (with --headless no script is needed)\n"
          "  --desserts N             autoplay: quit after N (1 to 1000000) desserts; default endless\n"
          "  --first-fruit N          autoplay: the first dessert's fruit, 0 to 5 (default 0)\n"
+         "  --autoplay-style aiming|child\n"
+         "                           autoplay (and the driver's autoplay command): aiming (default) times its\n"
+         "                           taps; child taps at a young child's pace, unaimed, sometimes beside\n"
          "  --record FILE            write a recording of the run (input, frame times, console) to FILE\n"
          "  --replay FILE            play the recording FILE back headless and compare it as it goes; the seed,\n"
          "                           screen, first scene and settings are the recording's\n"
@@ -104,6 +107,14 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
       if (!value(v)) return false;
       if (!wholeNumber(v, 0, 5, o.firstFruit)) {
         error = "--first-fruit takes a fruit number from 0 to 5";
+        return false;
+      }
+    } else if (a == "--autoplay-style") {
+      if (!value(v)) return false;
+      if (v == "aiming") o.autoplayStyle = AutoplayStyle::Aiming;
+      else if (v == "child") o.autoplayStyle = AutoplayStyle::Child;
+      else {
+        error = "--autoplay-style takes aiming or child";
         return false;
       }
     } else if (a == "--draw-changes") {
@@ -176,6 +187,10 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
   }
   if ((o.desserts || o.firstFruit) && !o.autoplay) {
     error = "--desserts and --first-fruit need --autoplay";
+    return false;
+  }
+  if (o.autoplayStyle != AutoplayStyle::Aiming && !o.autoplay && o.script.empty()) {
+    error = "--autoplay-style needs --autoplay or --script";
     return false;
   }
   if (o.headless && o.script.empty() && !o.autoplay) {

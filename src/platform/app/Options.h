@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/app/AutoPlayer.h"
+
 namespace eng {
 
 struct Options {
@@ -21,6 +23,7 @@ struct Options {
   bool autoplay = false;     // the built-in player plays whole desserts
   int desserts = 0;          // autoplay: desserts before the game quits; 0: endless
   int firstFruit = 0;        // autoplay: the first dessert's fruit (0 to 5)
+  AutoplayStyle autoplayStyle = AutoplayStyle::Aiming;  // autoplay and the driver's autoplay command
   std::string record;        // write a recording of the run here
   std::string replay;        // play this recording back headless
   int slowSynthMs = 0;       // test seam: the synthesiser's pause before each clip
