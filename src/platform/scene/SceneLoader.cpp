@@ -34,6 +34,28 @@ bool readJson(const std::string& file, json& out, std::string& error) {
   return true;
 }
 
+// The template file an entry names, parsed; false after its console error. The template being
+// instantiated from its text (instantiateText) is taken from there rather than read again.
+bool templateOf(const json& entry, json& base, LoadContext& ctx) {
+  const std::string name = entry["prefab"].get<std::string>();
+  const std::string file = "prefabs/" + name + ".json";
+  std::string err;
+  bool ok = false;
+  if (ctx.templateText && name == ctx.templateName) {
+    base = json::parse(*ctx.templateText, nullptr, false);
+    ok = !base.is_discarded();
+    if (!ok) err = "not valid JSON";
+    ctx.templateText = nullptr;  // an instance of itself inside it is read from the file, as any other
+  } else {
+    ok = readJson(file, base, err);
+  }
+  if (!ok || !base.is_object()) {
+    ctx.error(nullptr, "template " + Assets::root() + file + ": " + (err.empty() ? "not an object" : err));
+    return false;
+  }
+  return true;
+}
+
 // A template entry with the instance's own keys laid over it: the
 // instance's components replace fields of the template's component of the
 // same type, or are added; its children come after the template's.
@@ -46,13 +68,8 @@ bool expandPrefab(const json& entry, json& out, LoadContext& ctx, int depth) {
     ctx.error(nullptr, "bad template reference in " + entry.dump().substr(0, 80));
     return false;
   }
-  const std::string file = "prefabs/" + entry["prefab"].get<std::string>() + ".json";
   json base;
-  std::string err;
-  if (!readJson(file, base, err) || !base.is_object()) {
-    ctx.error(nullptr, "template " + Assets::root() + file + ": " + (err.empty() ? "not an object" : err));
-    return false;
-  }
+  if (!templateOf(entry, base, ctx)) return false;
   if (!expandPrefab(base, base, ctx, depth + 1)) return false;
   for (auto& [k, v] : entry.items()) {
     if (k == "prefab") continue;
@@ -184,11 +201,19 @@ void wake(GameObject* o) {
 }  // namespace
 
 bool SceneLoader::loadScene(const std::string& name, const std::function<void()>& clear) {
+  std::string text;
+  if (!Assets::read("scenes/" + name + ".json", text)) {
+    logError("Scene \"" + name + "\" couldn't be loaded: " + Assets::root() + "scenes/" + name + ".json: file not found");
+    return false;
+  }
+  return loadSceneText(text, name, clear);
+}
+
+bool SceneLoader::loadSceneText(const std::string& text, const std::string& name, const std::function<void()>& clear) {
   const std::string file = "scenes/" + name + ".json";
-  json doc;
-  std::string err;
-  if (!readJson(file, doc, err)) {
-    logError("Scene \"" + name + "\" couldn't be loaded: " + Assets::root() + file + ": " + err);
+  const json doc = json::parse(text, nullptr, false);
+  if (doc.is_discarded()) {
+    logError("Scene \"" + name + "\" couldn't be loaded: " + Assets::root() + file + ": not valid JSON");
     return false;
   }
   clear();
@@ -207,7 +232,19 @@ bool SceneLoader::loadScene(const std::string& name, const std::function<void()>
 }
 
 GameObject* SceneLoader::instantiate(const std::string& prefab, GameObject* parent, Vec2 position) {
+  return instantiateFrom(nullptr, prefab, parent, position);
+}
+
+GameObject* SceneLoader::instantiateText(const std::string& text, const std::string& prefab, GameObject* parent,
+                                         Vec2 position) {
+  return instantiateFrom(&text, prefab, parent, position);
+}
+
+GameObject* SceneLoader::instantiateFrom(const std::string* text, const std::string& prefab, GameObject* parent,
+                                         Vec2 position) {
   LoadContext ctx{engine_, Assets::root() + "prefabs/" + prefab + ".json"};
+  ctx.templateName = prefab;
+  ctx.templateText = text;
   GameObject* o = build(json{{"prefab", prefab}, {"position", {position.x, position.y}}}, parent, ctx, 0);
   if (!o) return nullptr;
   ctx.resolve();
