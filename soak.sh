@@ -23,13 +23,22 @@
 #       executions, findings. A crashing, hanging or leaking input is kept in tests/fuzz/crashes/TARGET/;
 #       once mended, move it to tests/fuzz/regressions/TARGET/, which ./test.sh replays. Fails (status 1)
 #       on any finding.
+#   ./soak.sh --tsan
+#       one dessert under ThreadSanitizer (GCC build in build/tsan): the player through the scenes of a
+#       dessert with the app sent to the background and back between them, two photos (one of them saved
+#       while the app is away), then the album reading them back. tests/tsan.supp silences the reports
+#       inside libSDL2's own pixel-format list (SDL is not instrumented); any other report, or another
+#       exit status than 0, fails (status 1).
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
 ensure_deps
 
 mode=autoplay count=100 draw=()
-if [ "${1:-}" = --fuzz ]; then
+if [ "${1:-}" = --tsan ]; then
+  mode=tsan
+  set --
+elif [ "${1:-}" = --fuzz ]; then
   mode=fuzz
   shift
   [[ ${1:-} =~ ^[0-9]+$ ]] && { count=$1; shift; } || count=60
@@ -103,6 +112,59 @@ fuzz_soak() {
   exit 0
 }
 [ "$mode" = fuzz ] && fuzz_soak
+
+# The TSan run's script: background trips between scenes, photos, the album.
+tsan_script() {
+  local away='{"cmd":"app","state":"background"}'$'\n''{"cmd":"wait","frames":5}'$'\n''{"cmd":"app","state":"foreground"}'
+  echo '{"cmd":"pref","set":"Privacy","int":1}'
+  echo '{"cmd":"wait","seconds":1.6}'
+  for _ in $(seq 1 8); do
+    echo '{"cmd":"autoplay","scene":true,"timeout":300}'
+    echo "$away"
+  done
+  echo '{"cmd":"load","scene":"FinalDecorationScene"}'
+  echo '{"cmd":"wait","seconds":0.5}'
+  echo '{"cmd":"click","handler":"DecorationButton","arg":1}'
+  echo '{"cmd":"click","handler":"DoneBtnPress"}'
+  echo '{"cmd":"click","handler":"FinalDoneButtonPress"}'
+  echo '{"cmd":"wait","seconds":1}'
+  echo '{"cmd":"click","handler":"TakePhoto"}'
+  echo "$away"
+  echo '{"cmd":"wait","seconds":1.3}'
+  echo '{"cmd":"click","handler":"BiteEatBtn"}'
+  echo '{"cmd":"click","handler":"TakePhoto"}'
+  echo '{"cmd":"wait","seconds":1.3}'
+  echo '{"cmd":"photos","wait":true}'
+  echo '{"cmd":"load","scene":"MainMenu"}'
+  echo '{"cmd":"wait","seconds":1.6}'
+  echo '{"cmd":"click","handler":"OpenAlbum"}'
+  echo "$away"
+  echo '{"cmd":"click","handler":"AlbumOlder"}'
+  echo '{"cmd":"wait","seconds":0.5}'
+}
+
+tsan_soak() {
+  cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRT_TSAN=ON > /dev/null
+  cmake --build build/tsan -j"$(nproc)" --target rolled-treats > build/tsan-build.log 2>&1 || { cat build/tsan-build.log; exit 1; }
+  local status=0 reports photos data out
+  data=$(mktemp -d) out=$(mktemp -d)
+  trap 'rm -rf "$data" "$out"' EXIT
+  out="$out/run"
+  echo "== ThreadSanitizer: a dessert with photos and background trips =="
+  tsan_script | TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp:halt_on_error=0:exitcode=66" \
+    ./build/tsan/rolled-treats --headless --seed 3 --data-dir "$data" --script - > "$out" 2> "$out.tsan" || status=$?
+  reports=$(grep -c '^WARNING: ThreadSanitizer' "$out.tsan" || true)
+  photos=$(grep -c '"text":"Photo saved' "$out" || true)
+  echo "scenes: $(grep -c '"reply":true' "$out" || true) replies true, photos saved: $photos, TSan reports: $reports, status: $status"
+  if [ "$reports" -gt 0 ] || [ "$status" -ne 0 ]; then
+    grep -A30 '^WARNING: ThreadSanitizer' "$out.tsan" | head -n 120
+    echo "FAIL: ThreadSanitizer reports or exit status $status"
+    exit 1
+  fi
+  echo "PASS"
+  exit 0
+}
+[ "$mode" = tsan ] && tsan_soak
 
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release > /dev/null
 cmake --build build/release -j"$(nproc)" > build/release-build.log || { cat build/release-build.log; exit 1; }
