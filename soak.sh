@@ -19,8 +19,8 @@
 #   ./soak.sh --fuzz [SECONDS] [TARGET...]
 #       every libFuzzer target of fuzz/ (or those named) for SECONDS each (default 60), from its corpus in
 #       tests/fuzz/corpus/TARGET/, under AddressSanitizer and UBSan (clang build in build/fuzz), several
-#       targets at a time on half the cores. An input may take at most 10 s and 2 GB. Per target: runs,
-#       executions, findings. A crashing, hanging or leaking input is kept in tests/fuzz/crashes/TARGET/;
+#       targets at a time on half the cores. An input (up to 64 KB) may take at most 10 s and 2 GB. Per
+#       target: executions, findings, seconds. A crashing, hanging or leaking input is kept in tests/fuzz/crashes/TARGET/;
 #       once mended, move it to tests/fuzz/regressions/TARGET/, which ./test.sh replays. Fails (status 1)
 #       on any finding.
 #   ./soak.sh --tsan
@@ -72,8 +72,9 @@ fuzz_target() {
   mkdir -p "$work/corpus" "$work/findings"
   local start=$SECONDS
   # -close_fd_mask=1: the driver target's game prints its JSON lines to stdout.
+  # Inputs up to 64 KB: enough to nest past any depth bound, still quick to mutate.
   "$bin/fuzz_$target" "$work/corpus" "tests/fuzz/corpus/$target" -dict=fuzz/json.dict -max_total_time="$seconds" \
-    -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=2048 -close_fd_mask=1 -print_final_stats=1 \
+    -max_len=65536 -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=2048 -close_fd_mask=1 -print_final_stats=1 \
     -artifact_prefix="$work/findings/" > "$work/log" 2>&1 || status=$?
   local execs findings
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/log" | tail -n 1)

@@ -1,12 +1,10 @@
 // Animation clip files (assets/anims/NAME.json): parsed, then every track sampled across the clip
 // and past both ends, as an animation plays it.
 #include "FuzzTarget.h"
-#include "platform/core/Log.h"
 #include "platform/motion/AnimationClip.h"
 
 RT_FUZZ_TARGET(clip) {
-  static const bool quiet = (eng::setLogSink([](eng::LogLevel, std::string_view) {}), true);
-  (void)quiet;
+  fuzz::quietConsole();
   const auto clip = eng::AnimationClip::parse(fuzz::text(data, size), "anims/FuzzClip.json");
   if (!clip) return 0;
   volatile float sink = 0;

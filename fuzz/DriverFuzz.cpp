@@ -6,15 +6,18 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <mutex>
 #include <sstream>
 #include <streambuf>
 #include <thread>
 
+#include "FuzzEngine.h"
 #include "FuzzTarget.h"
 #include "autoplay/Autoplay.h"
 #include "platform/app/App.h"
+#include "platform/scene/JsonValues.h"
 
 namespace {
 
@@ -45,7 +48,11 @@ std::string bounded(const std::string& line, const std::filesystem::path& folder
     cmd["path"] = (folder / "shot.png").string();
     changed = true;
   }
-  return changed ? cmd.dump(-1, ' ', false, json::error_handler_t::replace) : line;
+  if (!changed) return line;
+  // Printing a line recurses through its depth: one too deep to print here is left out.
+  bool deep = false;
+  eng::json_values::parseNested(line, 64, deep);
+  return deep ? "" : cmd.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 // The game's standard input: each input in turn, handed over when the game asks for more.
@@ -59,6 +66,8 @@ class Script : public std::streambuf {
     ready_.notify_all();
     done_.wait(lock, [this] { return !fresh_ && !busy_; });
   }
+  /// Game thread: called once the game has carried out an input, before it is reported done.
+  void onDone(std::function<void()> settle) { settle_ = std::move(settle); }
   /// Game thread: the run ended (the game quit), so the lines it was given are over.
   void ended() {
     std::lock_guard lock(mutex_);
@@ -73,6 +82,7 @@ class Script : public std::streambuf {
     for (;;) {
       if (gptr() != egptr()) return traits_type::to_int_type(*gptr());
       if (busy_) {
+        if (settle_) settle_();
         busy_ = false;
         done_.notify_all();
         if (++played_ % kInputsARun == 0) return traits_type::eof();
@@ -92,6 +102,7 @@ class Script : public std::streambuf {
   bool fresh_ = false;  // lines given and not yet taken
   bool busy_ = false;   // lines taken and not yet all carried out
   long played_ = 0;
+  std::function<void()> settle_;
 };
 
 class Game {
@@ -119,7 +130,11 @@ class Game {
         return std::make_unique<game::Autoplay>(engine, s);
       };
       eng::App app;
+      // The game's threads finish what each input gave them: a fault there belongs to that input, and at
+      // exit none is left working with the statics already gone.
+      script_.onDone([&app] { fuzz::settle(app.engine()); });
       app.run(8, const_cast<char**>(argv), game);
+      script_.onDone({});
       script_.ended();
     }
   }

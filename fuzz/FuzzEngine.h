@@ -4,8 +4,8 @@
 // console lines dropped (a hostile file makes thousands).
 #include <memory>
 
+#include "FuzzTarget.h"
 #include "platform/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/res/Assets.h"
 
 namespace fuzz {
@@ -14,10 +14,18 @@ namespace fuzz {
 inline eng::Engine& engine() {
   static eng::Engine* e = [] {
     eng::Assets::findRoot();
-    eng::setLogSink([](eng::LogLevel, std::string_view) {});
+    fuzz::quietConsole();
     return new eng::Engine(eng::EngineConfig{});
   }();
   return *e;
+}
+
+/// Waits for the engine's threads to finish what an input gave them: a fault there belongs to that
+/// input, and at exit no thread is left working with the statics already gone.
+inline void settle(eng::Engine& e) {
+  e.sprites.waitIdle();
+  e.audio.waitReady();
+  e.photos.waitIdle();
 }
 
 /// A few frames of whatever was built (its components wake, start and update), then every object goes.
@@ -27,6 +35,7 @@ inline void playAndClear(eng::Engine& e) {
     e.endFrame();
   }
   e.world.clearAll();
+  settle(e);
 }
 
 }  // namespace fuzz

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Log.h"
+
 #ifdef RT_FUZZ_REPLAY
 namespace fuzz {
 using Target = int (*)(const uint8_t* data, size_t size);
@@ -30,6 +32,12 @@ Target target(const std::string& name);
 namespace fuzz {
 /// The input as text.
 inline std::string text(const uint8_t* data, size_t size) { return std::string(reinterpret_cast<const char*>(data), size); }
+
+/// Drops every console line from now on: a hostile file makes thousands, and printing them is most of the time.
+inline void quietConsole() {
+  static const bool once = (eng::setLogSink([](eng::LogLevel, std::string_view) {}), true);
+  (void)once;
+}
 
 /// A fresh folder of this process for a target's files, in memory where there is such a place (a
 /// save's fsync costs nothing there); removed at exit.

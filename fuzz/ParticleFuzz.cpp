@@ -1,11 +1,9 @@
 // Particle effect files (assets/particles/NAME.json): parsed, then the curves read over a life.
 #include "FuzzTarget.h"
-#include "platform/core/Log.h"
 #include "platform/render/ParticleEffect.h"
 
 RT_FUZZ_TARGET(particle) {
-  static const bool quiet = (eng::setLogSink([](eng::LogLevel, std::string_view) {}), true);
-  (void)quiet;
+  fuzz::quietConsole();
   const auto effect = eng::ParticleEffect::parse(fuzz::text(data, size), "particles/FuzzEffect.json");
   if (!effect) return 0;
   volatile float sink = 0;

@@ -1,5 +1,5 @@
-// Scene files (assets/scenes/NAME.json): the loader's own from-text entry, then a few frames of
-// what it built.
+// Scene files (assets/scenes/NAME.json): read for the pictures they show, as a scene is prepared,
+// then loaded through the loader's own from-text entry, and a few frames of what it built.
 #include "FuzzEngine.h"
 #include "FuzzTarget.h"
 #include "platform/scene/SceneLoader.h"
@@ -7,7 +7,9 @@
 RT_FUZZ_TARGET(scene) {
   eng::Engine& e = fuzz::engine();
   eng::SceneLoader loader(e);
-  loader.loadSceneText(fuzz::text(data, size), "FuzzScene", [&e] { e.world.clearScene(); });
+  const std::string text = fuzz::text(data, size);
+  loader.picturesOfText(text);
+  loader.loadSceneText(text, "FuzzScene", [&e] { e.world.clearScene(); });
   fuzz::playAndClear(e);
   return 0;
 }

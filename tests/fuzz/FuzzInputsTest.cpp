@@ -40,13 +40,12 @@ struct Row {
 };
 void PrintTo(const Row& row, std::ostream* os) { *os << row.folder << "/" << row.target; }
 
+// Every target, each with both folders (a missing one holds nothing), so a folder made later needs no
+// new build to be run.
 std::vector<Row> rows() {
   std::vector<Row> out;
-  std::error_code ec;
-  for (const char* folder : {"corpus", "regressions"})
-    for (const auto& entry : fs::directory_iterator(fs::path(RT_FUZZ_INPUTS) / folder, ec))
-      if (entry.is_directory()) out.push_back({entry.path().filename().string(), folder});
-  std::sort(out.begin(), out.end(), [](const Row& a, const Row& b) { return a.target + a.folder < b.target + b.folder; });
+  for (const auto& [name, run] : fuzz::targets())
+    for (const char* folder : {"corpus", "regressions"}) out.push_back({name, folder});
   return out;
 }
 
@@ -55,13 +54,13 @@ class FuzzInputs : public ::testing::TestWithParam<Row> {};
 TEST_P(FuzzInputs, RunCleanly) {
   const Row& row = GetParam();
   const fuzz::Target run = fuzz::target(row.target);
-  ASSERT_NE(run, nullptr) << "tests/fuzz/" << row.folder << "/" << row.target << " is no fuzz target's folder";
   std::vector<fs::path> inputs;
-  for (const auto& entry : fs::directory_iterator(fs::path(RT_FUZZ_INPUTS) / row.folder / row.target))
-    if (entry.is_regular_file() && entry.path().filename() != ".keep") inputs.push_back(entry.path());
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(fs::path(RT_FUZZ_INPUTS) / row.folder / row.target, ec))
+    if (entry.is_regular_file()) inputs.push_back(entry.path());
   std::sort(inputs.begin(), inputs.end());
   if (row.folder == "corpus") {
-    EXPECT_FALSE(inputs.empty()) << "a target starts from real files";
+    EXPECT_FALSE(inputs.empty()) << "a target starts from real files in tests/fuzz/corpus/" << row.target;
   }
   for (const fs::path& input : inputs) {
     std::cerr << "input: " << input.string() << std::endl;
@@ -70,12 +69,12 @@ TEST_P(FuzzInputs, RunCleanly) {
   }
 }
 
-TEST(FuzzInputs, EveryTargetHasACorpus) {
-  for (const char* name : {"scene", "template", "clip", "particle", "sound", "settings", "recording", "driver",
-                           "spritecache", "png"}) {
-    EXPECT_NE(fuzz::target(name), nullptr) << name;
-    EXPECT_TRUE(fs::is_directory(fs::path(RT_FUZZ_INPUTS) / "corpus" / name)) << name;
-  }
+TEST(FuzzInputs, EveryFolderIsATargets) {
+  for (const char* folder : {"corpus", "regressions"})
+    for (const auto& entry : fs::directory_iterator(fs::path(RT_FUZZ_INPUTS) / folder))
+      if (entry.is_directory()) {
+        EXPECT_NE(fuzz::target(entry.path().filename().string()), nullptr) << entry.path() << " names no fuzz target";
+      }
 }
 
 INSTANTIATE_TEST_SUITE_P(Saved, FuzzInputs, ::testing::ValuesIn(rows()),

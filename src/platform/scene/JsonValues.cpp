@@ -63,4 +63,19 @@ bool toColor(const nlohmann::json& j, Color& out) {
   return true;
 }
 
+nlohmann::json parseNested(const std::string& text, int mostDepth, bool& tooDeep) {
+  tooDeep = false;
+  // The parser itself keeps its own stack, never the call stack's: it is safe at any depth.
+  nlohmann::json j = nlohmann::json::parse(
+      text,
+      [&tooDeep, mostDepth](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+        if (depth >= mostDepth && (event == nlohmann::json::parse_event_t::object_start ||
+                                   event == nlohmann::json::parse_event_t::array_start))
+          tooDeep = true;
+        return true;
+      },
+      false);
+  return tooDeep ? nlohmann::json(nlohmann::json::value_t::discarded) : j;
+}
+
 }  // namespace eng::json_values

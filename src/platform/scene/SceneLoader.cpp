@@ -20,18 +20,26 @@ using nlohmann::json;
 
 namespace {
 
+// Far deeper than any scene or template (an object's children nest at most 64 levels, two each).
+constexpr int kMostNesting = 256;
+
+bool parseJson(const std::string& text, json& out, std::string& error) {
+  bool tooDeep = false;
+  out = json_values::parseNested(text, kMostNesting, tooDeep);
+  if (out.is_discarded()) {
+    error = tooDeep ? "nested deeper than " + std::to_string(kMostNesting) + " levels" : "not valid JSON";
+    return false;
+  }
+  return true;
+}
+
 bool readJson(const std::string& file, json& out, std::string& error) {
   std::string text;
   if (!Assets::read(file, text)) {
     error = "file not found";
     return false;
   }
-  out = json::parse(text, nullptr, false);
-  if (out.is_discarded()) {
-    error = "not valid JSON";
-    return false;
-  }
-  return true;
+  return parseJson(text, out, error);
 }
 
 // The template file an entry names, parsed; false after its console error. The template being
@@ -42,9 +50,7 @@ bool templateOf(const json& entry, json& base, LoadContext& ctx) {
   std::string err;
   bool ok = false;
   if (ctx.templateText && name == ctx.templateName) {
-    base = json::parse(*ctx.templateText, nullptr, false);
-    ok = !base.is_discarded();
-    if (!ok) err = "not valid JSON";
+    ok = parseJson(*ctx.templateText, base, err);
     ctx.templateText = nullptr;  // an instance of itself inside it is read from the file, as any other
   } else {
     ok = readJson(file, base, err);
@@ -211,9 +217,10 @@ bool SceneLoader::loadScene(const std::string& name, const std::function<void()>
 
 bool SceneLoader::loadSceneText(const std::string& text, const std::string& name, const std::function<void()>& clear) {
   const std::string file = "scenes/" + name + ".json";
-  const json doc = json::parse(text, nullptr, false);
-  if (doc.is_discarded()) {
-    logError("Scene \"" + name + "\" couldn't be loaded: " + Assets::root() + file + ": not valid JSON");
+  json doc;
+  std::string err;
+  if (!parseJson(text, doc, err)) {
+    logError("Scene \"" + name + "\" couldn't be loaded: " + Assets::root() + file + ": " + err);
     return false;
   }
   clear();
@@ -253,10 +260,15 @@ GameObject* SceneLoader::instantiateFrom(const std::string* text, const std::str
 }
 
 SceneLoader::Pictures SceneLoader::picturesOf(const std::string& name) const {
+  std::string text;
+  return Assets::read("scenes/" + name + ".json", text) ? picturesOfText(text) : Pictures{};
+}
+
+SceneLoader::Pictures SceneLoader::picturesOfText(const std::string& text) const {
   Pictures out;
   json doc;
   std::string err;
-  if (readJson("scenes/" + name + ".json", doc, err) && doc.is_object() && doc["objects"].is_array())
+  if (parseJson(text, doc, err) && doc.is_object() && doc["objects"].is_array())
     for (const auto& e : doc["objects"]) collectSprites(e, 1.0f, out, 0);
   return out;
 }

@@ -33,6 +33,8 @@ class SceneLoader {
     std::vector<std::string> effects;
   };
   Pictures picturesOf(const std::string& name) const;
+  /// The same from a scene file's text.
+  Pictures picturesOfText(const std::string& text) const;
   /// The same for a template file.
   Pictures picturesOfTemplate(const std::string& prefab) const;
 
