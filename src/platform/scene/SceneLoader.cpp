@@ -42,6 +42,13 @@ bool readJson(const std::string& file, json& out, std::string& error) {
   return parseJson(text, out, error);
 }
 
+// A component entry's type; "" when it names none (or is no object at all), which the build reports.
+std::string typeOf(const json& component) {
+  if (!component.is_object()) return "";
+  const auto it = component.find("type");
+  return it != component.end() && it->is_string() ? it->get<std::string>() : "";
+}
+
 // The template file an entry names, parsed; false after its console error. The template being
 // instantiated from its text (instantiateText) is taken from there rather than read again.
 bool templateOf(const json& entry, json& base, LoadContext& ctx) {
@@ -81,8 +88,9 @@ bool expandPrefab(const json& entry, json& out, LoadContext& ctx, int depth) {
     if (k == "prefab") continue;
     if (k == "components" && v.is_array() && base["components"].is_array()) {
       for (const auto& c : v) {
+        const std::string type = typeOf(c);
         auto same = std::find_if(base["components"].begin(), base["components"].end(),
-                                 [&](const json& b) { return b.value("type", "") == c.value("type", "?"); });
+                                 [&](const json& b) { return !type.empty() && typeOf(b) == type; });
         if (same != base["components"].end()) same->update(c);
         else base["components"].push_back(c);
       }
@@ -184,7 +192,7 @@ void collectSprites(const json& raw, float scale, SceneLoader::Pictures& out, in
   if (entry.contains("components") && entry["components"].is_array())
     for (const auto& c : entry["components"]) {
       if (!c.is_object()) continue;
-      if (c.value("type", "") == "ParticleSystem" && c.contains("effect") && c["effect"].is_string())
+      if (typeOf(c) == "ParticleSystem" && c.contains("effect") && c["effect"].is_string())
         out.effects.push_back(c["effect"].get<std::string>());
       for (auto& [k, v] : c.items()) {
         std::string key = k;
