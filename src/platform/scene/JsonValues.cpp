@@ -1,5 +1,6 @@
 #include "platform/scene/JsonValues.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 
@@ -8,7 +9,8 @@ namespace eng::json_values {
 bool toFloat(const nlohmann::json& j, float& out) {
   if (!j.is_number()) return false;
   const double d = j.get<double>();
-  if (!std::isfinite(d)) return false;
+  // Past a float's range the value would turn infinite (and Box2D, for one, asserts on that).
+  if (!(std::fabs(d) <= FLT_MAX)) return false;
   out = static_cast<float>(d);
   return true;
 }
