@@ -46,6 +46,7 @@ std::unique_ptr<ScenePlayer> Autoplay::playerFor(const std::string& scene) {
 void Autoplay::enter(const std::string& scene) {
   hand_.clear();
   scene_ = scene;
+  loads_ = engine_.scenes.loadCount();
   seen_.clear();
   last_.clear();
   progressAt_ = hand_.now();
@@ -102,7 +103,8 @@ std::string Autoplay::plan() {
 
 void Autoplay::beforeFrame(float seconds) {
   const std::string& scene = engine_.scenes.activeScene();
-  if (scene != scene_) enter(scene);
+  // A reload of the same scene (a mini-game's Replay) starts it afresh too: its steps are progress again.
+  if (scene != scene_ || engine_.scenes.loadCount() != loads_) enter(scene);
   if (finished_ || !stuck_.empty()) return;
   hand_.update(seconds);
   if (hand_.idle()) {

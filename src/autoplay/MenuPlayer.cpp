@@ -4,8 +4,7 @@ namespace game {
 
 std::string MenuPlayer::plan() {
   // A parental gate left open is closed, never answered: the player stays in the game. What lies on
-  // top goes first: the exit prompt may stand over the privacy notice (shown again) or the album, and
-  // Play under any of them is there to see but takes no tap.
+  // top goes first: Play under any of them is there to see but takes no tap.
   for (const char* button : {"GateClose", "NoButton", "PrivacyOkay", "CloseAlbum", "PlayBtn"})
     if (available(button)) {
       hand_.tapButton(button);

@@ -5,6 +5,7 @@
 #include "platform/Engine.h"
 #include "platform/scene/FieldReader.h"
 #include "shell/Adverts.h"
+#include "shell/BackKey.h"
 #include "shell/SceneSwitch.h"
 #include "shell/SoundManager.h"
 
@@ -34,6 +35,12 @@ void MiniGameFlow::beginFlow() {
   if (FinalPopup) FinalPopup->setActive(false);
   if (HintBox) HintBox->setActive(false);
   engine().scheduler.after(gameObject(), rules_.hintDelay, [this] { showHint(); }).dependsOn(*this);
+  // The hint box has only its OK, and the game waits under it: the back key puts it away as OK does.
+  BackKey::AddScenePopup(*this, [this] {
+    if (!HintBox || !HintBox->activeSelf()) return false;
+    OkBtn();
+    return true;
+  });
 }
 
 void MiniGameFlow::showHint() {

@@ -35,10 +35,14 @@ void ExitPopUp::showMenuButtons(bool on) {
   if (auto* o = rateOfMainPage.get()) o->setActive(on);
 }
 
-void ExitPopUp::update(float) {
+bool ExitPopUp::isOpen() const {
+  const eng::GameObject* bg = ExitPopBg.get();
+  return bg && bg->activeSelf();
+}
+
+void ExitPopUp::openIfReady() {
   if (GameManager::Instance().ForUI) return;
   if (!MainMenu::ExitIsOk) return;
-  if (!engine().input.backHeld()) return;
   eng::GameObject* bg = ExitPopBg.get();
   if (!bg || bg->activeSelf()) return;
   if (eng::GameObject* panel = SettingPannal.get(); panel && panel->activeInHierarchy()) return;

@@ -1,5 +1,5 @@
 #pragma once
-// The exit prompt the back key opens on the main menu.
+// The exit prompt the back key opens on the main menu (the key reaches it through BackKey).
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
@@ -11,8 +11,11 @@ class ExitPopUp : public eng::Component {
   ExitPopUp();
   void readFields(eng::FieldReader& f) override;
   void start() override;
-  void update(float dt) override;
 
+  /// The back key on the menu: opens the prompt if the menu is ready for it (the notice accepted, Play
+  /// not pressed, nothing over the menu).
+  void openIfReady();
+  bool isOpen() const;
   void YesButton();
   void NoButton();
 

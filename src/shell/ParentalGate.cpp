@@ -69,6 +69,8 @@ std::string ParentalGate::Answer() {
   return digits;
 }
 
+ParentalGate* ParentalGate::Shown() { return openGate.get(); }
+
 ParentalGate::ParentalGate() {
   handler("GateKey", [this](int digit) { GateKey(digit); });
   handler("GateClose", [this] { GateClose(); });
@@ -113,12 +115,8 @@ void ParentalGate::open(eng::Guard owner, std::function<void()> onPassed) {
   }
 }
 
-void ParentalGate::update(float) {
-  if (engine().input.backWentDown()) GateClose();
-}
-
 void ParentalGate::onDestroy() {
-  // At the end of the frame, so a back key that closed the gate opens nothing else in the same frame.
+  // At the end of the frame, so the tap that closed the gate reaches nothing under it in the same frame.
   GameManager::Instance().ForUI = forUiBefore_;
 }
 

@@ -42,15 +42,16 @@ class ParentalGate : public eng::Component {
   static eng::Ref<ParentalGate> ask(const eng::Component& owner, std::function<void()> onPassed);
   /// The digits the open gate asks for, "" while none is open.
   static std::string Answer();
+  /// The open gate, or null.
+  static ParentalGate* Shown();
 
   ParentalGate();
   void readFields(eng::FieldReader& f) override;
-  void update(float dt) override;
   void onDestroy() override;
 
   /// A key of the keypad: the digit it shows.
   void GateKey(int digit);
-  /// The close button: back to where the player was, nothing opened.
+  /// The close button (and the back key): back to where the player was, nothing opened.
   void GateClose();
 
   eng::Ref<eng::GameObject> Panel, SlotRow, Message;

@@ -10,7 +10,6 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
 #include "shell/GameManager.h"
-#include "shell/MainMenu.h"
 #include "shell/ParentalGate.h"
 #include "shell/SoundManager.h"
 
@@ -59,13 +58,12 @@ void PhotoAlbum::start() { show(AlbumBox, false); }
 
 void PhotoAlbum::update(float) {
   if (!open_) return;
-  // The parental gate (or the settings panel) over the album takes the input: the back key closes it, not the album.
+  // The parental gate (or the settings panel) over the album takes the input.
   if (GameManager::Instance().ForUI) {
     swiping_ = false;
     return;
   }
   eng::Input& in = engine().input;
-  if (in.backWentDown()) return CloseAlbum();
   if (in.pointerWentDown()) {
     swiping_ = true;
     swipeFrom_ = in.pointerPosition();
@@ -81,9 +79,6 @@ void PhotoAlbum::update(float) {
 void PhotoAlbum::OpenAlbum() {
   pop();
   open_ = true;
-  // The back key closes the album instead of asking to leave the game.
-  exitWasOk_ = MainMenu::ExitIsOk;
-  MainMenu::ExitIsOk = false;
   show(AlbumBox, true);
   index_ = 0;
   refresh();
@@ -94,7 +89,6 @@ void PhotoAlbum::CloseAlbum() {
   if (!open_) return;
   pop();
   open_ = false;
-  MainMenu::ExitIsOk = exitWasOk_;
   show(AlbumBox, false);
   if (eng::PhotoImage* p = AlbumPicture.get()) p->clear();
 }

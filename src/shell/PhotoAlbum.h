@@ -22,7 +22,9 @@ class PhotoAlbum : public eng::Component {
 
   /// The album button of the main menu: opens on the newest photo.
   void OpenAlbum();
+  /// The close button, and the back key.
   void CloseAlbum();
+  bool isOpen() const { return open_; }
   /// The newer photo (left arrow, a swipe to the right).
   void AlbumNewer();
   /// The older photo (right arrow, a swipe to the left).
@@ -44,7 +46,6 @@ class PhotoAlbum : public eng::Component {
   std::vector<std::string> names_;
   int index_ = 0;
   bool open_ = false;
-  bool exitWasOk_ = false;
   bool swiping_ = false;
   eng::Vec2 swipeFrom_;
 };

@@ -10,12 +10,20 @@ namespace game {
 
 RT_REGISTER_COMPONENT(PrivacyPolicy)
 
+namespace {
+constexpr float kNudgeScale = 1.15f;
+constexpr float kNudgeSeconds = 0.12f;
+}  // namespace
+
 PrivacyPolicy::PrivacyPolicy() {
   handler("ShowPrivacy", [this] { ShowPrivacy(); });
   handler("PrivacyOkay", [this] { PrivacyOkay(); });
 }
 
-void PrivacyPolicy::readFields(eng::FieldReader& f) { f.read("privacyPanel", privacyPanel); }
+void PrivacyPolicy::readFields(eng::FieldReader& f) {
+  f.read("privacyPanel", privacyPanel);
+  f.read("PrivacyOk", PrivacyOk);
+}
 
 void PrivacyPolicy::ShowPrivacy() {
   if (auto* p = privacyPanel.get()) p->setActive(true);
@@ -28,6 +36,24 @@ void PrivacyPolicy::PrivacyOkay() {
   if (auto* p = privacyPanel.get()) p->setActive(false);
   // The session goes on as a launch with the notice accepted would; a notice reopened later changes nothing.
   if (firstConsent) MainMenu::Ready(e);
+}
+
+bool PrivacyPolicy::isShown() const {
+  const eng::GameObject* p = privacyPanel.get();
+  return p && p->activeInHierarchy();
+}
+
+void PrivacyPolicy::backKey() {
+  eng::Engine& e = engine();
+  if (e.store.getInt(keys::Privacy) != 0) {
+    if (auto* p = privacyPanel.get()) p->setActive(false);
+    return;
+  }
+  eng::GameObject* ok = PrivacyOk.get();
+  if (!ok) return;
+  e.tweens.kill(*ok);
+  ok->setLocalScale({1.0f, 1.0f});
+  e.tweens.scale(*ok, {kNudgeScale, kNudgeScale}, kNudgeSeconds).ease(eng::Ease::OutQuad).loops(2, true);
 }
 
 }  // namespace game

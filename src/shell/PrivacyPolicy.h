@@ -14,8 +14,12 @@ class PrivacyPolicy : public eng::Component {
   void ShowPrivacy();
   /// Stores the acceptance and hides the notice; a first acceptance readies the menu at once.
   void PrivacyOkay();
+  bool isShown() const;
+  /// The back key on the notice: shown again once accepted, it closes; before that only OK passes it,
+  /// and the OK button bounces to show the way.
+  void backKey();
 
-  eng::Ref<eng::GameObject> privacyPanel;
+  eng::Ref<eng::GameObject> privacyPanel, PrivacyOk;
 };
 
 }  // namespace game

@@ -14,13 +14,12 @@ void ButtonLock(const std::vector<eng::Ref<eng::Button>>& buttons) {
 
 namespace {
 
-/// The button lock and the settings gear with it: a popup opened during the
-/// wait would be left open when the scene goes.
+/// The button lock and the settings gear (and back key) with it: a popup opened
+/// during the wait would be left open when the scene goes.
 void LockForLeaving(eng::Engine& engine, const std::vector<eng::Ref<eng::Button>>& buttons) {
   ButtonLock(buttons);
   engine.world.forEach([](eng::GameObject& o) {
-    if (auto* popup = o.get<SettingPopup>())
-      if (eng::Button* gear = popup->SettingOpenButton.get()) gear->setInteractable(false);
+    if (auto* popup = o.get<SettingPopup>()) popup->lockForLeaving();
   });
 }
 

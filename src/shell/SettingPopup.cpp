@@ -132,6 +132,16 @@ void SettingPopup::settingPanelClose() {
   if (auto* p = SettingPanelPopup.get()) p->setActive(false);
 }
 
+bool SettingPopup::isOpen() const {
+  const eng::GameObject* p = SettingPanelPopup.get();
+  return p && p->activeSelf();
+}
+
+void SettingPopup::lockForLeaving() {
+  leaving_ = true;
+  if (auto* gear = SettingOpenButton.get()) gear->setInteractable(false);
+}
+
 void SettingPopup::VolumeBtn() {
   playClick();
   eng::Engine& e = engine();
@@ -173,6 +183,8 @@ void SettingPopup::VibrationBtn() {
 
 void SettingPopup::HomeBtn() {
   playClick();
+  // The panel stays up during the wait: nothing may close it, or open anything over it, meanwhile.
+  leaving_ = true;
   engine().time.timeScale = 1.0f;
   engine().scheduler.invoke(*this, "waitingforSound", 0.2f);
 }

@@ -33,6 +33,10 @@ class SettingPopup : public eng::Component {
   void HomeBtn();
   /// The end of Home's short wait: off to the main menu through the loading screen.
   void waitingforSound();
+  /// The scene is being left (a scene switch or Home): the gear locks and the back key is dead.
+  void lockForLeaving();
+  bool leaving() const { return leaving_; }
+  bool isOpen() const;
 
   eng::Ref<eng::GameObject> SettingPanelPopup;
   eng::Ref<eng::Button> SettingOpenButton, SettingCloseButton, HomeButton;
@@ -49,6 +53,8 @@ class SettingPopup : public eng::Component {
                          const eng::SpriteAsset* offSprite, const eng::Ref<eng::GameObject>& knob);
   eng::AudioSource* music() const;
   void playClick();
+
+  bool leaving_ = false;
 };
 
 }  // namespace game

@@ -42,6 +42,13 @@ TEST(Options, EveryMalformedCommandLineIsRefusedNamingItsOption) {
       {{"--size", "540x8193"}, "--size"},
       {{"--size", "99999999999x960"}, "--size"},
       {{"--size"}, "--size"},
+      {{"--safe-area", "120,0,0"}, "--safe-area"},
+      {{"--safe-area", "120,0,0,0,0"}, "--safe-area"},
+      {{"--safe-area", "120,0,0,"}, "--safe-area"},
+      {{"--safe-area", "120,-1,0,0"}, "--safe-area"},
+      {{"--safe-area", "120 0 0 0"}, "--safe-area"},
+      {{"--safe-area", "8193,0,0,0"}, "--safe-area"},
+      {{"--safe-area"}, "--safe-area"},
       {{"--network", "Online"}, "--network"},
       {{"--network"}, "--network"},
       {{"--scene", ""}, "--scene"},
@@ -88,6 +95,11 @@ TEST(Options, WellFormedValuesAreTakenWhole) {
   EXPECT_TRUE(o.autoplay);
   EXPECT_EQ(o.desserts, 6);
   EXPECT_EQ(o.firstFruit, 5);
+  ASSERT_TRUE(parse({"--safe-area", "120,8,0,8192"}, o, error)) << error;
+  EXPECT_EQ(o.safeArea[0], 120);
+  EXPECT_EQ(o.safeArea[1], 8);
+  EXPECT_EQ(o.safeArea[2], 0);
+  EXPECT_EQ(o.safeArea[3], 8192);
   eng::Options help;
   EXPECT_TRUE(parse({"--headless", "--help"}, help, error)) << error;
   EXPECT_TRUE(help.help);

@@ -55,6 +55,22 @@ TEST(AutoplayE2E, ARunStuckInASceneSaysWhereAndEndsWithStatusThree) {
   EXPECT_EQ(run.frameOfLog("Autoplay: stuck"), 3600);
 }
 
+// A reload of the same scene (a mini-game's Replay; here the driver's load, a few seconds in each time) is a
+// new scene to the player: what it does there is progress again, however often the scene comes round.
+TEST(AutoplayE2E, AMiniGamePlayedOverAndOverIsNeverTakenForStuck) {
+  test::TempDir dir;
+  Script s;
+  for (int round = 0; round < 14; ++round) {
+    s.add(R"({"cmd":"wait","seconds":5})");
+    s.add(R"({"cmd":"load","scene":"AppleMiniGame"})");
+  }
+  const int next = s.add(R"({"cmd":"wait_until","scene":"MixingScene","timeout":60})");
+  GameRun run(s.text(), dir.path(), {"--autoplay", "--scene", "AppleMiniGame"}, kLimit);
+  EXPECT_EQ(run.status(), 0);
+  EXPECT_EQ(run.logged("Autoplay: stuck", "error"), 0) << run.dump().substr(0, 4000);
+  EXPECT_EQ(run.reply(next), true);
+}
+
 struct Awkward {
   const char* name;
   const char* scene;
@@ -75,10 +91,14 @@ const Awkward kAwkward[] = {
      {R"({"cmd":"wait","seconds":1.6})", R"({"cmd":"click","handler":"OpenAlbum"})", R"({"cmd":"wait","seconds":0.5})",
       R"({"cmd":"click","handler":"settingPanelOpen"})", R"({"cmd":"wait","seconds":0.5})"},
      "FruitsSelectionScene"},
-    {"MenuWithThePrivacyNoticeAgainUnderTheExitPrompt",
+    // The back key closes a notice shown again, so the exit prompt never stands over it.
+    {"MenuWithThePrivacyNoticeShownAgain",
      "MainMenu",
-     {R"({"cmd":"wait","seconds":1.6})", R"({"cmd":"click","handler":"ShowPrivacy"})", R"({"cmd":"wait","seconds":0.5})",
-      R"({"cmd":"key","key":"back"})", R"({"cmd":"wait","seconds":0.5})"},
+     {R"({"cmd":"wait","seconds":1.6})", R"({"cmd":"click","handler":"ShowPrivacy"})", R"({"cmd":"wait","seconds":0.5})"},
+     "FruitsSelectionScene"},
+    {"MenuWithTheExitPromptOpen",
+     "MainMenu",
+     {R"({"cmd":"wait","seconds":1.6})", R"({"cmd":"key","key":"back"})", R"({"cmd":"wait","seconds":0.5})"},
      "FruitsSelectionScene"},
     {"MixingWithTheLidOffAndTheSettingsOpen",
      "MixingScene",

@@ -49,9 +49,19 @@ TEST(MainMenuE2E, FirstLaunchAsksForThePrivacyNoticeAndOkReadiesTheMenuAtOnce) {
   // Consent starts the advertising service once, in the frame of the tap and before any other call.
   EXPECT_EQ(run.services("ads", "initialize"), 1) << run.dump();
   EXPECT_EQ(run.frameOfService("ads", "initialize"), run.frameOfReply(ok));
+  // Set up for children, and every advert asked for without personal data.
+  const json childDirected = {"childDirected=true", "underAgeOfConsent=true", "maxContentRating=G", "personalised=false"};
   std::vector<std::string> calls;
-  for (const auto& o : run.out())
-    if (o.contains("service") && o["service"]["service"] == "ads") calls.push_back(o["service"]["call"]);
+  for (const auto& o : run.out()) {
+    if (!o.contains("service") || o["service"]["service"] != "ads") continue;
+    const json& call = o["service"];
+    calls.push_back(call["call"]);
+    if (call["call"] == "initialize") {
+      EXPECT_EQ(call["args"], childDirected);
+    } else if (call["call"] != "hideBanner") {
+      EXPECT_EQ(call["args"], json{"personalised=false"}) << call.dump();
+    }
+  }
   ASSERT_FALSE(calls.empty());
   EXPECT_EQ(calls.front(), "initialize") << run.dump();
   EXPECT_GE(run.services("ads", "showBanner"), 1);
@@ -77,11 +87,15 @@ TEST(MainMenuE2E, LaterLaunchSkipsTheNoticeAndTheBackKeyOpensTheExitPrompt) {
   const int prompt = s.add(R"({"cmd":"query","object":"ExitPopBg"})");
   const int dark = s.add(R"({"cmd":"query","object":"blackTexture"})");
   const int play = s.add(R"({"cmd":"query","object":"playOfMainPage"})");
-  s.add(R"({"cmd":"key","key":"back"})");  // holding it again opens nothing new
   s.add(R"({"cmd":"screenshot","path":")" + (dir.path() / "exit.png").string() + R"("})");
   s.add(R"({"cmd":"click","handler":"NoButton"})");
   const int closed = s.add(R"({"cmd":"query","object":"ExitPopBg"})");
   const int playBack = s.add(R"({"cmd":"query","object":"rateOfMainPage"})");
+  // Back on the prompt is its No.
+  s.add(R"({"cmd":"key","key":"back"})");
+  s.add(R"({"cmd":"key","key":"back"})");
+  const int closedByBack = s.add(R"({"cmd":"query","object":"ExitPopBg"})");
+  const int rateByBack = s.add(R"({"cmd":"query","object":"rateOfMainPage"})");
   s.add(R"({"cmd":"key","key":"back"})");
   s.add(R"({"cmd":"click","handler":"YesButton"})");
   const int after = s.add(R"({"cmd":"scene"})");
@@ -94,7 +108,9 @@ TEST(MainMenuE2E, LaterLaunchSkipsTheNoticeAndTheBackKeyOpensTheExitPrompt) {
   EXPECT_FALSE(activeInHierarchy(run.reply(play)));
   EXPECT_FALSE(activeInHierarchy(run.reply(closed)));
   EXPECT_TRUE(activeInHierarchy(run.reply(playBack)));
-  EXPECT_EQ(run.logged("Exit Button Pressed"), 2) << run.dump();
+  EXPECT_FALSE(activeInHierarchy(run.reply(closedByBack)));
+  EXPECT_TRUE(activeInHierarchy(run.reply(rateByBack)));
+  EXPECT_EQ(run.logged("Exit Button Pressed"), 3) << run.dump();
   EXPECT_EQ(run.services("device", "quit"), 1);
   EXPECT_TRUE(run.reply(after).is_null()) << "the game went on after Yes";
 }
@@ -162,7 +178,11 @@ TEST(MainMenuE2E, BeforeTheNoticeIsAcceptedNothingAsksForAdvertsAndTheLoadingScr
 }
 
 TEST(MainMenuE2E, ATargetThatCannotBeLoadedLeadsBackToTheMainMenu) {
-  for (const char* target : {"NoSuchScene", ""}) {
+  const struct {
+    const char* target;  // as the script writes it
+    const char* shown;   // as the console line names it
+  } cases[] = {{"NoSuchScene", "NoSuchScene"}, {"", ""}, {"\\u0000", "\\x00"}, {"Sub/Scene", "Sub/Scene"}};
+  for (const auto [target, shown] : cases) {
     test::TempDir dir;
     Script s;
     s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
@@ -175,7 +195,7 @@ TEST(MainMenuE2E, ATargetThatCannotBeLoadedLeadsBackToTheMainMenu) {
     GameRun run(s.text(), dir.path(), {"--scene", "FruitsSelectionScene"});
     ASSERT_EQ(run.status(), 0) << run.dump();
     EXPECT_EQ(run.reply(menu), true) << "\"" << target << "\"\n" << run.dump();
-    EXPECT_EQ(run.logged(std::string("Scene \"") + target + "\" couldn't be loaded", "error"), 1) << target;
+    EXPECT_EQ(run.logged(std::string("Scene \"") + shown + "\" couldn't be loaded", "error"), 1) << target << run.dump();
     EXPECT_EQ(run.logged("back to the main menu", "error"), 1) << target;
     EXPECT_TRUE(activeInHierarchy(run.reply(gear))) << target;
     EXPECT_EQ(run.logged("Exit Button Pressed"), 1) << "the back key works again";

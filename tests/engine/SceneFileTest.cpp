@@ -93,6 +93,13 @@ TEST_F(SceneFile, TemplateInstancesResolveTheirOwnChildrenFirst) {
   EXPECT_EQ(made->find("Inner")->get<Pinger>()->pings, 1);
 }
 
+// A folder opened as a file tells a size of about 2^63: unreadable, never a resource of that size.
+TEST_F(SceneFile, AFolderReadAsAResourceIsUnreadable) {
+  std::string bytes = "left alone";
+  EXPECT_FALSE(eng::Assets::read("scenes", bytes));
+  EXPECT_FALSE(eng::Assets::read("scenes/", bytes));
+}
+
 TEST_F(SceneFile, MissingOrTruncatedSceneKeepsTheCurrentOne) {
   ASSERT_TRUE(e->scenes.loadNow("Broken"));
   e->scenes.load("NoSuchScene");

@@ -6,12 +6,14 @@
 #include <malloc.h>
 #endif
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 
 #include "platform/Engine.h"
 #include "platform/app/AppLifecycle.h"
@@ -38,6 +40,12 @@ std::filesystem::path userDataDir() {
 
 std::filesystem::path userCacheDir(const std::filesystem::path& dataDir, bool explicitData) {
   if (explicitData) return dataDir / "cache" / "sprites";
+#ifdef __ANDROID__
+  // The app's cache folder, beside its files folder (SDL's internal storage): the system may empty
+  // it when space runs low and never puts it in a backup.
+  if (const char* files = SDL_AndroidGetInternalStoragePath())
+    return std::filesystem::path(files).parent_path() / "cache" / "sprites";
+#endif
   if (const char* x = SDL_getenv("XDG_CACHE_HOME"); x && *x) return std::filesystem::path(x) / "rolled-treats" / "sprites";
   if (const char* h = SDL_getenv("HOME"); h && *h) return std::filesystem::path(h) / ".cache" / "rolled-treats" / "sprites";
   return dataDir / "cache" / "sprites";
@@ -109,6 +117,7 @@ bool App::setUp(const GameConfig& game) {
   engine_->sprites.setSlowness(std::chrono::milliseconds(options_.slowRasterMs));
   engine_->sprites.setDiskCache(userCacheDir(dataDir, explicitData));
   engine_->device.setLinksEnabled(!options_.headless);
+  engine_->device.setVibrator(!options_.headless);
   if (options_.network == "online") engine_->device.forceReachability(false, true);
   if (options_.network == "offline") engine_->device.forceReachability(false, false);
   // Headless runs are reproducible: online unless told otherwise.
@@ -133,6 +142,9 @@ bool App::setUp(const GameConfig& game) {
     return renderer_->renderObjects(*engine_, objects, centre, ppu, w, h, out);
   };
   syncScreenSize();
+  const int* inset = options_.safeArea;
+  engine_->setSafeArea({static_cast<float>(inset[0]), static_cast<float>(inset[1]), static_cast<float>(inset[2]),
+                        static_cast<float>(inset[3])});
   engine_->scenes.setPixelsPerUnit(engine_->screenSize().x / 10.24f);
   const std::string first = options_.scene.empty() ? game.firstScene : options_.scene;
   const bool splash = !game.splashPrefab.empty() && options_.scene.empty();
@@ -142,9 +154,11 @@ bool App::setUp(const GameConfig& game) {
   if (!options_.record.empty()) {
     const auto& st = engine_->store;
     recorder_ = std::make_unique<InputRecorder>(options_.record);
-    recorder_->start(*engine_, {game.version, cfg.seed, engine_->screenSize(), first, splash,
-                                engine_->device.reachability() != Reachability::NotReachable, 1.0f / 60.0f,
-                                static_cast<int64_t>(std::time(nullptr)), dataDir.string(), st.ints(), st.floats()});
+    RecordingHeader header{game.version, cfg.seed, engine_->screenSize(), {}, first, splash,
+                           engine_->device.reachability() != Reachability::NotReachable, 1.0f / 60.0f,
+                           static_cast<int64_t>(std::time(nullptr)), dataDir.string(), st.ints(), st.floats()};
+    std::copy(std::begin(options_.safeArea), std::end(options_.safeArea), header.safeArea);
+    recorder_->start(*engine_, header);
   }
   if (!engine_->scenes.loadNow(first)) return false;
   // The first scene's pictures are being made meanwhile; its first frame waits only for those it
@@ -180,12 +194,14 @@ bool App::frame(float seconds, bool drawNow) {
   // A headless run has no real time for a photo's save to take: one started last frame is on the
   // disk before this one, so the same script prints the same lines on any machine.
   if (options_.headless) engine_->photos.waitIdle();
+  // A recording's commands for this frame were given before it, as the app events they send were.
+  if (replay_) replay_->beforeFrame(*this);
   // In the background no time passes: tweens, timers, physics and clips stand where they are.
   const bool away = lifecycle_->apply();
+  applyDeviceNews();
   // The player's own looking is not the game's logic: it runs before the clock starts (and not in a held
   // frame, where the game stands still).
   if (autoplaying_ && player_ && !away) player_->beforeFrame(seconds);
-  if (replay_) replay_->beforeFrame(*this);
   // After the player: what it fed is this frame's input. A frame in the background passes no time.
   if (recorder_) recorder_->beginFrame(away ? 0.0f : seconds);
   const auto t0 = Clock::now();
@@ -214,7 +230,24 @@ void App::showHeld() {
   if (stats_.heldMs.size() < 1000000) stats_.heldMs.push_back(ms(t0, std::chrono::steady_clock::now()));
 }
 
+void App::applyDeviceNews() {
+  // A window's news is the device's, which its replay must hear too; the driver records its own commands.
+  auto note = [this](const char* event) {
+    if (recorder_ && !options_.headless) recorder_->note({{"cmd", {{"cmd", "app"}, {"event", event}}}});
+  };
+  if (lifecycle_->takeLowMemory()) {
+    note("lowMemory");
+    renderer_->freeUnseen(*engine_);
+  }
+  if (lifecycle_->takeRenderReset()) {
+    note("renderReset");
+    renderer_->deviceLost(*engine_);
+  }
+}
+
 void App::draw() {
+  // A device's news since the last frame comes before anything is drawn with what it took away.
+  applyDeviceNews();
   // A picture a headless run has asked for is in what it captures, however busy the machine: the
   // same run gives the same screenshot.
   if (options_.headless) engine_->sprites.waitIdle();
@@ -243,6 +276,11 @@ int App::autoplayStatus(int status) const {
 
 int App::run(int argc, char** argv, const GameConfig& game) {
   const auto started = std::chrono::steady_clock::now();
+#ifdef __ANDROID__
+  // Android throws stderr away; logcat is the console there. Elsewhere SDL's log is stderr itself,
+  // where the console already is: every line would show twice, and beside the driver's protocol.
+  setPlatformLog(sdlLog);
+#endif
   std::string error;
   if (!parseOptions(argc, argv, options_, error)) {
     std::fprintf(stderr, "%s\n%s", error.c_str(), usageText());
@@ -321,8 +359,6 @@ void App::handleEvent(const void* raw) {
           e.window.event == SDL_WINDOWEVENT_RESTORED)
         renderer_->invalidate();
       return;
-    case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET: renderer_->invalidate(); return;
     default: break;
   }
   int winW = 1, winH = 1;

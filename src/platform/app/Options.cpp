@@ -29,11 +29,25 @@ bool parseSize(std::string_view text, int& w, int& h) {
   return true;
 }
 
+// TOP,RIGHT,BOTTOM,LEFT, each 0 to 8192 pixels.
+bool parseInsets(std::string_view text, int (&out)[4]) {
+  int v[4] = {};
+  for (int i = 0; i < 4; ++i) {
+    const size_t comma = i < 3 ? text.find(',') : text.size();
+    if (comma == std::string_view::npos || !wholeNumber(text.substr(0, comma), 0, 8192, v[i])) return false;
+    text = i < 3 ? text.substr(comma + 1) : std::string_view();
+  }
+  for (int i = 0; i < 4; ++i) out[i] = v[i];
+  return true;
+}
+
 }  // namespace
 
 const char* usageText() {
   return "usage: rolled-treats [OPTION]...\n"
          "  --size WxH               window (headless: screen) in pixels, 64 to 8192 each; default 540x960\n"
+         "  --safe-area T,R,B,L      the screen's cut-outs and rounded corners, pixels kept clear at the top,\n"
+         "                           right, bottom and left edge (as a phone with a notch); default 0,0,0,0\n"
          "  --software               software renderer in the window\n"
          "  --seed N                 random seed, 0 to 18446744073709551615; 0 (default): from the clock,\n"
          "                           1 headless\n"
@@ -128,6 +142,12 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
       if (!value(v)) return false;
       if (!wholeNumber(v, 0, 10000, o.slowRasterMs)) {
         error = "--slow-raster takes a whole number of milliseconds from 0 to 10000";
+        return false;
+      }
+    } else if (a == "--safe-area") {
+      if (!value(v)) return false;
+      if (!parseInsets(v, o.safeArea)) {
+        error = "--safe-area takes TOP,RIGHT,BOTTOM,LEFT in pixels, each 0 to 8192, e.g. 120,0,0,0";
         return false;
       }
     } else if (a == "--size") {

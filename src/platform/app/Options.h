@@ -12,6 +12,7 @@ struct Options {
   std::string dataDir;       // where the settings live; empty: SDL's per-user folder
   int width = 540;
   int height = 960;
+  int safeArea[4] = {0, 0, 0, 0};  // the cut-outs' insets in pixels: top, right, bottom, left
   bool software = false;     // force the software renderer in a window
   bool drawEveryFrame = false;  // headless: draw every frame, not only for screenshots (timing runs)
   bool drawChanges = false;     // headless: redraw only what changed, as a window always does

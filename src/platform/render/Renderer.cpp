@@ -9,6 +9,7 @@
 #include <cmath>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/Engine.h"
 #include "platform/core/Log.h"
@@ -89,8 +90,10 @@ struct Renderer::Impl {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Surface* target = nullptr;
+  enum class FontState { Unread, Read, Unusable };  // Unusable has been reported, once
+  static constexpr const char* kFontFile = "fonts/Comfortaa-Bold.ttf";
   std::string fontData;
-  bool fontMissingReported = false;
+  FontState fontState = FontState::Unread;
   std::unordered_map<int, TTF_Font*> fonts;
   std::unordered_map<std::string, TextEntry> texts;
   uint64_t frame = 0;
@@ -100,6 +103,7 @@ struct Renderer::Impl {
   FrameDamage damage;
   uint64_t sceneLook = 0;                // the last frame's clear, screen size and pictures
   double drawnAt = -1.0;                 // when the last frame was drawn, in real game seconds
+  bool lost = false;                     // the device lost its textures: the next frame waits for its pictures
   // Per draw item of the frame: its sprite's picture, and whether it was looked up.
   std::vector<SpriteCache::Impl::Raster*> pictures;
   std::vector<char> picked;
@@ -118,23 +122,23 @@ struct Renderer::Impl {
 
   TTF_Font* font(int px) {
     if (auto it = fonts.find(px); it != fonts.end()) return it->second;
-    if (fontData.empty()) {
-      if (!Assets::read("fonts/Comfortaa-Bold.ttf", fontData)) {
-        SDL_RWops* rw = SDL_RWFromFile("/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf", "rb");
-        if (rw) {
-          fontData.resize(static_cast<size_t>(SDL_RWsize(rw)));
-          SDL_RWread(rw, fontData.data(), 1, fontData.size());
-          SDL_RWclose(rw);
-        }
-      }
-      if (fontData.empty()) {
-        if (!fontMissingReported) logError("Font Comfortaa-Bold.ttf not found (assets/fonts or fonts-comfortaa); text is not drawn");
-        fontMissingReported = true;
+    if (fontState == FontState::Unusable) return nullptr;
+    const std::string file = Assets::root() + kFontFile;
+    if (fontState == FontState::Unread) {
+      // The font ships with the game: no system font is looked for, so text looks the same everywhere.
+      fontState = Assets::read(kFontFile, fontData) && !fontData.empty() ? FontState::Read : FontState::Unusable;
+      if (fontState == FontState::Unusable) {
+        logError("Font " + file + " is missing or unreadable: text is not drawn");
         return nullptr;
       }
     }
     TTF_Font* f = TTF_OpenFontRW(SDL_RWFromConstMem(fontData.data(), static_cast<int>(fontData.size())), 1, px);
-    if (f) fonts[px] = f;
+    if (!f) {
+      logError("Font " + file + " cannot be used (" + TTF_GetError() + "): text is not drawn");
+      fontState = FontState::Unusable;
+      return nullptr;
+    }
+    fonts[px] = f;
     return f;
   }
 
@@ -186,10 +190,10 @@ struct Renderer::Impl {
     return &(texts[key] = e);
   }
 
-  void evictTexts() {
-    // Texts not drawn for a while (a changed counter, a closed popup) go.
+  /// Frees the texts last drawn before frame `before`.
+  void evictTexts(uint64_t before) {
     for (auto it = texts.begin(); it != texts.end();)
-      if (frame - it->second.lastUsed > 600) {
+      if (it->second.lastUsed < before) {
         SDL_DestroyTexture(it->second.texture);
         it = texts.erase(it);
       } else {
@@ -214,8 +218,9 @@ struct Renderer::Impl {
     float uiPpu = 1.0f, worldPpu = 1.0f;
     const Camera* cam = nullptr;
     std::optional<Vec2> centre;
+    ScreenLayout layout;
     Vec2 toPixels(bool ui, Vec2 p) const {
-      if (ui) return UICanvas::uiToScreen(size, p);
+      if (ui) return UICanvas::uiToScreen(layout, p);
       if (centre) return {size.x * 0.5f + (p.x - centre->x) * worldPpu, size.y * 0.5f - (p.y - centre->y) * worldPpu};
       return cam ? cam->worldToScreen(p) : p;
     }
@@ -253,6 +258,40 @@ struct Renderer::Impl {
     for (size_t i = first; i < items.size(); ++i) {
       place(sprites, items[i], pictures[i], v, placed[i]);
       draw(items[i], placed[i], all);
+    }
+  }
+
+  /// The wallpaper beside a frame narrower than the window, over everything the world or a dark
+  /// layer drew there: tiles on whole pixels, from the frame's edges outwards, so each is a plain copy.
+  void pushMargins(SpriteCache& sprites, const ScreenLayout& layout) {
+    const SpriteAsset* tile = sprites.get("UI/MarginTile");
+    const SpriteAsset* edges[2] = {sprites.get("UI/MarginEdgeLeft"), sprites.get("UI/MarginEdgeRight")};
+    if (!tile || !edges[0] || !edges[1]) return;
+    const Rect f = layout.frame();
+    const float u = UICanvas::unitsPerPixel(layout);
+    const Vec2 screen = layout.window();
+    list.setUiLayer(true);
+    // The sprite with its top left corner at the pixel (x, y), `side` pixels wide.
+    auto put = [&](const SpriteAsset* s, float x, float y, float side) {
+      const float h = std::round(side * s->size.y / s->size.x);
+      DrawItem it;
+      it.sprite = s;
+      it.order = INT32_MAX;
+      it.center = UICanvas::screenToUi(layout, {x + side * 0.5f, y + h * 0.5f});
+      it.size = Vec2{side, h} * u;
+      list.push(it);
+      return h;
+    };
+    const float t = std::max(8.0f, std::round(tile->size.x / u));
+    for (float y = 0; y < screen.y; y += t)
+      for (float d = 0; d < std::max(f.pos.x, screen.x - f.end().x); d += t) {
+        put(tile, f.pos.x - d - t, y, t);
+        put(tile, f.end().x + d, y, t);
+      }
+    const float e = std::max(2.0f, std::round(edges[0]->size.x / u));
+    for (float y = 0, h = 1; y < screen.y; y += h) {
+      h = put(edges[0], f.pos.x - e, y, e);
+      put(edges[1], f.end().x, y, e);
     }
   }
 
@@ -509,6 +548,9 @@ bool Renderer::render(Engine& engine, bool waitForPictures) {
   Impl& m = *impl_;
   if (!m.renderer) return true;
   ++m.frame;
+  // Every picture is being made again after a loss: this frame waits rather than holding a screen
+  // the device no longer keeps.
+  waitForPictures = std::exchange(m.lost, false) || waitForPictures;
   auto& sprites = engine.sprites.impl();
   sprites.renderer = m.renderer;
   sprites.pump();
@@ -528,8 +570,10 @@ bool Renderer::render(Engine& engine, bool waitForPictures) {
     if (a.order != c.order) return a.order < c.order;
     return a.seq < c.seq;
   });
+  const ScreenLayout& layout = engine.layout();
+  if (layout.hasMargins()) m.pushMargins(engine.sprites, layout);
 
-  const float uiPpu = 1.0f / UICanvas::unitsPerPixel(screen);
+  const float uiPpu = 1.0f / UICanvas::unitsPerPixel(layout);
   const float worldPpu = cam ? cam->pixelsPerUnit() : uiPpu;
   engine.scenes.setPixelsPerUnit(std::max(uiPpu, worldPpu));
   // The picture of every sprite drawn, from the top-most opaque one that fills the screen (the
@@ -562,7 +606,7 @@ bool Renderer::render(Engine& engine, bool waitForPictures) {
           it.v0 != 0.0f || it.u1 != 1.0f || it.v1 != 1.0f)
         continue;
       const float ppu = it.ui ? uiPpu : worldPpu;
-      const Vec2 c = it.ui ? UICanvas::uiToScreen(screen, it.center) : (cam ? cam->worldToScreen(it.center) : it.center);
+      const Vec2 c = it.ui ? UICanvas::uiToScreen(layout, it.center) : (cam ? cam->worldToScreen(it.center) : it.center);
       const float W = std::fabs(it.size.x) * ppu, H = std::fabs(it.size.y) * ppu;
       if (c.x - W * 0.5f > 0.0f || c.y - H * 0.5f > 0.0f || c.x + W * 0.5f < screen.x || c.y + H * 0.5f < screen.y) continue;
       if (const Raster* r = pick(i); r && r->opaque) {
@@ -581,7 +625,7 @@ bool Renderer::render(Engine& engine, bool waitForPictures) {
     }
     sprites.waitFor(m.notReady);
   }
-  const Impl::View view{screen, uiPpu, worldPpu, cam, {}};
+  const Impl::View view{screen, uiPpu, worldPpu, cam, {}, layout};
   m.placed.resize(items.size());
   std::vector<FrameDamage::Shape> shapes;
   shapes.reserve(items.size() - first);
@@ -651,7 +695,8 @@ bool Renderer::render(Engine& engine, bool waitForPictures) {
     SDL_SetRenderTarget(m.renderer, nullptr);
     SDL_RenderCopy(m.renderer, m.screenCopy, nullptr, nullptr);
   }
-  if (m.frame % 120 == 0) m.evictTexts();
+  // Texts not drawn for a while (a changed counter, a closed popup) go.
+  if (m.frame % 120 == 0 && m.frame > 600) m.evictTexts(m.frame - 600);
   SDL_RenderPresent(m.renderer);
   sprites.shown();
   lastMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
@@ -705,7 +750,7 @@ bool Renderer::renderObjects(Engine& engine, const std::vector<const GameObject*
     SDL_SetRenderDrawColor(m.renderer, b(bg.r), b(bg.g), b(bg.b), 255);
     SDL_RenderClear(m.renderer);
     const Vec2 size{static_cast<float>(w), static_cast<float>(h)};
-    m.drawItems(sprites, 0, Impl::View{size, pixelsPerUnit, pixelsPerUnit, nullptr, centre});
+    m.drawItems(sprites, 0, Impl::View{size, pixelsPerUnit, pixelsPerUnit, nullptr, centre, {}});
     out.width = w;
     out.height = h;
     out.rgba.assign(static_cast<size_t>(w) * h * 4, 0);
@@ -727,13 +772,15 @@ bool Renderer::readPixels(int x, int y, int w, int h, std::vector<uint8_t>& rgba
   return SDL_RenderReadPixels(impl_->renderer, &r, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) == 0;
 }
 
-bool Renderer::screenshot(const std::filesystem::path& file) {
+bool Renderer::screenshot(const std::filesystem::path& file, Vec2 part) {
   if (!impl_->renderer) return false;
-  const Vec2 size = outputSize();
+  const Vec2 out = outputSize();
+  const Vec2 size = part.x > 0 && part.y > 0 ? Vec2{std::min(part.x, out.x), std::min(part.y, out.y)} : out;
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(size.x), static_cast<int>(size.y), 32,
                                                   SDL_PIXELFORMAT_ARGB8888);
   if (!s) return false;
-  bool ok = SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
+  const SDL_Rect area{0, 0, s->w, s->h};
+  bool ok = SDL_RenderReadPixels(impl_->renderer, &area, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
   if (ok) {
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
@@ -741,6 +788,33 @@ bool Renderer::screenshot(const std::filesystem::path& file) {
   }
   SDL_FreeSurface(s);
   return ok;
+}
+
+void Renderer::freeUnseen(Engine& engine) {
+  engine.sprites.impl().releaseUnshown();
+  impl_->evictTexts(impl_->frame);
+  logInfo("Low memory: freed the pictures not on screen");
+}
+
+void Renderer::deviceLost(Engine& engine) {
+  Impl& m = *impl_;
+  auto& sprites = engine.sprites.impl();
+  sprites.remakeTextures();
+  m.evictTexts(UINT64_MAX);
+  if (m.screenCopy) SDL_DestroyTexture(m.screenCopy);
+  m.screenCopy = nullptr;
+  releaseGpuTextures();  // the paint canvas and photos upload their pixels again when next drawn
+  if (m.target && m.renderer) {
+    // Nothing survives a loss made real: a texture still held from before would be freed memory.
+    SDL_DestroyRenderer(m.renderer);
+    SDL_FillRect(m.target, nullptr, SDL_MapRGB(m.target->format, 255, 0, 255));
+    m.renderer = SDL_CreateSoftwareRenderer(m.target);
+    if (!m.renderer) logError(std::string("Could not create the software renderer: ") + SDL_GetError());
+    sprites.renderer = m.renderer;
+  }
+  m.damage.invalidate();
+  m.lost = true;
+  logInfo("Render device reset: every texture is made again");
 }
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/app/StopSignals.h"
 #include "platform/core/Log.h"
 #include "platform/render/SpriteCacheImpl.h"
 #include "platform/res/Assets.h"
@@ -102,8 +103,17 @@ SpriteCache::Impl::Impl() {
           working.push_back(job.sprite);
           ++busy;
         }
-        if (slowness.count() > 0) std::this_thread::sleep_for(slowness);
-        job.result = rasterise(job, job.fromDisk);
+        if (slowness.count() > 0) {
+          std::unique_lock lock(mutex);
+          stopping.wait_for(lock, slowness, [this] { return stop; });
+        }
+        // Nothing may escape a worker (it would end the game): a picture that could not be made is simply not there.
+        try {
+          job.result = rasterise(job, job.fromDisk);
+        } catch (const std::exception& e) {
+          logError("Sprite \"" + job.sprite->path + "\" could not be made: " + e.what());
+          job.result = nullptr;
+        }
         job.opaque = job.result && isOpaque(job.result);
         // Without an alpha channel a fading opaque picture blends by one surface-wide alpha, the
         // software renderer's fast path; converted here, off the frame that uploads it.
@@ -131,6 +141,7 @@ SpriteCache::Impl::~Impl() {
     stop = true;
   }
   wake.notify_all();
+  stopping.notify_all();
   for (auto& t : workers) t.join();
   for (auto& j : done) SDL_FreeSurface(j.result);
   releaseTextures();
@@ -149,16 +160,32 @@ void SpriteCache::Impl::releaseTextures() {
 }
 
 void SpriteCache::Impl::releaseLeftBehind() {
+  releaseUnusedSince(switchedAt);
+  leftBehindBefore = switchedAt;
+  switchedAt = 0;
+}
+
+void SpriteCache::Impl::releaseUnusedSince(long since) {
   for (auto& [sprite, e] : entries)
-    std::erase_if(e.rasters, [this](Raster& r) {
-      if (r.queued || r.used >= switchedAt) return false;
+    std::erase_if(e.rasters, [&](Raster& r) {
+      if (r.queued || r.used >= since) return false;
       if (r.texture) SDL_DestroyTexture(r.texture);
       SDL_FreeSurface(r.surface);
       ++changes;
       return true;
     });
-  leftBehindBefore = switchedAt;
-  switchedAt = 0;
+}
+
+void SpriteCache::Impl::remakeTextures() {
+  for (auto& [sprite, e] : entries)
+    for (auto& r : e.rasters)
+      if (r.texture) {
+        // The surface went with the upload: the disk cache (or the SVG) is the only copy left.
+        SDL_DestroyTexture(r.texture);
+        r.texture = nullptr;
+        ask(sprite, e, r);
+        ++changes;
+      }
 }
 
 void SpriteCache::Impl::rasterSize(const SpriteAsset* sprite, float pxW, int& w, int& h) const {
@@ -203,10 +230,16 @@ void SpriteCache::Impl::queue(const SpriteAsset* sprite, int w, int h) {
       return;
     }
   e.rasters.push_back({w, h, true, false, nullptr, nullptr, false, frame});
-  const uint64_t hash = fnv1a(&w, sizeof w, fnv1a(&h, sizeof h, e.hash));
+  ask(sprite, e, e.rasters.back());
+}
+
+void SpriteCache::Impl::ask(const SpriteAsset* sprite, const Entry& e, Raster& r) {
+  r.queued = true;
+  r.failed = false;
+  const uint64_t hash = fnv1a(&r.w, sizeof r.w, fnv1a(&r.h, sizeof r.h, e.hash));
   {
     std::lock_guard lock(mutex);
-    jobs.push_back({sprite, e.svg, hash, w, h});
+    jobs.push_back({sprite, e.svg, hash, r.w, r.h});
   }
   wake.notify_one();
 }
@@ -304,13 +337,18 @@ SpriteCache::Impl::Raster* SpriteCache::Impl::pick(const SpriteAsset* sprite, fl
   return best;
 }
 
+void SpriteCache::Impl::waitUntil(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready) {
+  // A signal handler cannot wake a condition variable: the wait looks for a stop now and then.
+  while (!ready() && !StopSignals::caught()) idle.wait_for(lock, std::chrono::milliseconds(kStopLookMs));
+}
+
 void SpriteCache::Impl::waitFor(const std::vector<const SpriteAsset*>& sprites) {
   ++waits;
   {
     std::unique_lock lock(mutex);
     auto mine = [&sprites](const SpriteAsset* s) { return std::find(sprites.begin(), sprites.end(), s) != sprites.end(); };
     std::stable_partition(jobs.begin(), jobs.end(), [&](const Job& j) { return mine(j.sprite); });
-    idle.wait(lock, [&] {
+    waitUntil(lock, [&] {
       return std::none_of(jobs.begin(), jobs.end(), [&](const Job& j) { return mine(j.sprite); }) &&
              std::none_of(working.begin(), working.end(), mine);
     });
@@ -375,7 +413,7 @@ void SpriteCache::waitIdle() {
   ++impl_->waits;
   {
     std::unique_lock lock(impl_->mutex);
-    impl_->idle.wait(lock, [this] { return impl_->jobs.empty() && impl_->busy == 0; });
+    impl_->waitUntil(lock, [this] { return impl_->jobs.empty() && impl_->busy == 0; });
   }
   impl_->pump();
 }

@@ -5,6 +5,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -63,10 +64,18 @@ struct SpriteCache::Impl {
   Raster* pick(const SpriteAsset* sprite, float pxW, float pxH, float basePx, bool& ready);
   /// The picture's texture, made from its surface on first use.
   SDL_Texture* upload(Raster& r);
-  /// Waits until no worker is on or queued for any of these sprites (moved to the front), then pumps.
+  /// Waits until no worker is on or queued for any of these sprites (moved to the front), then pumps;
+  /// a stop signal (SIGINT, SIGTERM) ends the wait at once, without them.
   void waitFor(const std::vector<const SpriteAsset*>& sprites);
+  /// Waits on `idle` until `ready` holds or a stop signal came.
+  void waitUntil(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready);
+  /// How often a picture wait looks for a stop signal.
+  static constexpr int kStopLookMs = 50;
   /// A frame was shown: the new scene, if one came in, has its pictures.
-  void shown() { settling = false; }
+  void shown() {
+    settling = false;
+    shownAt = frame;
+  }
   /// Moves finished worker results into textures; main thread, once per frame.
   void pump();
   /// The game's clock at this draw: a held frame's retries, with the clock still, are one moment,
@@ -79,7 +88,16 @@ struct SpriteCache::Impl {
   /// Frees the pictures neither drawn nor asked for since the last scene switch,
   /// once the new scene has drawn: those of the scenes left behind.
   void releaseLeftBehind();
+  /// Frees the pictures neither drawn nor asked for since pump `since`, but those being made.
+  void releaseUnusedSince(long since);
+  /// Frees the pictures the last frame shown did not draw (low memory).
+  void releaseUnshown() { releaseUnusedSince(shownAt); }
+  /// The render device lost every texture: each picture that had one is destroyed and made again
+  /// (read back from the disk cache, or rasterised).
+  void remakeTextures();
   void queue(const SpriteAsset* sprite, int w, int h);
+  /// Hands the raster to the workers to be made.
+  void ask(const SpriteAsset* sprite, const Entry& e, Raster& r);
   void rasterSize(const SpriteAsset* sprite, float pxW, int& w, int& h) const;
   /// Whether a raster `have` pixels wide serves a draw `want` pixels wide.
   static bool serves(int have, float want);
@@ -90,6 +108,7 @@ struct SpriteCache::Impl {
   std::unordered_map<const SpriteAsset*, Entry> entries;
   std::mutex mutex;
   std::condition_variable wake, idle;
+  std::condition_variable stopping;  // wakes the workers' --slow-raster pauses when the cache goes
   std::deque<Job> jobs;
   std::vector<Job> done;
   std::vector<const SpriteAsset*> working;  // sprites a worker is on now
@@ -100,6 +119,7 @@ struct SpriteCache::Impl {
   long tick = 0;             // moments of the game's clock drawn so far
   double tickAt = -1.0;
   long leftBehindBefore = 0;  // the switch of the last release: a picture unused since is left behind
+  long shownAt = 0;          // the pump of the last frame shown: its pictures are the ones on screen
   bool settling = false;     // a scene came in and has not been shown yet
   int waits = 0;             // times the game's thread waited for a picture
   std::unordered_set<Shown, ShownHash>* shownHere = nullptr;  // the record of the scene in now

@@ -5,6 +5,7 @@
 // Written by InputRecorder, read by ReplayFile; the format is documented in docs/automation.md.
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -23,6 +24,7 @@ struct RecordingHeader {
   std::string version;      // the game's version
   uint64_t seed = 1;
   Vec2 size;                // the screen in pixels at the start
+  int safeArea[4] = {0, 0, 0, 0};  // its insets in pixels: top, right, bottom, left (written when any is set)
   std::string scene;        // the first scene
   bool splash = true;       // the splash over it
   bool online = true;       // internet reachability as the game saw it
@@ -47,6 +49,19 @@ class RecordingFormat {
   /// The header a line holds; nullopt with `error` set when it is not one this game reads.
   static std::optional<RecordingHeader> header(const nlohmann::json& j, std::string& error);
 
+  /// The deepest nesting of arrays and objects a recording's line may have: the recorder writes four.
+  static constexpr size_t kMostNesting = 32;
+  /// How deep the arrays and objects of a JSON text nest, counted without parsing it (so a line
+  /// nested past all reason is refused before anything recurses through it).
+  static size_t nesting(std::string_view text);
+
+  /// Whether a recording keeps (and a replay redoes) the driver command of that name: those that
+  /// change the game other than by input. No other, whatever a file says: a replay only plays.
+  static bool keepsCommand(std::string_view name);
+  /// The driver command as a recording keeps it: its plain arguments (the kept commands take no
+  /// others), so what is written is never nested deeper than a replay reads.
+  static Line commandJson(const nlohmann::json& cmd);
+
   static Line eventJson(const InputEvent& e);
   /// The input change an event line holds, if it is one.
   static std::optional<InputEvent> event(const nlohmann::json& j);
@@ -60,6 +75,9 @@ class RecordingFormat {
   /// Whether a console line is the autoplay player's own ("Autoplay: ..."): the player is a source of
   /// input, which a replay takes from the recording instead, so its lines are not kept.
   static bool isPlayerLine(std::string_view text) { return text.starts_with("Autoplay: "); }
+  /// Whether a console line tells of the machine's own hardware ("Vibration: ...", a haptic device that
+  /// failed), which a replay on another machine, or headless, cannot tell again: not kept either.
+  static bool isMachineLine(std::string_view text) { return text.starts_with("Vibration: "); }
 
   /// A float as the double of the shortest decimal that reads back as exactly that float.
   static double number(float f);

@@ -2,13 +2,24 @@
 
 namespace eng {
 
+const std::vector<std::string>& Ads::requestConfiguration() {
+  static const std::vector<std::string> configuration{"childDirected=true", "underAgeOfConsent=true",
+                                                      "maxContentRating=G", "personalised=false"};
+  return configuration;
+}
+
+const std::vector<std::string>& Ads::advertRequest() {
+  static const std::vector<std::string> request{"personalised=false"};
+  return request;
+}
+
 void Ads::initialize() {
-  log_.report("ads", "initialize");
+  log_.report("ads", "initialize", requestConfiguration());
   initialized_ = true;
 }
 
 void Ads::showBanner() {
-  log_.report("ads", "showBanner");
+  log_.report("ads", "showBanner", advertRequest());
   banner_ = true;
 }
 
@@ -17,6 +28,6 @@ void Ads::hideBanner() {
   banner_ = false;
 }
 
-void Ads::showInterstitial() { log_.report("ads", "showInterstitial"); }
+void Ads::showInterstitial() { log_.report("ads", "showInterstitial", advertRequest()); }
 
 }  // namespace eng

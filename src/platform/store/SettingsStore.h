@@ -20,9 +20,10 @@ class SettingsStore {
   int getInt(const std::string& key) const;
   /// The stored float, or 0.0f when the key was never set as a float.
   float getFloat(const std::string& key) const;
-  /// Stores the value and rewrites the file when it changed.
+  /// Stores the value and rewrites the file when it changed. A value that would make the file larger
+  /// than its reader takes (a huge key) is refused with a warning, and the store stays as it was.
   void setInt(const std::string& key, int value);
-  /// Stores the value and rewrites the file when it changed; NaN and infinity are refused.
+  /// The same; NaN and infinity are refused too.
   void setFloat(const std::string& key, float value);
   /// True when the key holds a value of either type.
   bool hasKey(const std::string& key) const;
@@ -39,7 +40,11 @@ class SettingsStore {
   void load();
   void moveAside(const std::string& problem);
   bool acceptsNewKey(const std::string& key, bool asInt) const;
-  void save();
+  /// Writes the file; false, writing nothing, when it would be larger than the reader takes.
+  bool save();
+  /// Stores the value and saves; a value save() refuses is taken back, with a warning.
+  template <class T>
+  void keep(std::map<std::string, T>& values, const std::string& key, T value);
 
   mutable std::mutex mutex_;
   std::filesystem::path file_;
