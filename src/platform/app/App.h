@@ -29,6 +29,9 @@ struct GameConfig {
   std::string version = "1.0.0";  // kept in recordings
 };
 
+/// The game's set-up, which the game defines (src/main.cpp) and the entry point runs.
+GameConfig gameConfig();
+
 class App {
  public:
   App();
