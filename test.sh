@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the test configuration (AddressSanitizer, UndefinedBehaviorSanitizer,
-# warnings as errors) and runs every test through ctest.
+# warnings as errors) and runs every test through ctest, then one dessert with photos and
+# background trips under ThreadSanitizer (./soak.sh --tsan: its own build, a few minutes on two cores).
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
@@ -10,5 +11,5 @@ cmake --build build/test -j"$(nproc)"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:suppressions=$PWD/tests/lsan.supp"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-cd build/test
-ctest --output-on-failure -j"$(nproc)" --timeout 600
+(cd build/test && ctest --output-on-failure -j"$(nproc)" --timeout 600)
+./soak.sh --tsan

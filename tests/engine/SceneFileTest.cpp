@@ -113,4 +113,17 @@ TEST_F(SceneFile, MissingOrTruncatedSceneKeepsTheCurrentOne) {
   EXPECT_NE(e->world.find("Good"), nullptr);
 }
 
+// Copying or printing a value recurses through its depth: one nested tens of thousands deep overflowed
+// the stack while the scene was built. Past 256 levels the file is refused whole, the old scene kept.
+TEST_F(SceneFile, ASceneOrTemplateNestedPastAllReasonIsRefusedWhole) {
+  ASSERT_TRUE(e->scenes.loadNow("Broken"));
+  EXPECT_FALSE(e->scenes.loadNow("TooDeep"));
+  EXPECT_TRUE(e.logged("scenes/TooDeep.json: nested deeper than 256 levels")) << e.lines().back();
+  EXPECT_EQ(e->scenes.activeScene(), "Broken");
+  EXPECT_NE(e->world.find("Good"), nullptr);
+  EXPECT_EQ(e->scenes.instantiate("TooDeep"), nullptr);
+  EXPECT_EQ(errorsWith("prefabs/TooDeep.json", "nested deeper than 256 levels"), 1);
+  EXPECT_EQ(e->world.find("Deep"), nullptr);
+}
+
 }  // namespace

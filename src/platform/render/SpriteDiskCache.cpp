@@ -40,8 +40,9 @@ namespace {
 constexpr char kMagic[4] = {'R', 'T', 'S', '2'};
 constexpr size_t kHeader = sizeof kMagic + 2 * sizeof(int32_t);
 
-// Why `bytes` is not a w x h picture, or empty when it is one (then in `out`).
-std::string unpack(const std::string& bytes, int w, int h, SDL_Surface*& out) {
+}  // namespace
+
+std::string SpriteDiskCache::unpack(const std::string& bytes, int w, int h, SDL_Surface*& out) {
   int32_t dims[2];
   if (bytes.size() < kHeader || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return "not a picture file";
   std::memcpy(dims, bytes.data() + sizeof kMagic, sizeof dims);
@@ -60,6 +61,8 @@ std::string unpack(const std::string& bytes, int w, int h, SDL_Surface*& out) {
   out = s;
   return {};
 }
+
+namespace {
 
 std::string errorText(int err) { return std::error_code(err, std::generic_category()).message(); }
 

@@ -55,6 +55,10 @@ bool ReplayFile::read(const std::filesystem::path& file, std::string& error) {
     error = "cannot read " + file.string();
     return false;
   }
+  return read(in, file.string(), error);
+}
+
+bool ReplayFile::read(std::istream& in, const std::string& name, std::string& error) {
   std::string text;
   int lineNo = 0;
   bool haveHeader = false;
@@ -62,7 +66,7 @@ bool ReplayFile::read(const std::filesystem::path& file, std::string& error) {
     ++lineNo;
     if (text.find_first_not_of(" \t\r") == std::string::npos) continue;
     const auto fail = [&](const std::string& why) {
-      error = file.string() + " line " + std::to_string(lineNo) + ": " + why;
+      error = name + " line " + std::to_string(lineNo) + ": " + why;
       return false;
     };
     // Before parsing: copying or printing a value nested past all reason would recurse through it.
@@ -82,7 +86,7 @@ bool ReplayFile::read(const std::filesystem::path& file, std::string& error) {
     if (const std::string why = take(j, lineNo); !why.empty()) return fail(why);
   }
   if (!haveHeader) {
-    error = file.string() + " line 1: an empty file, not a recording";
+    error = name + " line 1: an empty file, not a recording";
     return false;
   }
   return true;

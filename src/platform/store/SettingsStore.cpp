@@ -187,14 +187,18 @@ void SettingsStore::load() {
   const std::optional<std::string> text = ec ? std::nullopt : readSmallFile(file_, problem);
   if (!problem.empty()) return moveAside(problem);
   if (!text) return;  // gone since it was looked at
-  const json doc = json::parse(*text, nullptr, false);
-  const auto damaged = [this](const std::string& why) { moveAside("is damaged (" + why + ")"); };
-  if (doc.is_discarded()) return damaged("not valid JSON");
-  if (!doc.is_object()) return damaged("not a JSON object");
+  if (const std::string why = readText(*text); !why.empty()) moveAside("is damaged (" + why + ")");
+}
+
+std::string SettingsStore::readText(const std::string& text) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  const json doc = json::parse(text, nullptr, false);
+  if (doc.is_discarded()) return "not valid JSON";
+  if (!doc.is_object()) return "not a JSON object";
   for (const char* section : {"ints", "floats"}) {
-    if (doc.contains(section) && !doc.at(section).is_object()) return damaged(quoted(section) + " is not an object");
+    if (doc.contains(section) && !doc.at(section).is_object()) return quoted(section) + " is not an object";
   }
-  if (doc.contains("version") && !doc.at("version").is_number_integer()) return damaged("\"version\" is not a whole number");
+  if (doc.contains("version") && !doc.at("version").is_number_integer()) return "\"version\" is not a whole number";
 
   const auto skip = [this](const std::string& key, const char* why) {
     logWarning("Settings: skipping " + quoted(key) + " in " + file_.string() + ": " + why);
@@ -212,6 +216,7 @@ void SettingsStore::load() {
       else skip(key, "not a number in float range");
     }
   }
+  return "";
 }
 
 void SettingsStore::moveAside(const std::string& problem) {

@@ -35,6 +35,9 @@ class SettingsStore {
   const std::map<std::string, float>& floats() const { return floats_; }
   /// The file the store lives in.
   const std::filesystem::path& path() const;
+  /// Takes the values of a settings file's text, as the start reads them (the file itself is read
+  /// and moved aside by the store); why the text is no settings file, or "".
+  std::string readText(const std::string& text);
 
  private:
   void load();
