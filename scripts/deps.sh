@@ -1,7 +1,8 @@
 # Sourced by run.sh, test.sh, bench.sh and the scripts: makes sure the Debian packages the
 # game builds with (and any a script names: ensure_deps sox xvfb) are installed.
 RT_PACKAGES=(cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
-             libbox2d-dev libzstd-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev)
+             libbox2d-dev libzstd-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev
+             python3-fonttools fonts-noto-cjk fonts-noto-core)
 
 ensure_deps() {
   local missing=()
