@@ -371,10 +371,8 @@ json Automation::app(const CommandArgs& a) {
     const Uint32 type = event == "lowMemory"      ? SDL_APP_LOWMEMORY
                         : event == "renderReset"  ? SDL_RENDER_DEVICE_RESET
                         : event == "targetsReset" ? SDL_RENDER_TARGETS_RESET
-                        : event == "localeChanged" ? SDL_LOCALECHANGED
                                                   : 0;
-    if (!type)
-      throw CommandError{"\"event\" should be \"lowMemory\", \"renderReset\", \"targetsReset\" or \"localeChanged\""};
+    if (!type) throw CommandError{"\"event\" should be \"lowMemory\", \"renderReset\" or \"targetsReset\""};
     push(type);
     return event;
   }

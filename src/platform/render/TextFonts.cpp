@@ -105,7 +105,9 @@ TextFonts::Drawn TextFonts::render(const std::string& text, const Strings::Langu
     // The wrap width stays: a smaller font fits more on a line.
     SDL_Surface* s = renderOnce(f, text, st, style.wrapPx, static_cast<int>(std::lround(style.outlinePx * scale)));
     if (!s) return {};
-    const bool fits = (style.boxW <= 0 || s->w <= style.boxW + 1) && (style.boxH <= 0 || s->h <= style.boxH + 1);
+    // English is laid out as designed, never shrunk: its boxes were drawn around it.
+    const bool source = !language || language->code == Strings::kSource;
+    const bool fits = source || ((style.boxW <= 0 || s->w <= style.boxW + 1) && (style.boxH <= 0 || s->h <= style.boxH + 1));
     if (fits || scale <= kMinScale) return {s, scale};
     SDL_FreeSurface(s);
     scale = std::max(kMinScale, scale * 0.92f);
