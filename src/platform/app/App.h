@@ -72,6 +72,8 @@ class App {
   bool setUp(const GameConfig& game);
   int runWindowed();
   void handleEvent(const void* sdlEvent);
+  /// The language texts start in: --lang's, else the device's first the game has (English headless).
+  void chooseLanguage();
   void syncScreenSize();
   /// The exit status, 3 instead of 0 when the autoplay run got stuck.
   int autoplayStatus(int status) const;
@@ -94,6 +96,7 @@ class App {
   bool sdlUp_ = false;
   EventTranslation translation_;
   bool quit_ = false;
+  bool followsDevice_ = false;  // texts in the device's language, following its changes
   int held_ = 0;  // frames the drawn frame has been waiting for its pictures (0: not held)
 };
 
