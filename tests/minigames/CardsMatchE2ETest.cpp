@@ -230,4 +230,31 @@ TEST(CardsMatchE2E, ACardWhoseCoverIsTurningBackIgnoresTapsUntilItHasClosed) {
   EXPECT_EQ(soundedAt(again), 1);
 }
 
+// A person matched five pairs and turned one card of the last: the built-in player finishes from there.
+TEST(CardsMatchE2E, TheAutoplayPlayerFinishesFromTheLastPairHalfTurned) {
+  const auto pairs = test::cardPairs(deal());
+  ASSERT_EQ(pairs.size(), 6u);
+  test::TempDir dir;
+  Script s;
+  s.add(R"({"cmd":"wait","frames":2})");
+  s.add(R"({"cmd":"click","handler":"OkBtn"})");
+  int matched = 0;
+  for (const auto& [face, cards] : pairs) {
+    if (++matched == 6) {
+      s.add(tapCard(cards[0]));
+      break;
+    }
+    s.add(tapCard(cards[0]));
+    s.add(R"({"cmd":"wait","seconds":0.3})");
+    s.add(tapCard(cards[1]));
+    s.add(R"({"cmd":"wait","seconds":1.5})");
+  }
+  s.add(R"({"cmd":"wait","seconds":1})");
+  const int played = s.add(R"({"cmd":"autoplay","scene":true,"timeout":30})");
+  const int now = s.add(R"({"cmd":"scene"})");
+  GameRun run(s.text(), dir.path(), kStart);
+  EXPECT_EQ(run.reply(played), true) << run.error(played);
+  EXPECT_EQ(run.reply(now), "CupDecorationScene");
+}
+
 }  // namespace
