@@ -34,6 +34,13 @@ std::vector<std::string> deal() {
   return out;
 }
 
+/// The first card whose picture is not card a's.
+int mismatchOf(const std::vector<std::string>& cards, int a) {
+  int b = 0;
+  while (cards[static_cast<size_t>(b)] == cards[static_cast<size_t>(a)]) ++b;
+  return b;
+}
+
 /// OK, then cards a and b opened 0.3 s apart; the line of the second tap.
 int openTwo(Script& s, int a, int b) {
   s.add(R"({"cmd":"wait","frames":2})");
@@ -118,10 +125,7 @@ TEST(CardsMatchE2E, MismatchTurnsBackWithVibrationAndSixPairsCompleteWithoutIt) 
 }
 
 TEST(CardsMatchE2E, OnAMismatchTheSecondFaceStaysInSightHalfASecondBeforeBothTurnBack) {
-  const std::vector<std::string> cards = deal();
-  const int a = 0;
-  int b = 1;
-  while (cards[static_cast<size_t>(b)] == cards[a]) ++b;
+  const int a = 0, b = mismatchOf(deal(), a);
   test::TempDir dir;
   Script s;
   const int second = openTwo(s, a, b);
@@ -235,10 +239,7 @@ TEST(CardsMatchE2E, ACardWhoseCoverIsTurningBackIgnoresTapsUntilItHasClosed) {
 // A card turns over: its cover narrows to nothing before its face widens, and turning back the face
 // narrows to nothing before the cover widens; cover and face are never both in sight across.
 TEST(CardsMatchE2E, ACardTurnsOverAndBackCoverAndFaceNeverWideAtOnce) {
-  const std::vector<std::string> cards = deal();
-  const int a = 0;
-  int b = 1;
-  while (cards[static_cast<size_t>(b)] == cards[a]) ++b;
+  const int a = 0, b = mismatchOf(deal(), a);
   test::TempDir dir;
   Script s;
   openTwo(s, a, b);
