@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,13 +68,20 @@ class App {
   bool autoplaying() const { return autoplaying_; }
   /// The run is over for the player: its desserts are done, or it is stuck (with --autoplay).
   bool autoplayOver() const;
+  /// The device's preferred locales from now on, in place of the system's (a headless device's
+  /// language setting, told by the driver), and the change told as the system's would be.
+  void setDeviceLocales(std::vector<std::string> locales);
 
  private:
   bool setUp(const GameConfig& game);
   int runWindowed();
   void handleEvent(const void* sdlEvent);
+  /// The device's language setting changed: texts following it change at the next scene start.
+  void deviceLocaleChanged();
   /// The language texts start in: --lang's, else the device's first the game has (English headless).
   void chooseLanguage();
+  /// The device's preferred locales, most wanted first ("pt-BR", "de").
+  std::vector<std::string> deviceLocales() const;
   void syncScreenSize();
   /// The exit status, 3 instead of 0 when the autoplay run got stuck.
   int autoplayStatus(int status) const;
@@ -97,6 +105,7 @@ class App {
   EventTranslation translation_;
   bool quit_ = false;
   bool followsDevice_ = false;  // texts in the device's language, following its changes
+  std::optional<std::vector<std::string>> deviceLocales_;  // set: the device's, not the system's
   int held_ = 0;  // frames the drawn frame has been waiting for its pictures (0: not held)
 };
 
