@@ -3,6 +3,7 @@
 // or the mouse. The picture lives in a CPU byte buffer (PaintBuffer); only the rectangle that
 // changed is uploaded to the canvas's own drawing texture in the material's "_MainTex".
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -145,6 +146,11 @@ class Masking : public eng::Component {
   /// Only brushAlphaStrengthVal changes; the brush's strength stays.
   void SetBrushAlphaStrength(float val) { brushAlphaStrengthVal = 255.0f / val; }
 
+  /// Whether a finger (or the mouse) painted within the last few frames: a slow finger that skips
+  /// a frame between moves is still painting, and the frame order of the canvas and whoever asks
+  /// does not matter.
+  bool painting() const;
+
   /// The picture and the routines that paint it.
   PaintBuffer& buffer() { return buf_; }
   /// The drawing texture (owned by the canvas).
@@ -167,6 +173,8 @@ class Masking : public eng::Component {
   std::shared_ptr<eng::PixelTexture> lastClearingImage_;
   eng::Ref<eng::GameObject> cam_;
   int lastFinger_ = 0;
+  bool stroked_ = false;     // painted at least once since the canvas was made
+  uint64_t strokeFrame_ = 0;  // the frame of the last stroke
   bool eventSystem_ = false;  // the scene has its "EventSystem" object
 };
 

@@ -33,7 +33,14 @@ bool Masking::pointerRay(eng::Vec2 screen, eng::Vec2& canvasPos) const {
   return true;
 }
 
+bool Masking::painting() const {
+  constexpr uint64_t kGraceFrames = 8;
+  return !stopTouch && stroked_ && engine().frame() <= strokeFrame_ + kGraceFrames;
+}
+
 void Masking::strokeAt(eng::Vec2 pos) {
+  stroked_ = true;
+  strokeFrame_ = engine().frame();
   const int x = truncToInt(pos.x), y = truncToInt(pos.y);
   switch (drawMode) {
     case DrawMode::ShapeLines:

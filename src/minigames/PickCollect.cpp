@@ -82,6 +82,7 @@ void PickCollect<M>::squash(eng::GameObject& fruit) {
 template <const PickMember& M>
 void PickCollect<M>::lose(eng::GameObject& fruit) {
   if (PickGame<M>* game = controller.get()) game->forget(fruit);
+  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->FruitMissSound);
   engine().world.destroy(fruit);
 }
 

@@ -204,6 +204,7 @@ void FinalDecorationScene::ItemReleased(size_t category) {
 void FinalDecorationScene::ShowBiteButton() { show(BiteButton, true); }
 
 void FinalDecorationScene::DoneBtnPress() {
+  effect(&SoundManager::PanelCloseSound);
   show(DoneBtn, false);
   show(FinalDoneButton, true);
   for (const auto& panel : SubSelectionPanal) show(panel, false);
@@ -239,6 +240,7 @@ void FinalDecorationScene::BiteEatBtn() {
 }
 
 void FinalDecorationScene::RefillBtnPress() {
+  effect(&SoundManager::RefillSound);
   show(BiteButton, false);
   show(RefillBtn, false);
   EatingBiteReset(std::min(BiteCounter == kAllEaten ? kAllEaten - 1 : BiteCounter, static_cast<int>(BiteObjects.size()) - 1));

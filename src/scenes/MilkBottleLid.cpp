@@ -7,6 +7,7 @@
 #include "scenes/LinearTweens.h"
 #include "scenes/MixingScene.h"
 #include "shell/GameManager.h"
+#include "shell/SoundManager.h"
 
 namespace game {
 
@@ -23,6 +24,7 @@ void MilkBottleLid::start() { mixingScene_ = engine().world.findComponent<Mixing
 
 void MilkBottleLid::onPointerClick(const eng::PointerEvent&) {
   if (GameManager::Instance().ForUI) return;
+  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->MilkLidSound);
   eng::GameObject& lid = gameObject();
   const eng::Ref<MixingScene> scene = mixingScene_;
   lid.removeComponent(this);

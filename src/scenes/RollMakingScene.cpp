@@ -172,7 +172,20 @@ void RollMakingScene::SyrupBtn(int syrupNum) {
   maskingComplete = true;
 }
 
+void RollMakingScene::followRubbing() {
+  const eng::GameObject* canvas = maskingSyrup.get();
+  const Masking* masking = canvas && canvas->activeInHierarchy() ? canvas->get<Masking>() : nullptr;
+  const bool painting = masking && masking->painting();
+  if (painting == rubbing_) return;
+  rubbing_ = painting;
+  SoundManager* sm = SoundManager::instance.get();
+  if (!sm) return;
+  if (painting) sm->PlayLoop(sm->SyrupRubSound);
+  else sm->StopLoop();
+}
+
 void RollMakingScene::update(float) {
+  followRubbing();
   eng::GameObject* canvas = maskingSyrup.get();
   const auto* handler = canvas ? canvas->get<MaskingHandler>() : nullptr;
   if (!handler || !maskingComplete || !(handler->value < 80.0f)) return;

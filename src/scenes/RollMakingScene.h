@@ -75,7 +75,11 @@ class RollMakingScene : public eng::Component {
   /// The syrup picture's pixels, read once per syrup; a plain syrup when it cannot be read.
   std::shared_ptr<eng::PixelTexture> syrupTexture(int syrupNum);
 
+  /// The rubbing loop sounds exactly while the finger paints the canvas.
+  void followRubbing();
+
   std::vector<std::shared_ptr<eng::PixelTexture>> syrupTextures_;
+  bool rubbing_ = false;
   bool plainSyrup_ = false;  // the chosen syrup has no picture: the sheet keeps the plain one it painted
 };
 

@@ -1,5 +1,7 @@
 #include "shell/LoadingScene.h"
 
+#include <cmath>
+
 #include "platform/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -7,6 +9,7 @@
 #include "platform/scene/Globals.h"
 #include "shell/Adverts.h"
 #include "shell/GameManager.h"
+#include "shell/SoundManager.h"
 
 namespace game {
 
@@ -17,6 +20,10 @@ std::string LoadingScene::SceneName;
 namespace {
 const bool registered = eng::Globals::addString("SceneName", []() -> std::string& { return LoadingScene::SceneName; });
 
+constexpr float kWobbleDegrees = 9.0f;
+constexpr float kWobbleSeconds = 0.7f;
+constexpr float kWobbles = 2.5f;  // swings side to side while it settles
+
 void show(const eng::Ref<eng::GameObject>& o, bool on) {
   if (auto* g = o.get()) g->setActive(on);
 }
@@ -26,6 +33,8 @@ void LoadingScene::readFields(eng::FieldReader& f) {
   f.read("fillingBar", fillingBar);
   f.read("loadingAd", loadingAd);
   f.read("loading", loading);
+  f.read("LoadingIcon", LoadingIcon);
+  f.read("AdIcon", AdIcon);
 }
 
 void LoadingScene::showByReachability() {
@@ -77,7 +86,24 @@ void LoadingScene::loadTarget() {
   askedFrame_ = engine().frame();
 }
 
+void LoadingScene::wobble() {
+  eng::Engine& e = engine();
+  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->BowlWobbleSound);
+  for (const eng::Ref<eng::GameObject>& bowl : {LoadingIcon, AdIcon}) {
+    eng::GameObject* b = bowl.get();
+    if (!b || !b->activeInHierarchy()) continue;
+    // A tap during a wobble starts it over from upright.
+    e.tweens.kill(*b);
+    b->setLocalRotation(0.0f);
+    e.tweens.value(*b, 1.0f, 0.0f, kWobbleSeconds, [bowl](float left) {
+      constexpr float kTurn = 6.2831853f;
+      if (eng::GameObject* o = bowl.get()) o->setLocalRotation(kWobbleDegrees * left * std::sin((1.0f - left) * kWobbles * kTurn));
+    }).ease(eng::Ease::Linear);
+  }
+}
+
 void LoadingScene::update(float) {
+  if (engine().input.pointerWentDown()) wobble();
   // A load replaces this scene at the end of the frame that asked for it;
   // still here a frame later, the target could not be loaded.
   if (!targetAsked_ || engine().frame() <= askedFrame_) return;

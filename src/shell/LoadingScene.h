@@ -2,7 +2,8 @@
 // The loading screen between scenes: a bar that fills in two halves over
 // 4 s, an advert on every second visit, then the target scene. While it
 // shows, the target's pictures are prepared in the background. A target
-// that cannot be loaded sends the player back to the main menu.
+// that cannot be loaded sends the player back to the main menu. A tap
+// anywhere wobbles the bowl on show, with a sound, so waiting is play too.
 #include <cstdint>
 #include <string>
 
@@ -22,12 +23,16 @@ class LoadingScene : public eng::Component {
   void update(float dt) override;
 
   eng::Ref<eng::GameObject> fillingBar, loadingAd, loading;
+  /// The bowl of each look: the plain one and the advert one.
+  eng::Ref<eng::GameObject> LoadingIcon, AdIcon;
 
  private:
   /// Shows the advert display when online and adverts are allowed, the plain one otherwise.
   void showByReachability();
   /// Asks for the target; update() notices when this scene outlives the request.
   void loadTarget();
+  /// The bowl on show rocks from side to side and settles.
+  void wobble();
 
   bool targetAsked_ = false;
   uint64_t askedFrame_ = 0;

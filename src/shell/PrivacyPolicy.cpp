@@ -5,6 +5,7 @@
 #include "platform/scene/FieldReader.h"
 #include "shell/MainMenu.h"
 #include "shell/SettingsKeys.h"
+#include "shell/SoundManager.h"
 
 namespace game {
 
@@ -31,6 +32,7 @@ void PrivacyPolicy::ShowPrivacy() {
 
 void PrivacyPolicy::PrivacyOkay() {
   eng::Engine& e = engine();
+  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->NormalBtnSound);
   const bool firstConsent = e.store.getInt(keys::Privacy) == 0;
   e.store.setInt(keys::Privacy, 1);
   if (auto* p = privacyPanel.get()) p->setActive(false);

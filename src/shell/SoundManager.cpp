@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
+#include "shell/SettingsKeys.h"
 
 namespace game {
 
@@ -37,6 +38,12 @@ void SoundManager::readFields(eng::FieldReader& f) {
   f.read("CardCorrectMatch", CardCorrectMatch);
   f.read("CardWrongMatch", CardWrongMatch);
   f.read("EatingSound", EatingSound);
+  f.read("MilkLidSound", MilkLidSound);
+  f.read("SyrupRubSound", SyrupRubSound);
+  f.read("PanelCloseSound", PanelCloseSound);
+  f.read("RefillSound", RefillSound);
+  f.read("FruitMissSound", FruitMissSound);
+  f.read("BowlWobbleSound", BowlWobbleSound);
   f.read("DragUpDown", DragUpDown);
   f.read("hitPSEffect", hitPSEffect);
   f.read("arrayOfCheerUps", arrayOfCheerUps);
@@ -44,7 +51,14 @@ void SoundManager::readFields(eng::FieldReader& f) {
     if (arr->empty()) f.error("a clip array the game draws from is empty");
 }
 
-void SoundManager::awake() { instance = gameObject(); }
+void SoundManager::awake() {
+  instance = gameObject();
+  // The stored sound switch holds in scenes without the settings popup too (the loading screen).
+  const eng::Engine& e = engine();
+  if (e.store.getInt(keys::IsFirstTime) != 1 || e.store.getInt(keys::Volume) == 1) return;
+  for (const auto* source : {&effectSource, &loopSource, &loop2Source})
+    if (auto* s = source->get()) s->setVolume(0.0f);
+}
 
 void SoundManager::PlayEffect(const eng::AudioClip& clip) {
   if (auto* s = effectSource.get()) s->playOneShot(clip);

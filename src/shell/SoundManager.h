@@ -38,6 +38,7 @@ class SoundManager : public eng::Component {
   std::vector<eng::AudioClip> DownTapSound, TaskFrontSound;
   eng::AudioClip MilkSound, SugarSound, ScrapperMixingSound, ScrapperRollStartSound, ShakeSound, CreamSound;
   eng::AudioClip CardCorrectMatch, CardWrongMatch, EatingSound;
+  eng::AudioClip MilkLidSound, SyrupRubSound, PanelCloseSound, RefillSound, FruitMissSound, BowlWobbleSound;
   std::vector<eng::AudioClip> DragUpDown;
   eng::AudioClip hitPSEffect;
   std::vector<eng::AudioClip> arrayOfCheerUps;

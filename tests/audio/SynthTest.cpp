@@ -85,7 +85,8 @@ const char* const kClips[] = {
     "DownTap1", "DownTap2", "DownTap3", "TaskFront1", "TaskFront2", "TaskFront3", "TaskFront4",
     "MilkSound", "SugarSound", "ScrapperMixingSound", "ScrapperRollStartSound", "ShakeSound", "CreamSound",
     "CardCorrectMatch", "CardWrongMatch", "EatingSound", "DragUp1", "DragUp2", "HitEffect",
-    "CheerUp1", "CheerUp2", "BgMusic"};
+    "CheerUp1", "CheerUp2", "BgMusic", "MilkLidSound", "SyrupRubSound", "PanelCloseSound", "RefillSound",
+    "FruitMissSound", "BowlWobbleSound"};
 
 TEST(SynthAssets, EveryClipTheGamePlaysHasARecipe) {
   for (const char* clip : kClips) EXPECT_TRUE(fs::exists(soundsDir() / (std::string(clip) + ".json"))) << clip;
@@ -122,8 +123,10 @@ TEST(SynthAssets, ClipsOfOneKindAreWithinThreeDecibelsOfEachOther) {
   const std::vector<std::pair<const char*, std::vector<const char*>>> kinds = {
       {"buttons", {"PlayBtnClickSound", "LevelsBtnSound", "NormalBtnSound"}},
       {"celebrations", {"TaskFront1", "TaskFront2", "TaskFront3", "TaskFront4", "CheerUp1", "CheerUp2", "CardCorrectMatch"}},
-      {"taps", {"DownTap1", "DownTap2", "DownTap3"}},
-      {"whooshes", {"DragUp1", "DragUp2"}},
+      {"taps", {"DownTap1", "DownTap2", "DownTap3", "MilkLidSound", "BowlWobbleSound"}},
+      {"whooshes", {"DragUp1", "DragUp2", "PanelCloseSound", "RefillSound"}},
+      {"misses", {"CardWrongMatch", "FruitMissSound"}},
+      {"rubs", {"ScrapperMixingSound", "SyrupRubSound"}},
       {"music", {"BgMusic"}},
   };
   for (const auto& [kind, clips] : kinds) {
@@ -140,7 +143,7 @@ TEST(SynthAssets, ClipsOfOneKindAreWithinThreeDecibelsOfEachOther) {
 }
 
 TEST(SynthAssets, LoopedClipsJoinWithoutAClick) {
-  for (const char* clip : {"BgMusic", "MilkSound", "ScrapperMixingSound"}) {
+  for (const char* clip : {"BgMusic", "MilkSound", "ScrapperMixingSound", "SyrupRubSound"}) {
     SCOPED_TRACE(clip);
     expectSeamless(render(readFile(soundsDir() / (std::string(clip) + ".json"))));
   }
