@@ -1,8 +1,9 @@
 #include "shell/CameraPropertiesCheck.h"
 
-#include <charconv>
+#include <string>
 
 #include "platform/Engine.h"
+#include "platform/core/FloatText.h"
 #include "platform/core/Log.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
@@ -13,16 +14,6 @@ namespace game {
 RT_REGISTER_COMPONENT(CameraPropertiesCheck)
 
 float CameraPropertiesCheck::cameraSize = 0.0f;
-
-namespace {
-
-std::string floatText(float v) {
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
-}
-
-}  // namespace
 
 void CameraPropertiesCheck::readFields(eng::FieldReader& f) {
   f.read("mainCam", mainCam);
@@ -55,8 +46,8 @@ void CameraPropertiesCheck::start() {
       eng::logInfo("Getting Player Pref");
       return;
     }
-    eng::logWarning("CameraPropertiesCheck: the stored \"" + std::string(keys::CameraSize) + "\" " + floatText(stored) +
-                    " is outside " + floatText(kMinStoredSize) + " to " + floatText(kMaxStoredSize) +
+    eng::logWarning("CameraPropertiesCheck: the stored \"" + std::string(keys::CameraSize) + "\" " + eng::shortestFloatText(stored) +
+                    " is outside " + eng::shortestFloatText(kMinStoredSize) + " to " + eng::shortestFloatText(kMaxStoredSize) +
                     "; fitting the camera again");
   }
   // Each step moves the visible width towards the target only for a positive size.
@@ -79,7 +70,7 @@ void CameraPropertiesCheck::start() {
     while (d > kTargetWidth && steps++ < kMaxSteps) {
       cam->setOrthographicSize(s - kStep);
       d = placeMarkers(*cam);
-      eng::logInfo(floatText(d));
+      eng::logInfo(eng::shortestFloatText(d));
       s = cam->orthographicSize();
     }
     cam->setOrthographicSize(s + kStep);

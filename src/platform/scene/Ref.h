@@ -2,6 +2,7 @@
 // A reference to an object (or one of its components) that cannot dangle:
 // it holds the object's id, which is never reused, and resolves to null once
 // the object has been destroyed.
+#include <cstddef>
 #include <cstdint>
 
 namespace eng {

@@ -4,12 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <bit>
 #include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
@@ -138,8 +138,8 @@ void SettingsStore::setFloat(const std::string& key, float value) {
     return;
   }
   if (const auto it = floats_.find(key); it != floats_.end()) {
-    // Bitwise, so a change between 0.0f and -0.0f is kept too.
-    if (std::bit_cast<std::uint32_t>(it->second) == std::bit_cast<std::uint32_t>(value)) return;
+    // Bitwise, so a change between 0.0f and -0.0f is kept too (memcmp: older libc++ has no bit_cast).
+    if (std::memcmp(&it->second, &value, sizeof value) == 0) return;
     it->second = value;
   } else {
     if (!acceptsNewKey(key, false)) return;
