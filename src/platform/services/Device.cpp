@@ -1,8 +1,12 @@
 #include "platform/services/Device.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <ifaddrs.h>
 #include <net/if.h>
+#endif
 
 #include "platform/core/Log.h"
 
@@ -11,6 +15,10 @@ namespace {
 
 // A network interface that is up, not the loopback, and has an address.
 bool anyInterfaceUp() {
+#ifdef __EMSCRIPTEN__
+  // A page sees no interfaces: the browser says whether it is online.
+  return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0;
+#else
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return false;
   bool up = false;
@@ -18,6 +26,7 @@ bool anyInterfaceUp() {
     up = i->ifa_addr && (i->ifa_flags & IFF_UP) && (i->ifa_flags & IFF_RUNNING) && !(i->ifa_flags & IFF_LOOPBACK);
   freeifaddrs(list);
   return up;
+#endif
 }
 
 }  // namespace

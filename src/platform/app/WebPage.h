@@ -1,0 +1,21 @@
+#pragma once
+// The page around the game in a browser. Its script asks the running game a few things as JSON
+// (`rt_page` on the web build): the scene, game time and frame, where an object or a handler's
+// button is on screen, a setting, the photos. The browser tests find what to touch this way and
+// then touch it with real touch events, as a finger would.
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+class Engine;
+
+class WebPage {
+ public:
+  /// The engine the page's questions are about, or null while there is none.
+  static void attach(Engine* engine);
+  /// Answers one question, {"ask":"state"|"where"|"pref"|"photos", ...}; an error is {"error": text}.
+  static std::string answer(std::string_view request);
+};
+
+}  // namespace eng
