@@ -1,7 +1,7 @@
 # Sourced by run.sh, test.sh and bench.sh: makes sure the Debian packages the
 # game builds with are installed.
 RT_PACKAGES=(cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
-             libbox2d-dev libzstd-dev nlohmann-json3-dev fonts-comfortaa libgtest-dev libbenchmark-dev)
+             libbox2d-dev libzstd-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev)
 
 ensure_deps() {
   local missing=()

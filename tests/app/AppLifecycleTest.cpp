@@ -80,4 +80,28 @@ TEST(AppLifecycle, TheMainLoopPausesOnItsNextFrameAndRestartsItsClockOnReturn) {
   EXPECT_EQ(eng::AppLifecycle::filter(&life, &other), 1);
 }
 
+// Low memory comes on Android's UI thread, a render reset from the renderer: each is noted by the
+// filter, leaves the queue, and is taken once by the main loop however often it came meanwhile.
+TEST(AppLifecycle, LowMemoryAndARenderResetWaitForTheMainLoopAndAreTakenOnce) {
+  test::TestEngine e;
+  eng::AppLifecycle life(*e);
+  EXPECT_FALSE(life.takeLowMemory());
+  EXPECT_FALSE(life.takeRenderReset());
+  std::thread ui([&] {
+    send(life, SDL_APP_LOWMEMORY);
+    send(life, SDL_APP_LOWMEMORY);
+  });
+  ui.join();
+  EXPECT_TRUE(life.takeLowMemory());
+  EXPECT_FALSE(life.takeLowMemory());
+  EXPECT_FALSE(life.takeRenderReset());
+  for (const Uint32 type : {SDL_RENDER_DEVICE_RESET, SDL_RENDER_TARGETS_RESET}) {
+    send(life, type);
+    EXPECT_TRUE(life.takeRenderReset()) << type;
+    EXPECT_FALSE(life.takeRenderReset()) << type;
+  }
+  EXPECT_FALSE(life.takeLowMemory());
+  EXPECT_FALSE(life.apply()) << "news is not a trip to the background";
+}
+
 }  // namespace

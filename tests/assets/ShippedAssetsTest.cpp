@@ -1,19 +1,22 @@
 // Every file under assets/ loads as the game loads it, without one console warning or error, and
-// every sprite it names exists. The folders are listed when the test runs, so a new file is
-// covered without touching this test.
+// every sprite it names exists. The folders are listed through the asset index the build made, which
+// is checked against assets/ itself, so a new file is covered without touching this test.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/motion/ClipLibrary.h"
 #include "platform/render/ParticleLibrary.h"
+#include "platform/res/AssetIndex.h"
 #include "platform/res/Assets.h"
+#include "support/FileBytes.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -163,6 +166,33 @@ TEST(ShippedAssets, EveryFileLoadsWithoutAWarningAndEverySpriteItNamesExists) {
         EXPECT_TRUE(eng::Assets::exists("sprites/" + path + ".svg")) << "sprite \"" << path << "\"";
     }
   }
+}
+
+// The game knows a folder's files only from the index: a file it left out would be missing on a phone.
+TEST(ShippedAssets, TheBuiltIndexNamesEveryFileOfTheAssetFolderAndNothingElse) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> errors;
+  eng::setLogSink([&](eng::LogLevel, std::string_view text) { errors.emplace_back(text); });
+  const std::string text = test::readBytes(fs::path(RT_TEST_ASSETS) / eng::AssetIndex::kFileName);
+  const eng::AssetIndex index = eng::AssetIndex::parse(text, eng::AssetIndex::kFileName);
+  eng::setLogSink({});
+  EXPECT_EQ(errors, std::vector<std::string>{});
+  const fs::path source = RT_SOURCE_ASSETS;
+  std::vector<fs::path> folders = {source};
+  for (const auto& entry : fs::recursive_directory_iterator(source))
+    if (entry.is_directory()) folders.push_back(entry.path());
+  size_t named = 0;
+  for (const fs::path& folder : folders) {
+    const std::string relative = fs::relative(folder, source).generic_string();
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+      if (entry.is_regular_file()) files.push_back(fs::relative(entry.path(), source).generic_string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(index.files(relative == "." ? "" : relative, ""), files) << folder;
+    named += files.size();
+  }
+  // Every line but the header names a file of some folder above.
+  EXPECT_EQ(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')), named + 1);
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 // lines and its frame stamps) is only ever called on the main thread.
 #include "platform/core/Log.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -119,6 +121,64 @@ TEST(Log, AClipFailingOnTheSynthWorkerIsReportedOnTheMainThreadInTheNextFrame) {
   ASSERT_EQ(rec.lines.size(), 1u);
   EXPECT_EQ(rec.lines[0].rfind("error: Sound clip \"NoSuchClip\" not found", 0), 0u) << rec.lines[0];
   EXPECT_EQ(stampedAt, 2u);  // the first frame after the clip failed
+}
+
+// The platform log (logcat on Android) beside the console: every line at once, on the thread that
+// logs it, with its level; the console's sink gets the same lines as before.
+std::mutex platformMutex;
+std::vector<std::string> platformLines;
+void platformSink(eng::LogLevel level, std::string_view text) {
+  std::lock_guard lock(platformMutex);
+  platformLines.push_back(std::string(eng::levelName(level)) + ": " + std::string(text));
+}
+
+TEST(Log, ThePlatformLogHearsEveryLineAtOnceBesideTheConsole) {
+  eng::deliverQueuedLogs();  // this thread runs the frames
+  MainThreadSink console;
+  eng::setLogSink(console.sink());
+  platformLines.clear();
+  eng::setPlatformLog(platformSink);
+  eng::logInfo("one");
+  std::thread worker([] { eng::logError("from a worker"); });
+  worker.join();
+  {
+    std::lock_guard lock(platformMutex);
+    EXPECT_EQ(platformLines, (std::vector<std::string>{"info: one", "error: from a worker"})) << "not queued";
+  }
+  eng::deliverQueuedLogs();
+  eng::logWarning("two");
+  eng::setPlatformLog(nullptr);
+  eng::logInfo("after");
+  eng::setLogSink({});
+  EXPECT_EQ(platformLines, (std::vector<std::string>{"info: one", "error: from a worker", "warning: two"}));
+  EXPECT_EQ(console.lines, (std::vector<std::string>{"info: one", "error: from a worker", "warning: two", "info: after"}));
+}
+
+// SDL's log, the platform log on Android: the application's category at each line's priority.
+TEST(Log, SdlsLogGetsEachLineAtItsPriority) {
+  struct Got {
+    int category;
+    SDL_LogPriority priority;
+    std::string text;
+    bool operator==(const Got&) const = default;
+  };
+  std::vector<Got> got;
+  SDL_LogOutputFunction before = nullptr;
+  void* beforeData = nullptr;
+  SDL_LogGetOutputFunction(&before, &beforeData);
+  SDL_LogSetOutputFunction(
+      [](void* data, int category, SDL_LogPriority priority, const char* text) {
+        static_cast<std::vector<Got>*>(data)->push_back({category, priority, text});
+      },
+      &got);
+  eng::sdlLog(eng::LogLevel::Info, "an info line");
+  eng::sdlLog(eng::LogLevel::Warning, "a warning 100%");
+  eng::sdlLog(eng::LogLevel::Error, std::string_view("an error, cut here", 8));
+  SDL_LogSetOutputFunction(before, beforeData);
+  const int app = SDL_LOG_CATEGORY_APPLICATION;
+  EXPECT_EQ(got, (std::vector<Got>{{app, SDL_LOG_PRIORITY_INFO, "an info line"},
+                                   {app, SDL_LOG_PRIORITY_WARN, "a warning 100%"},
+                                   {app, SDL_LOG_PRIORITY_ERROR, "an error"}}));
 }
 
 }  // namespace

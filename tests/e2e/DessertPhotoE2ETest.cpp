@@ -24,6 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::click;
+using test::eatingPhase;
 using test::readBytes;
 using test::GameOutput;
 using test::GameRun;
@@ -32,19 +33,6 @@ using test::Script;
 using test::wait;
 
 bool shown(const GameRun& run, int line) { return run.reply(line)["activeInHierarchy"].get<bool>(); }
-
-// The final decoration done and ready to be eaten.
-Script eatingPhase() {
-  Script s;
-  s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
-  s.add(R"({"cmd":"load","scene":"FinalDecorationScene"})");
-  s.add(wait(0.5f));
-  s.add(click("DecorationButton", 1));
-  s.add(click("DoneBtnPress"));
-  s.add(click("FinalDoneButtonPress"));
-  s.add(wait(1.0f));
-  return s;
-}
 
 TEST(DessertPhotoE2E, TwoPhotosOfTheDessertArePngsAtTheScreensScaleUnderNamesOfTheirOwn) {
   test::TempDir dir;

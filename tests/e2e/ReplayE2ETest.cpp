@@ -44,7 +44,8 @@ std::vector<std::string> played(const test::GameOutput& run) {
 }
 
 // A short run of every kind of input and of the driver's state changes: a settings value, a scene
-// load, the time scale, a screenshot, taps, a drag, fingers and the back key.
+// load, the time scale, a screenshot, taps, a drag, fingers, the back key, and the device's news
+// (the background and back, low memory, a lost render device).
 test::Script everyKindOfInput(const fs::path& shot) {
   test::Script s;
   s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
@@ -67,6 +68,12 @@ test::Script everyKindOfInput(const fs::path& shot) {
   s.add(R"({"cmd":"touch","finger":1,"phase":"moved","world":[-1,2]})");
   s.add(R"({"cmd":"touch","finger":0,"phase":"ended","world":[1,1]})");
   s.add(R"({"cmd":"touch","finger":1,"phase":"ended","world":[-1,2]})");
+  s.add(R"({"cmd":"app","state":"background"})");
+  s.add(test::wait(0.2f));
+  s.add(R"({"cmd":"app","state":"foreground"})");
+  s.add(R"({"cmd":"app","event":"lowMemory"})");
+  s.add(test::wait(0.1f));
+  s.add(R"({"cmd":"app","event":"renderReset"})");
   s.add(R"({"cmd":"screenshot","path":")" + shot.string() + R"("})");
   s.add(test::wait(2.0f));
   return s;

@@ -101,4 +101,20 @@ inline void squirtCream(Script& s, int cream) {
   s.add(wait(2.8f));
 }
 
+// ---- Final decoration -------------------------------------------------------
+
+/// On an installation whose privacy notice is accepted: the final decoration loaded, a topping
+/// dropped, the category and the dessert done; ready to be eaten.
+inline Script eatingPhase() {
+  Script s;
+  s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
+  s.add(R"({"cmd":"load","scene":"FinalDecorationScene"})");
+  s.add(wait(0.5f));
+  s.add(click("DecorationButton", 1));
+  s.add(click("DoneBtnPress"));
+  s.add(click("FinalDoneButtonPress"));
+  s.add(wait(1.0f));
+  return s;
+}
+
 }  // namespace test

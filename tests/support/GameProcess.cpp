@@ -11,7 +11,8 @@
 
 namespace test {
 
-GameProcess::GameProcess(const std::vector<std::string>& args, std::chrono::milliseconds limit)
+GameProcess::GameProcess(const std::vector<std::string>& args, std::chrono::milliseconds limit,
+                         const std::vector<std::string>& launcher)
     : limit_(limit), deadline_(std::chrono::steady_clock::now() + limit) {
   // Close-on-exec: a game started meanwhile must not hold this one's pipes open.
   int inPipe[2], outPipe[2];
@@ -21,7 +22,8 @@ GameProcess::GameProcess(const std::vector<std::string>& args, std::chrono::mill
     close(inPipe[1]);
     return;
   }
-  std::vector<std::string> argv = {RT_GAME_BINARY};
+  std::vector<std::string> argv = launcher;
+  argv.push_back(RT_GAME_BINARY);
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> cargv;
   for (auto& a : argv) cargv.push_back(a.data());

@@ -15,8 +15,10 @@ class GameProcess {
   static constexpr std::chrono::milliseconds kDefaultLimit{120000};
 
   /// Starts the game with `args`; standard output and error are collected together.
-  /// A game still running `limit` after the start is killed (see timedOut()).
-  explicit GameProcess(const std::vector<std::string>& args, std::chrono::milliseconds limit = kDefaultLimit);
+  /// A game still running `limit` after the start is killed (see timedOut()). A `launcher`
+  /// (a command and its arguments, e.g. Sandbox::launcher()) starts the game in its place.
+  explicit GameProcess(const std::vector<std::string>& args, std::chrono::milliseconds limit = kDefaultLimit,
+                       const std::vector<std::string>& launcher = {});
   /// Kills the game if it is still running.
   ~GameProcess();
   GameProcess(const GameProcess&) = delete;

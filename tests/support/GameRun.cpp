@@ -39,14 +39,14 @@ TempDir::~TempDir() {
 }
 
 GameRun::GameRun(const std::string& script, const std::filesystem::path& dataDir, const std::vector<std::string>& args,
-                 std::chrono::milliseconds limit) {
+                 std::chrono::milliseconds limit, const std::vector<std::string>& launcher) {
   const auto scriptFile = dataDir / ("script-" + std::to_string(getpid()) + ".jsonl");
   std::filesystem::create_directories(dataDir);
   std::ofstream(scriptFile) << script;
   std::vector<std::string> argv = {"--headless", "--seed", "7", "--data-dir", dataDir.string(), "--script",
                                    scriptFile.string()};
   argv.insert(argv.end(), args.begin(), args.end());
-  GameProcess game(argv, limit);
+  GameProcess game(argv, limit, launcher);
   game.endInput();
   status_ = game.wait();
   std::istringstream printed(game.output());

@@ -13,10 +13,11 @@ namespace test {
 
 class GameRun : public GameOutput {
  public:
-  /// Runs the game with `script` (one command per line) and extra arguments. A run still going
-  /// `limit` after the start is killed and fails the test, naming the command it was on.
+  /// Runs the game with `script` (one command per line) and extra arguments, started by
+  /// `launcher` if one is given (see GameProcess). A run still going `limit` after the start is
+  /// killed and fails the test, naming the command it was on.
   GameRun(const std::string& script, const std::filesystem::path& dataDir, const std::vector<std::string>& args = {},
-          std::chrono::milliseconds limit = GameProcess::kDefaultLimit);
+          std::chrono::milliseconds limit = GameProcess::kDefaultLimit, const std::vector<std::string>& launcher = {});
 
   int status() const { return status_; }
 

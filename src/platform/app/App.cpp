@@ -119,6 +119,7 @@ bool App::setUp(const GameConfig& game) {
   engine_->sprites.setDiskCache(userCacheDir(dataDir, explicitData));
 #endif
   engine_->device.setLinksEnabled(!options_.headless);
+  engine_->device.setVibrator(!options_.headless);
   if (options_.network == "online") engine_->device.forceReachability(false, true);
   if (options_.network == "offline") engine_->device.forceReachability(false, false);
   // Headless runs are reproducible: online unless told otherwise.
@@ -190,12 +191,14 @@ bool App::frame(float seconds, bool drawNow) {
   // A headless run has no real time for a photo's save to take: one started last frame is on the
   // disk before this one, so the same script prints the same lines on any machine.
   if (options_.headless) engine_->photos.waitIdle();
+  // A recording's commands for this frame were given before it, as the app events they send were.
+  if (replay_) replay_->beforeFrame(*this);
   // In the background no time passes: tweens, timers, physics and clips stand where they are.
   const bool away = lifecycle_->apply();
+  applyDeviceNews();
   // The player's own looking is not the game's logic: it runs before the clock starts (and not in a held
   // frame, where the game stands still).
   if (autoplaying_ && player_ && !away) player_->beforeFrame(seconds);
-  if (replay_) replay_->beforeFrame(*this);
   // After the player: what it fed is this frame's input. A frame in the background passes no time.
   if (recorder_) recorder_->beginFrame(away ? 0.0f : seconds);
   const auto t0 = Clock::now();
@@ -224,7 +227,24 @@ void App::showHeld() {
   if (stats_.heldMs.size() < 1000000) stats_.heldMs.push_back(ms(t0, std::chrono::steady_clock::now()));
 }
 
+void App::applyDeviceNews() {
+  // A window's news is the device's, which its replay must hear too; the driver records its own commands.
+  auto note = [this](const char* event) {
+    if (recorder_ && !options_.headless) recorder_->note({{"cmd", {{"cmd", "app"}, {"event", event}}}});
+  };
+  if (lifecycle_->takeLowMemory()) {
+    note("lowMemory");
+    renderer_->freeUnseen(*engine_);
+  }
+  if (lifecycle_->takeRenderReset()) {
+    note("renderReset");
+    renderer_->deviceLost(*engine_);
+  }
+}
+
 void App::draw() {
+  // A device's news since the last frame comes before anything is drawn with what it took away.
+  applyDeviceNews();
   // A picture a headless run has asked for is in what it captures, however busy the machine: the
   // same run gives the same screenshot.
   if (options_.headless) engine_->sprites.waitIdle();
@@ -253,6 +273,11 @@ int App::autoplayStatus(int status) const {
 
 int App::run(int argc, char** argv, const GameConfig& game) {
   const auto started = std::chrono::steady_clock::now();
+#ifdef __ANDROID__
+  // Android throws stderr away; logcat is the console there. Elsewhere SDL's log is stderr itself,
+  // where the console already is: every line would show twice, and beside the driver's protocol.
+  setPlatformLog(sdlLog);
+#endif
   std::string error;
   if (!parseOptions(argc, argv, options_, error)) {
     std::fprintf(stderr, "%s\n%s", error.c_str(), usageText());
@@ -336,8 +361,6 @@ void App::handleEvent(const void* raw) {
           e.window.event == SDL_WINDOWEVENT_RESTORED)
         renderer_->invalidate();
       return;
-    case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET: renderer_->invalidate(); return;
     default: break;
   }
   int winW = 1, winH = 1;

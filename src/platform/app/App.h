@@ -82,6 +82,8 @@ class App {
   int autoplayStatus(int status) const;
   /// A held frame: shows the waiting one if its pictures are ready now.
   void showHeld();
+  /// Low memory and a lost render device, told since the last frame (AppLifecycle's filter).
+  void applyDeviceNews();
 
   Options options_;
   std::unique_ptr<Renderer> renderer_;

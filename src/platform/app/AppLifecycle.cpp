@@ -23,6 +23,10 @@ int AppLifecycle::filter(void* lifecycle, SDL_Event* event) {
     case SDL_APP_DIDENTERBACKGROUND: self->toBackground(); return 0;
     case SDL_APP_WILLENTERFOREGROUND:
     case SDL_APP_DIDENTERFOREGROUND: self->toForeground(); return 0;
+    case SDL_APP_LOWMEMORY: self->lowMemory_.store(true); return 0;
+    // Both are one loss to the game: every texture is made again, and the next frame drawn whole.
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET: self->renderReset_.store(true); return 0;
     default: return 1;
   }
 }

@@ -345,17 +345,30 @@ json Automation::autoplay(const CommandArgs& a) {
 }
 
 json Automation::app(const CommandArgs& a) {
-  const std::string state = a.text("state");
-  if (state != "background" && state != "foreground")
-    throw CommandError{"\"state\" should be \"background\" or \"foreground\""};
   // The events a device sends, pushed through SDL's queue and so through the same event filter.
-  const bool away = state == "background";
-  for (const Uint32 type : {away ? SDL_APP_WILLENTERBACKGROUND : SDL_APP_WILLENTERFOREGROUND,
-                            away ? SDL_APP_DIDENTERBACKGROUND : SDL_APP_DIDENTERFOREGROUND}) {
+  auto push = [](Uint32 type) {
     SDL_Event e{};
     e.type = type;
     SDL_PushEvent(&e);
+  };
+  if (a.has("event")) {
+    if (a.has("state")) throw CommandError{"\"state\" and \"event\" go in commands of their own"};
+    const std::string event = a.text("event");
+    const Uint32 type = event == "lowMemory"      ? SDL_APP_LOWMEMORY
+                        : event == "renderReset"  ? SDL_RENDER_DEVICE_RESET
+                        : event == "targetsReset" ? SDL_RENDER_TARGETS_RESET
+                                                  : 0;
+    if (!type) throw CommandError{"\"event\" should be \"lowMemory\", \"renderReset\" or \"targetsReset\""};
+    push(type);
+    return event;
   }
+  const std::string state = a.text("state");
+  if (state != "background" && state != "foreground")
+    throw CommandError{"\"state\" should be \"background\" or \"foreground\""};
+  const bool away = state == "background";
+  for (const Uint32 type : {away ? SDL_APP_WILLENTERBACKGROUND : SDL_APP_WILLENTERFOREGROUND,
+                            away ? SDL_APP_DIDENTERBACKGROUND : SDL_APP_DIDENTERFOREGROUND})
+    push(type);
   return state;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/core/Log.h"
 
+#include <SDL.h>
+
 #include <atomic>
 #include <cstdio>
 #include <mutex>
@@ -13,6 +15,8 @@ namespace {
 // first does, the one that started the program (on Android the game loop has a thread
 // of its own, started after the library was loaded).
 std::atomic<std::thread::id> mainThread{std::this_thread::get_id()};
+
+std::atomic<PlatformLog> platformLog{nullptr};
 
 struct QueuedLine {
   LogLevel level;
@@ -49,6 +53,8 @@ std::vector<QueuedLine>& queue() {
 }
 
 void log(LogLevel level, std::string_view text) {
+  // Not queued: a line a worker logs just before the process dies still reaches the device's log.
+  if (const PlatformLog platform = platformLog.load()) platform(level, text);
   if (std::this_thread::get_id() == mainThread) return deliver(level, text);
   // The sink (the driver's list of lines, its frame stamps) belongs to the main thread.
   std::lock_guard lock(queueMutex());
@@ -75,6 +81,15 @@ void deliverQueuedLogs() {
     lines.swap(queue());
   }
   for (const auto& l : lines) deliver(l.level, l.text);
+}
+
+void setPlatformLog(PlatformLog log) { platformLog.store(log); }
+
+void sdlLog(LogLevel level, std::string_view text) {
+  const SDL_LogPriority priority = level == LogLevel::Error     ? SDL_LOG_PRIORITY_ERROR
+                                   : level == LogLevel::Warning ? SDL_LOG_PRIORITY_WARN
+                                                                : SDL_LOG_PRIORITY_INFO;
+  SDL_LogMessage(SDL_LOG_CATEGORY_APPLICATION, priority, "%.*s", static_cast<int>(text.size()), text.data());
 }
 
 void logInfo(std::string_view text) { log(LogLevel::Info, text); }

@@ -3,6 +3,8 @@
 // installed sink (stderr by default, JSON lines under the automation driver).
 // The sink runs only on the main thread (the one that runs the frames): lines
 // logged on any other thread are queued until the main thread delivers them.
+// Where stderr is read by no one (Android), every line also goes to the
+// platform's log at once, on the thread that logs it.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -24,6 +26,14 @@ void setLogObserver(LogSink observer);
 /// Main thread, once a frame: hands the lines other threads logged since the last call to the sink, each thread's in
 /// order; the calling thread is the main thread from then on.
 void deliverQueuedLogs();
+
+/// Also called with every line, at once and on any thread (so it must be thread-safe); null: none.
+using PlatformLog = void (*)(LogLevel, std::string_view);
+/// Installs the platform log beside the sink; any thread.
+void setPlatformLog(PlatformLog log);
+/// The platform log through SDL's log functions (logcat on Android): the application category, at
+/// the line's priority (info, warning, error).
+void sdlLog(LogLevel level, std::string_view text);
 
 void logInfo(std::string_view text);
 void logWarning(std::string_view text);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/Engine.h"
 #include "platform/core/Log.h"
@@ -89,8 +90,10 @@ struct Renderer::Impl {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Surface* target = nullptr;
+  enum class FontState { Unread, Read, Unusable };  // Unusable has been reported, once
+  static constexpr const char* kFontFile = "fonts/Comfortaa-Bold.ttf";
   std::string fontData;
-  bool fontMissingReported = false;
+  FontState fontState = FontState::Unread;
   std::unordered_map<int, TTF_Font*> fonts;
   std::unordered_map<std::string, TextEntry> texts;
   uint64_t frame = 0;
@@ -100,6 +103,7 @@ struct Renderer::Impl {
   FrameDamage damage;
   uint64_t sceneLook = 0;                // the last frame's clear, screen size and pictures
   double drawnAt = -1.0;                 // when the last frame was drawn, in real game seconds
+  bool lost = false;                     // the device lost its textures: the next frame waits for its pictures
   // Per draw item of the frame: its sprite's picture, and whether it was looked up.
   std::vector<SpriteCache::Impl::Raster*> pictures;
   std::vector<char> picked;
@@ -118,23 +122,23 @@ struct Renderer::Impl {
 
   TTF_Font* font(int px) {
     if (auto it = fonts.find(px); it != fonts.end()) return it->second;
-    if (fontData.empty()) {
-      if (!Assets::read("fonts/Comfortaa-Bold.ttf", fontData)) {
-        SDL_RWops* rw = SDL_RWFromFile("/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf", "rb");
-        if (rw) {
-          fontData.resize(static_cast<size_t>(SDL_RWsize(rw)));
-          SDL_RWread(rw, fontData.data(), 1, fontData.size());
-          SDL_RWclose(rw);
-        }
-      }
-      if (fontData.empty()) {
-        if (!fontMissingReported) logError("Font Comfortaa-Bold.ttf not found (assets/fonts or fonts-comfortaa); text is not drawn");
-        fontMissingReported = true;
+    if (fontState == FontState::Unusable) return nullptr;
+    const std::string file = Assets::root() + kFontFile;
+    if (fontState == FontState::Unread) {
+      // The font ships with the game: no system font is looked for, so text looks the same everywhere.
+      fontState = Assets::read(kFontFile, fontData) && !fontData.empty() ? FontState::Read : FontState::Unusable;
+      if (fontState == FontState::Unusable) {
+        logError("Font " + file + " is missing or unreadable: text is not drawn");
         return nullptr;
       }
     }
     TTF_Font* f = TTF_OpenFontRW(SDL_RWFromConstMem(fontData.data(), static_cast<int>(fontData.size())), 1, px);
-    if (f) fonts[px] = f;
+    if (!f) {
+      logError("Font " + file + " cannot be used (" + TTF_GetError() + "): text is not drawn");
+      fontState = FontState::Unusable;
+      return nullptr;
+    }
+    fonts[px] = f;
     return f;
   }
 
@@ -186,10 +190,10 @@ struct Renderer::Impl {
     return &(texts[key] = e);
   }
 
-  void evictTexts() {
-    // Texts not drawn for a while (a changed counter, a closed popup) go.
+  /// Frees the texts last drawn before frame `before`.
+  void evictTexts(uint64_t before) {
     for (auto it = texts.begin(); it != texts.end();)
-      if (frame - it->second.lastUsed > 600) {
+      if (it->second.lastUsed < before) {
         SDL_DestroyTexture(it->second.texture);
         it = texts.erase(it);
       } else {
@@ -509,6 +513,9 @@ bool Renderer::render(Engine& engine, bool waitForPictures) {
   Impl& m = *impl_;
   if (!m.renderer) return true;
   ++m.frame;
+  // Every picture is being made again after a loss: this frame waits rather than holding a screen
+  // the device no longer keeps.
+  waitForPictures = std::exchange(m.lost, false) || waitForPictures;
   auto& sprites = engine.sprites.impl();
   sprites.renderer = m.renderer;
   sprites.pump();
@@ -651,7 +658,8 @@ bool Renderer::render(Engine& engine, bool waitForPictures) {
     SDL_SetRenderTarget(m.renderer, nullptr);
     SDL_RenderCopy(m.renderer, m.screenCopy, nullptr, nullptr);
   }
-  if (m.frame % 120 == 0) m.evictTexts();
+  // Texts not drawn for a while (a changed counter, a closed popup) go.
+  if (m.frame % 120 == 0 && m.frame > 600) m.evictTexts(m.frame - 600);
   SDL_RenderPresent(m.renderer);
   sprites.shown();
   lastMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
@@ -741,6 +749,33 @@ bool Renderer::screenshot(const std::filesystem::path& file) {
   }
   SDL_FreeSurface(s);
   return ok;
+}
+
+void Renderer::freeUnseen(Engine& engine) {
+  engine.sprites.impl().releaseUnshown();
+  impl_->evictTexts(impl_->frame);
+  logInfo("Low memory: freed the pictures not on screen");
+}
+
+void Renderer::deviceLost(Engine& engine) {
+  Impl& m = *impl_;
+  auto& sprites = engine.sprites.impl();
+  sprites.remakeTextures();
+  m.evictTexts(UINT64_MAX);
+  if (m.screenCopy) SDL_DestroyTexture(m.screenCopy);
+  m.screenCopy = nullptr;
+  releaseGpuTextures();  // the paint canvas and photos upload their pixels again when next drawn
+  if (m.target && m.renderer) {
+    // Nothing survives a loss made real: a texture still held from before would be freed memory.
+    SDL_DestroyRenderer(m.renderer);
+    SDL_FillRect(m.target, nullptr, SDL_MapRGB(m.target->format, 255, 0, 255));
+    m.renderer = SDL_CreateSoftwareRenderer(m.target);
+    if (!m.renderer) logError(std::string("Could not create the software renderer: ") + SDL_GetError());
+    sprites.renderer = m.renderer;
+  }
+  m.damage.invalidate();
+  m.lost = true;
+  logInfo("Render device reset: every texture is made again");
 }
 
 }  // namespace eng

@@ -54,8 +54,14 @@ class Renderer {
   /// On (a window): a frame redraws only what changed since the last one, and
   /// one like the last is neither drawn nor shown. Off: every frame is drawn whole.
   void setDrawChanges(bool on) { drawChanges_ = on; }
-  /// The next frame is drawn whole (the window was uncovered, the GPU lost its textures).
+  /// The next frame is drawn whole (the window was uncovered or resized).
   void invalidate();
+  /// Memory is low: frees the sprite pictures and texts the last frame shown did not draw.
+  void freeUnseen(Engine& engine);
+  /// The render device lost its textures (or its targets' pixels): every texture is destroyed and
+  /// made again, and the next frame waits for its pictures and is drawn whole. Headless, where no
+  /// device is lost, the loss is made real: the renderer is made anew and the screen wiped.
+  void deviceLost(Engine& engine);
   /// Frames with nothing to draw, and frames drawn in part, since the start.
   long unchangedFrames() const { return unchangedFrames_; }
   long partFrames() const { return partFrames_; }

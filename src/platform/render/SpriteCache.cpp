@@ -149,16 +149,32 @@ void SpriteCache::Impl::releaseTextures() {
 }
 
 void SpriteCache::Impl::releaseLeftBehind() {
+  releaseUnusedSince(switchedAt);
+  leftBehindBefore = switchedAt;
+  switchedAt = 0;
+}
+
+void SpriteCache::Impl::releaseUnusedSince(long since) {
   for (auto& [sprite, e] : entries)
-    std::erase_if(e.rasters, [this](Raster& r) {
-      if (r.queued || r.used >= switchedAt) return false;
+    std::erase_if(e.rasters, [&](Raster& r) {
+      if (r.queued || r.used >= since) return false;
       if (r.texture) SDL_DestroyTexture(r.texture);
       SDL_FreeSurface(r.surface);
       ++changes;
       return true;
     });
-  leftBehindBefore = switchedAt;
-  switchedAt = 0;
+}
+
+void SpriteCache::Impl::remakeTextures() {
+  for (auto& [sprite, e] : entries)
+    for (auto& r : e.rasters)
+      if (r.texture) {
+        // The surface went with the upload: the disk cache (or the SVG) is the only copy left.
+        SDL_DestroyTexture(r.texture);
+        r.texture = nullptr;
+        ask(sprite, e, r);
+        ++changes;
+      }
 }
 
 void SpriteCache::Impl::rasterSize(const SpriteAsset* sprite, float pxW, int& w, int& h) const {
@@ -203,10 +219,16 @@ void SpriteCache::Impl::queue(const SpriteAsset* sprite, int w, int h) {
       return;
     }
   e.rasters.push_back({w, h, true, false, nullptr, nullptr, false, frame});
-  const uint64_t hash = fnv1a(&w, sizeof w, fnv1a(&h, sizeof h, e.hash));
+  ask(sprite, e, e.rasters.back());
+}
+
+void SpriteCache::Impl::ask(const SpriteAsset* sprite, const Entry& e, Raster& r) {
+  r.queued = true;
+  r.failed = false;
+  const uint64_t hash = fnv1a(&r.w, sizeof r.w, fnv1a(&r.h, sizeof r.h, e.hash));
   {
     std::lock_guard lock(mutex);
-    jobs.push_back({sprite, e.svg, hash, w, h});
+    jobs.push_back({sprite, e.svg, hash, r.w, r.h});
   }
   wake.notify_one();
 }

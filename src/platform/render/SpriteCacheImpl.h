@@ -66,7 +66,10 @@ struct SpriteCache::Impl {
   /// Waits until no worker is on or queued for any of these sprites (moved to the front), then pumps.
   void waitFor(const std::vector<const SpriteAsset*>& sprites);
   /// A frame was shown: the new scene, if one came in, has its pictures.
-  void shown() { settling = false; }
+  void shown() {
+    settling = false;
+    shownAt = frame;
+  }
   /// Moves finished worker results into textures; main thread, once per frame.
   void pump();
   /// The game's clock at this draw: a held frame's retries, with the clock still, are one moment,
@@ -79,7 +82,16 @@ struct SpriteCache::Impl {
   /// Frees the pictures neither drawn nor asked for since the last scene switch,
   /// once the new scene has drawn: those of the scenes left behind.
   void releaseLeftBehind();
+  /// Frees the pictures neither drawn nor asked for since pump `since`, but those being made.
+  void releaseUnusedSince(long since);
+  /// Frees the pictures the last frame shown did not draw (low memory).
+  void releaseUnshown() { releaseUnusedSince(shownAt); }
+  /// The render device lost every texture: each picture that had one is destroyed and made again
+  /// (read back from the disk cache, or rasterised).
+  void remakeTextures();
   void queue(const SpriteAsset* sprite, int w, int h);
+  /// Hands the raster to the workers to be made.
+  void ask(const SpriteAsset* sprite, const Entry& e, Raster& r);
   void rasterSize(const SpriteAsset* sprite, float pxW, int& w, int& h) const;
   /// Whether a raster `have` pixels wide serves a draw `want` pixels wide.
   static bool serves(int have, float want);
@@ -100,6 +112,7 @@ struct SpriteCache::Impl {
   long tick = 0;             // moments of the game's clock drawn so far
   double tickAt = -1.0;
   long leftBehindBefore = 0;  // the switch of the last release: a picture unused since is left behind
+  long shownAt = 0;          // the pump of the last frame shown: its pictures are the ones on screen
   bool settling = false;     // a scene came in and has not been shown yet
   int waits = 0;             // times the game's thread waited for a picture
   std::unordered_set<Shown, ShownHash>* shownHere = nullptr;  // the record of the scene in now

@@ -28,7 +28,7 @@ void InputRecorder::start(Engine& engine, const RecordingHeader& header) {
   RecordingFormat::followClock(engine, header);
   engine.input.setListener([this](const InputEvent& e) { pending_.push_back(RecordingFormat::eventJson(e)); });
   setLogObserver([this](LogLevel level, std::string_view text) {
-    if (RecordingFormat::isPlayerLine(text)) return;
+    if (RecordingFormat::isPlayerLine(text) || RecordingFormat::isMachineLine(text)) return;
     stream(levelName(level), text,
            Line{{"frame", engine_->frame()}, {"log", levelName(level)}, {"text", std::string(text)}});
   });

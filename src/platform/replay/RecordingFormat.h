@@ -60,6 +60,9 @@ class RecordingFormat {
   /// Whether a console line is the autoplay player's own ("Autoplay: ..."): the player is a source of
   /// input, which a replay takes from the recording instead, so its lines are not kept.
   static bool isPlayerLine(std::string_view text) { return text.starts_with("Autoplay: "); }
+  /// Whether a console line tells of the machine's own hardware ("Vibration: ...", a haptic device that
+  /// failed), which a replay on another machine, or headless, cannot tell again: not kept either.
+  static bool isMachineLine(std::string_view text) { return text.starts_with("Vibration: "); }
 
   /// A float as the double of the shortest decimal that reads back as exactly that float.
   static double number(float f);

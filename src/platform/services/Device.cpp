@@ -33,6 +33,7 @@ bool anyInterfaceUp() {
 
 void Device::vibrate() {
   log_.report("device", "vibrate");
+  if (vibrator_) haptics_.pulse();
 }
 
 Reachability Device::reachability() const {

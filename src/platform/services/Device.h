@@ -3,6 +3,7 @@
 // screen sleep, cursor, and the application's identifier.
 #include <string>
 
+#include "platform/services/Haptics.h"
 #include "platform/services/ServiceLog.h"
 
 namespace eng {
@@ -14,8 +15,11 @@ class Device {
   static constexpr const char* kAppId = "org.rolledtreats.game";
 
   explicit Device(ServiceLog& log) : log_(log) {}
-  /// One vibration of the platform's default length.
+  /// One vibration of the platform's default length: always reported, felt once the vibrator is on.
   void vibrate();
+  /// On (a window, a phone): vibrations are felt through the haptic devices too. Off (headless, the
+  /// default): they are only reported, and no haptic device is opened.
+  void setVibrator(bool on) { vibrator_ = on; }
   /// Internet reachability: the forced value when set, else a check of the network interfaces.
   Reachability reachability() const;
   /// Forces reachability (automation and tests); `automatic` returns to the real check.
@@ -36,6 +40,8 @@ class Device {
   bool forcedReachable_ = true;
   bool links_ = true;
   bool quit_ = false;
+  bool vibrator_ = false;
+  Haptics haptics_;
 };
 
 }  // namespace eng

@@ -1,0 +1,38 @@
+# Copies the asset folder FROM to TO, as the game reads it, and writes TO/index.txt, the list of
+# every file in it: an APK's assets and a web build's packed files can be read by name but not
+# listed, so the game learns what a folder holds from the index (src/platform/res/AssetIndex.h).
+# Files are copied only when they changed; files gone from FROM go from TO too.
+#   cmake -DFROM=assets -DTO=build/assets -P cmake/StageAssets.cmake
+cmake_minimum_required(VERSION 3.24)
+if(NOT FROM OR NOT TO)
+  message(FATAL_ERROR "StageAssets: give -DFROM=<asset folder> -DTO=<staged folder>")
+endif()
+set(index_name index.txt)
+
+file(GLOB_RECURSE assets LIST_DIRECTORIES false RELATIVE "${FROM}" "${FROM}/*")
+list(REMOVE_ITEM assets ${index_name})
+list(SORT assets)
+foreach(f IN LISTS assets)
+  if(f MATCHES "[\n\r\\\\]")
+    message(FATAL_ERROR "StageAssets: ${FROM}/${f}: an asset's name cannot hold a line break or a backslash")
+  endif()
+endforeach()
+
+file(GLOB_RECURSE staged LIST_DIRECTORIES false RELATIVE "${TO}" "${TO}/*")
+foreach(f IN LISTS staged)
+  if(NOT f IN_LIST assets AND NOT f STREQUAL index_name)
+    file(REMOVE "${TO}/${f}")
+  endif()
+endforeach()
+
+# The first line is the format's mark, AssetIndex::kHeader.
+set(index "# Rolled Treats asset index 1\n")
+foreach(f IN LISTS assets)
+  get_filename_component(folder "${TO}/${f}" DIRECTORY)
+  file(MAKE_DIRECTORY "${folder}")
+  file(COPY_FILE "${FROM}/${f}" "${TO}/${f}" ONLY_IF_DIFFERENT)
+  string(APPEND index "${f}\n")
+endforeach()
+file(WRITE "${TO}/${index_name}.new" "${index}")
+file(COPY_FILE "${TO}/${index_name}.new" "${TO}/${index_name}" ONLY_IF_DIFFERENT)
+file(REMOVE "${TO}/${index_name}.new")
