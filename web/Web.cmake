@@ -25,14 +25,14 @@ rt_web_import(PkgConfig::ZSTD zstd)
 rt_web_import(box2d::box2d box2d)
 rt_web_import(nlohmann_json::nlohmann_json)  # headers only, copied there from the desktop's package
 
-# The page: index.html from the shell, the game's .js, .wasm and worker, and the assets packed in
-# one .data file that the page downloads (with its progress bar) before the game starts.
+# The page: index.html from the shell, the game's .js, .wasm and worker, and the staged assets
+# (with their index) packed in one .data file that the page downloads (with its progress bar) before the game starts.
 function(rt_web_page target)
   set(web "${CMAKE_SOURCE_DIR}/web")
   set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX ".html")
   target_link_options(${target} PRIVATE
     "--shell-file=${web}/shell.html" "--pre-js=${web}/page.js"
-    "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
+    "--preload-file=${RT_ASSETS_DIR}@/assets"
     -lidbfs.js -sMINIFY_HTML=0  # Debian's emscripten fails to run its HTML minifier
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB -sMAXIMUM_MEMORY=1GB
     # The workers are made before main: a thread asked for later would wait for the browser.
@@ -40,5 +40,5 @@ function(rt_web_page target)
     -sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,ccall]
     "--js-library=${web}/library.js" -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[rt_sdl_audio_needs]
     -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${web}/shell.html;${web}/page.js;${web}/library.js")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${web}/shell.html;${web}/page.js;${web}/library.js;${CMAKE_BINARY_DIR}/assets.stamp")
 endfunction()
