@@ -1,5 +1,6 @@
 // The page around the game, run before it starts: the command line from the page's address, the
-// loading bar, the console, the data folder kept in IndexedDB, and sound once a finger allows it.
+// loading bar, the console and the data folder kept in IndexedDB. (Sound: SDL's audio resumes the
+// browser's audio at the first touch, click or key, as browsers require.)
 // The game's workers load this file too; only the page's own thread sets anything up.
 if (typeof document !== 'undefined') {
   // ?autoplay=1&desserts=1&seed=5 plays desserts by itself; the other names are the game's options.
@@ -71,22 +72,6 @@ if (typeof document !== 'undefined') {
     });
   };
   Module['rtPersisting'] = () => persisting || persistAgain;
-
-  // Browsers start sound only after a touch, a click or a key; a hidden tab is silent.
-  let allowed = false;
-  const audio = () => Module['SDL2'] && Module['SDL2'].audioContext;
-  const resume = () => {
-    allowed = true;
-    const ctx = audio();
-    if (ctx && ctx.state === 'suspended' && !document.hidden) ctx.resume();
-  };
-  for (const type of ['touchend', 'mouseup', 'keydown']) document.addEventListener(type, resume, true);
-  document.addEventListener('visibilitychange', () => {
-    const ctx = audio();
-    if (!ctx) return;
-    if (document.hidden) ctx.suspend();
-    else if (allowed) ctx.resume();
-  });
 
   // What the page and its tests ask the game (src/platform/app/WebPage.h).
   window.rtPage = (question) => JSON.parse(Module.ccall('rt_page', 'string', ['string'], [JSON.stringify(question)]));

@@ -4,6 +4,7 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#include <emscripten/html5.h>
 #endif
 
 #ifdef __GLIBC__
@@ -397,6 +398,15 @@ App::Step App::windowedStep() {
 int App::runWindowed() {
   startWindowed();
 #ifdef __EMSCRIPTEN__
+  // A hidden tab gets no animation frames: it is the app's background at once, not at a next frame.
+  emscripten_set_visibilitychange_callback(
+      this, false, [](int, const EmscriptenVisibilityChangeEvent* e, void* app) -> EM_BOOL {
+        auto& self = *static_cast<App*>(app);
+        if (e->hidden) self.lifecycle_->toBackground();
+        else self.lifecycle_->toForeground();
+        self.lifecycle_->apply();
+        return EM_FALSE;
+      });
   // The browser calls the step at each animation frame and paces it to the display; nothing may
   // wait on its thread. The run never returns from here: the page lives on.
   emscripten_set_main_loop_arg(
