@@ -15,7 +15,7 @@ RT_WEB_RECIPE=1
 RT_WEB_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 web_have_toolchain() {
-  command -v emcmake >/dev/null && command -v chromium >/dev/null && [ -d "$RT_WEB_ROOT/tests/web/node_modules/puppeteer-core" ]
+  command -v emcmake >/dev/null && command -v chromium >/dev/null && [ -d "$RT_WEB_ROOT/web/node_modules/puppeteer-core" ]
 }
 
 web_ensure_packages() {
@@ -36,9 +36,9 @@ web_ensure_packages() {
     DEBIAN_FRONTEND=noninteractive apt-get update -qq
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" > /dev/null
   fi
-  if [ ! -d "$RT_WEB_ROOT/tests/web/node_modules/puppeteer-core" ]; then
+  if [ ! -d "$RT_WEB_ROOT/web/node_modules/puppeteer-core" ]; then
     # The browser is Debian's: puppeteer-core never downloads one.
-    (cd "$RT_WEB_ROOT/tests/web" && npm ci --silent --no-audit --no-fund) || return 1
+    (cd "$RT_WEB_ROOT/web" && npm ci --silent --no-audit --no-fund) || return 1
   fi
 }
 

@@ -71,7 +71,6 @@ if (typeof document !== 'undefined') {
       }
     });
   };
-  Module['rtPersisting'] = () => persisting || persistAgain;
 
   // What the page and its tests ask the game (src/platform/app/WebPage.h).
   window.rtPage = (question) => JSON.parse(Module.ccall('rt_page', 'string', ['string'], [JSON.stringify(question)]));
