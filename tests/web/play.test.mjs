@@ -3,6 +3,8 @@
 // Run by ./test.sh after ./web.sh --build-only.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { ask, inScene, launch, open as openPage, serve, sleep, until } from '../../web/browser.mjs';
 
@@ -130,7 +132,7 @@ describe('the game in a browser', () => {
     await page.close();
   });
 
-  test('the settings and a photo are still there after a reload', async () => {
+  test('the settings and a photo are still there after a reload, and a grown-up can download the photo', async () => {
     let { page, errors } = await open('', { clearData: true });
     await inScene(page, 'MainMenu', 60);
     await tapUntil(page, 'the notice\'s OK', { handler: 'PrivacyOkay' },
@@ -168,8 +170,26 @@ describe('the game in a browser', () => {
     assert.equal(await ask(page, { ask: 'pref', key: 'Privacy' }), 1);
     assert.equal(await ask(page, { ask: 'pref', key: 'Music' }), music.m);
     assert.deepEqual(await ask(page, { ask: 'photos' }), photos);
-    // The browser's Escape is the back key: on the menu, the notice accepted, it asks whether to leave.
+    // A grown-up downloads the photo from the album, through the parental gate.
+    const downloads = mkdtempSync(join(tmpdir(), 'rt-downloads-'));
+    const cdp = await chromium.browser.target().createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
     await sleep(2000);
+    await tapUntil(page, 'the album', { handler: 'OpenAlbum' }, () => ask(page, { ask: 'where', handler: 'AlbumSave' }));
+    await sleep(500);
+    await shot(page, 'album');
+    await tap(page, 'the album\'s save button', { handler: 'AlbumSave' });
+    const answer = await until('the parental gate', async () => (await ask(page, { ask: 'global', name: 'ParentalGate.answer' })) || false);
+    for (const digit of answer) {
+      await tap(page, 'the gate\'s key ' + digit, { handler: 'GateKey', arg: Number(digit) });
+      await sleep(300);
+    }
+    await until('the photo downloaded', () => existsSync(join(downloads, photos[0])), 10);
+    assert.deepEqual([...readFileSync(join(downloads, photos[0])).subarray(1, 4)].map((c) => String.fromCharCode(c)).join(''), 'PNG');
+    rmSync(downloads, { recursive: true, force: true });
+    await tap(page, 'the album\'s close button', { handler: 'CloseAlbum' });
+    // The browser's Escape is the back key: on the menu, the notice accepted, it asks whether to leave.
+    await sleep(1000);
     await page.keyboard.press('Escape');
     await until('the exit prompt', () => lines.some((l) => l.includes('Exit Button Pressed')), 5);
     assert.deepEqual(errors, []);

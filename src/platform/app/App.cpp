@@ -313,7 +313,7 @@ int App::run(int argc, char** argv, const GameConfig& game) {
   stats_.drawMs.clear();
   stats_.heldMs.clear();
   if (!options_.headless) {
-    WebPage::attach(engine_.get());
+    WebPage::attach(this);
     const int status = runWindowed();
     WebPage::attach(nullptr);
     // A window's pixels are not the offscreen surface's, whatever the renderer: a replay skips the screen.

@@ -7,8 +7,10 @@
 #endif
 
 #include "platform/Engine.h"
+#include "platform/app/App.h"
 #include "platform/input/InputInjector.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Globals.h"
 #include "platform/ui/Button.h"
 
 namespace eng {
@@ -16,10 +18,12 @@ namespace {
 
 using nlohmann::json;
 
-Engine*& attached() {
-  static Engine* engine = nullptr;
-  return engine;
+App*& attached() {
+  static App* app = nullptr;
+  return app;
 }
+
+double last(const std::vector<double>& v) { return v.empty() ? 0.0 : v.back(); }
 
 json where(Engine& e, const json& q) {
   InputInjector injector(e);
@@ -42,24 +46,32 @@ json where(Engine& e, const json& q) {
 
 }  // namespace
 
-void WebPage::attach(Engine* engine) { attached() = engine; }
+void WebPage::attach(App* app) { attached() = app; }
 
 std::string WebPage::answer(std::string_view request) {
   const json q = json::parse(request, nullptr, false);
-  Engine* e = attached();
+  App* app = attached();
   if (!q.is_object() || !q.contains("ask") || !q["ask"].is_string()) return R"({"error":"not a question"})";
-  if (!e) return R"({"error":"the game is not running yet"})";
+  if (!app || !app->ready()) return R"({"error":"the game is not running yet"})";
+  Engine* e = &app->engine();
   const std::string ask = q["ask"];
   json a;
   if (ask == "state") {
     a = {{"scene", e->scenes.activeScene()},
          {"time", e->time.time},
          {"frame", e->frame()},
-         {"screen", {e->screenSize().x, e->screenSize().y}}};
+         {"screen", {e->screenSize().x, e->screenSize().y}},
+         // The last frame's work on the game's thread: logic (with end-of-frame work), drawing.
+         {"logicMs", last(app->stats().logicMs)},
+         {"drawMs", last(app->stats().drawMs)}};
   } else if (ask == "where") {
     a = where(*e, q);
   } else if (ask == "pref" && q.contains("key") && q["key"].is_string()) {
     a = e->store.getInt(q["key"].get<std::string>());
+  } else if (ask == "global" && q.contains("name") && q["name"].is_string()) {
+    Globals::Value v;
+    if (!Globals::get(q["name"].get<std::string>(), v)) a = {{"error", "no global " + q["name"].dump()}};
+    else std::visit([&a](const auto& x) { a = x; }, v);
   } else if (ask == "photos") {
     a = e->photos.list();
   } else {

@@ -56,6 +56,40 @@ void Device::quit() {
   quit_ = true;
 }
 
+bool Device::canHandOver() {
+#ifdef __EMSCRIPTEN__
+  return true;
+#else
+  return false;
+#endif
+}
+
+void Device::handOver(const std::filesystem::path& file) {
+  log_.report("device", "handOver", {file.filename().string()});
+#ifdef __EMSCRIPTEN__
+  // The browser saves a link's target to its downloads: the file's bytes, under its name.
+  const int ok = EM_ASM_INT(
+      {
+        try {
+          const path = UTF8ToString($0);
+          const url = URL.createObjectURL(new Blob([FS.readFile(path)], {type : 'image/png'}));
+          const a = document.createElement('a');
+          a.href = url;
+          a.download = path.split('/').pop();
+          document.body.appendChild(a);
+          a.click();
+          a.remove();
+          setTimeout(() => URL.revokeObjectURL(url), 60000);
+          return 1;
+        } catch (e) {
+          return 0;
+        }
+      },
+      file.c_str());
+  if (!ok) logError("Could not hand over " + file.string() + ": it cannot be read");
+#endif
+}
+
 void Device::setSleepTimeoutNever() {
   log_.report("device", "sleepTimeout", {"never"});
   SDL_DisableScreenSaver();
