@@ -4,7 +4,7 @@
 import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { build, inScene, launch, open, serve, until } from '../web/browser.mjs';
+import { ask, build, inScene, launch, open, serve, sleep, tap, until } from '../web/browser.mjs';
 
 const pct = (sorted, p) => (sorted.length ? sorted[Math.min(sorted.length - 1, Math.round(p * (sorted.length - 1)))] : 0);
 const row = (label, value, goal) => console.log(`${label.padEnd(54)} ${String(value).padStart(12)}   ${goal}`);
@@ -84,6 +84,31 @@ try {
   row('Memory: wasm heap at its largest, MB', (heap / 1048576).toFixed(0), 'the page\'s heap (grows, never shrinks)');
   row('Memory: JavaScript heap used at the end, MB', (js.JSHeapUsedSize / 1048576).toFixed(1), '');
   if (errors.length) console.log('Console errors: ' + errors.join(' | '));
+
+  // A dessert photo: drawn offscreen on the game's thread, at its own scale, its pictures made there.
+  const shot = await open(chromium.browser, server.origin, '?scene=FinalDecorationScene');
+  const p = shot.page;
+  await inScene(p, 'FinalDecorationScene', 60);
+  for (const [what, q] of [['a category', { handler: 'DecorationButton', arg: 1 }], ['its tick', { handler: 'DoneBtnPress' }],
+                           ['the big tick', { handler: 'FinalDoneButtonPress' }]]) {
+    await sleep(1000);
+    await tap(p, what, q);
+  }
+  await sleep(1500);
+  await p.evaluate(() => {
+    window.rtWork = [];
+    const tick = () => {
+      const s = window.rtPage({ ask: 'state' });
+      window.rtWork.push(s.logicMs + s.drawMs);
+      requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
+  });
+  await tap(p, 'the camera', { handler: 'TakePhoto' });
+  await until('the photo saved', async () => (await ask(p, { ask: 'photos' })).length > 0);
+  await sleep(500);
+  row('Dessert photo: the longest frame around the tap', Math.max(...(await p.evaluate(() => window.rtWork))).toFixed(1), '< 50');
+  await p.close();
 } finally {
   await chromium.close();
   server.stop();

@@ -92,3 +92,33 @@ export async function until(what, fn, seconds = 30) {
 /// Waits until the game is in `scene`.
 export const inScene = (page, scene, seconds = 30) =>
   until('scene ' + scene, async () => (await ask(page, { ask: 'state' })).scene === scene, seconds);
+
+/// A real finger's tap at the game's screen point (the canvas's pixels to the page's).
+export async function tapAt(page, at) {
+  const css = await page.evaluate(({ x, y }) => {
+    const c = document.getElementById('canvas');
+    const r = c.getBoundingClientRect();
+    return { x: r.left + (x * r.width) / c.width, y: r.top + (y * r.height) / c.height };
+  }, at);
+  await page.touchscreen.tap(css.x, css.y);
+}
+
+/// A tap on `what`, an object or a handler's button ({object} or {handler, arg}), once it is on screen.
+export async function tap(page, what, q) {
+  const at = await until(what + ' on screen', () => ask(page, { ask: 'where', ...q }));
+  await tapAt(page, at);
+}
+
+/// Taps `what` until `done()` holds: a tap while the scene still comes in (the splash, a fade) may
+/// rightly go unanswered, as it would for a person, who taps again.
+export async function tapUntil(page, what, q, done, tries = 8) {
+  for (let i = 0; i < tries; ++i) {
+    await tap(page, what, q);
+    try {
+      return await until(what + ' answered', done, 1.5);
+    } catch {
+      // not yet: once more
+    }
+  }
+  throw new Error(`${what}: ${tries} taps went unanswered`);
+}

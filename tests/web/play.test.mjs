@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { ask, inScene, launch, open as openPage, serve, sleep, until } from '../../web/browser.mjs';
+import { ask, inScene, launch, open as openPage, serve, sleep, tap, tapAt, tapUntil, until } from '../../web/browser.mjs';
 
 // Screenshots to look at: RT_WEB_SHOTS=folder.
 const shots = process.env.RT_WEB_SHOTS;
@@ -25,35 +25,6 @@ after(async () => {
 });
 
 const open = (query, options) => openPage(chromium.browser, server.origin, query, options);
-
-// A real finger's tap at the game's screen point (the canvas's pixels to the page's).
-async function tapAt(page, at) {
-  const css = await page.evaluate(({ x, y }) => {
-    const c = document.getElementById('canvas');
-    const r = c.getBoundingClientRect();
-    return { x: r.left + (x * r.width) / c.width, y: r.top + (y * r.height) / c.height };
-  }, at);
-  await page.touchscreen.tap(css.x, css.y);
-}
-
-async function tap(page, what, q) {
-  const at = await until(what + ' on screen', () => ask(page, { ask: 'where', ...q }));
-  await tapAt(page, at);
-}
-
-// Taps `what` until `done()` holds: a tap while the scene still comes in (the splash, a fade) may
-// rightly go unanswered, as it would for a person, who taps again.
-async function tapUntil(page, what, q, done, tries = 8) {
-  for (let i = 0; i < tries; ++i) {
-    await tap(page, what, q);
-    try {
-      return await until(what + ' answered', done, 1.5);
-    } catch {
-      // not yet: once more
-    }
-  }
-  throw new Error(`${what}: ${tries} taps went unanswered`);
-}
 
 // The text of a file of the game's data folder as the browser's IndexedDB holds it (IDBFS keeps one
 // record a path, in the database named after the folder), or false.
