@@ -272,4 +272,10 @@ autoplay_tour | awk '
     printf "%-44s %8.0f   goal < 150\n", "Peak memory over six desserts", peak
   }'
 
+# The mini-games' difficulty: the built-in player's child style (unaimed taps at a child's pace) and
+# its aiming style, 30 seeds each.
+echo
+echo "== Mini-games: wins over 30 seeds (seconds from the scene's start to the outcome) =="
+scripts/minigame-odds.sh "$game"
+
 web_figures

@@ -16,13 +16,35 @@
 #       RUNS runs (default 4, seeds 1 to RUNS), each through 24 scenes of desserts: in every scene the
 #       monkey, EVENTS events (default 4000) staying in it, then the autoplay player finishing it. Per run:
 #       the scenes, crashes, stuck states (the scene the player could not finish) and the recording kept.
+#   ./soak.sh --fuzz [SECONDS] [TARGET...]
+#       every libFuzzer target of fuzz/ (or those named) for SECONDS each (default 60), from its corpus in
+#       tests/fuzz/corpus/TARGET/, under AddressSanitizer and UBSan (clang build in build/fuzz), several
+#       targets at a time on half the cores. An input (up to 64 KB) may take at most 10 s and 2 GB. Per
+#       target: executions, findings, seconds. A crashing, hanging or leaking input is kept in tests/fuzz/crashes/TARGET/;
+#       once mended, move it to tests/fuzz/regressions/TARGET/, which ./test.sh replays. Fails (status 1)
+#       on any finding.
+#   ./soak.sh --tsan
+#       one dessert under ThreadSanitizer (GCC build in build/tsan): the player through the scenes of a
+#       dessert with the app sent to the background and back between them, two photos (one of them saved
+#       while the app is away), then the album reading them back. tests/tsan.supp silences the reports
+#       inside libSDL2's own pixel-format list (SDL is not instrumented); any other report, or another
+#       exit status than 0, fails (status 1).
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
 ensure_deps
 
 mode=autoplay count=100 draw=()
-if [ "${1:-}" = --monkey-dessert ]; then
+if [ "${1:-}" = --tsan ]; then
+  mode=tsan
+  set --
+elif [ "${1:-}" = --fuzz ]; then
+  mode=fuzz
+  shift
+  [[ ${1:-} =~ ^[0-9]+$ ]] && { count=$1; shift; } || count=60
+  fuzz_targets=("$@")
+  set --
+elif [ "${1:-}" = --monkey-dessert ]; then
   mode=monkey_dessert
   [[ ${2:-} =~ ^[0-9]+$ ]] && count=$2 || count=4000
   [[ ${3:-} =~ ^[0-9]+$ ]] && runs=$3 || runs=4
@@ -37,10 +59,113 @@ fi
 for a in "$@"; do
   case "$a" in
     --draw) draw=(--draw-every-frame) ;;
-    ''|*[!0-9]*) echo "usage: ./soak.sh [N] [--draw] | --monkey [EVENTS] [SCENE...] | --monkey-dessert [EVENTS] [RUNS]" >&2; exit 2 ;;
+    ''|*[!0-9]*) echo "usage: ./soak.sh [N] [--draw] | --monkey [EVENTS] [SCENE...] | --monkey-dessert [EVENTS] [RUNS] | --fuzz [SECONDS] [TARGET...]" >&2; exit 2 ;;
     *) count=$a ;;
   esac
 done
+
+# One target for SECONDS: libFuzzer from a scratch corpus seeded with the saved one (what it finds
+# stays out of the tree). Prints one line: target, runs, executions, findings, seconds.
+fuzz_target() {
+  local target=$1 seconds=$2 out=$3 bin=$4
+  local work="$out/$target" kept="tests/fuzz/crashes/$target" status=0
+  mkdir -p "$work/corpus" "$work/findings"
+  local start=$SECONDS
+  # -close_fd_mask=1: the driver target's game prints its JSON lines to stdout.
+  # Inputs up to 64 KB: enough to nest past any depth bound, still quick to mutate.
+  "$bin/fuzz_$target" "$work/corpus" "tests/fuzz/corpus/$target" -dict=fuzz/json.dict -max_total_time="$seconds" \
+    -max_len=65536 -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=2048 -close_fd_mask=1 -print_final_stats=1 \
+    -artifact_prefix="$work/findings/" > "$work/log" 2>&1 || status=$?
+  local execs findings
+  execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/log" | tail -n 1)
+  findings=$(find "$work/findings" -type f | wc -l)
+  if [ "$findings" -gt 0 ]; then
+    mkdir -p "$kept"
+    cp "$work/findings"/* "$kept/"
+    cp "$work/log" "$kept/log.txt"
+  elif [ "$status" -ne 0 ]; then
+    findings=1  # died without leaving its input: the log says why
+    mkdir -p "$kept" && cp "$work/log" "$kept/log.txt"
+  fi
+  printf '%-12s %12s %9s %8s  %s\n' "$target" "${execs:-?}" "$findings" "$((SECONDS - start))" \
+    "$([ "$findings" -gt 0 ] && echo "$kept" || echo -)"
+}
+
+fuzz_soak() {
+  command -v clang++ > /dev/null || { echo "The fuzz targets need clang++ (scripts/deps.sh installs it)"; exit 1; }
+  CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRT_FUZZ=ON > /dev/null
+  cmake --build build/fuzz -j"$(nproc)" > build/fuzz-build.log 2>&1 || { cat build/fuzz-build.log; exit 1; }
+  [ ${#fuzz_targets[@]} -eq 0 ] && mapfile -t fuzz_targets < <(ls tests/fuzz/corpus)
+  local out jobs
+  out=$(mktemp -d /tmp/rt-fuzz-XXXXXX)
+  jobs=$(( $(nproc) / 2 )); [ "$jobs" -lt 1 ] && jobs=1
+  echo "== Fuzzing: ${#fuzz_targets[@]} targets, $count s each, $jobs at a time; work in $out =="
+  printf '%-12s %12s %9s %8s  %s\n' target executions findings seconds kept
+  export -f fuzz_target
+  export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:suppressions=$PWD/tests/lsan.supp"
+  export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  printf '%s\n' "${fuzz_targets[@]}" | xargs -P "$jobs" -I{} bash -c 'fuzz_target "$@"' _ {} "$count" "$out" "$PWD/build/fuzz/fuzz" |
+    tee "$out/table"
+  if awk '$3 != 0 { bad = 1 } END { exit !bad }' "$out/table"; then echo "FAIL: findings kept in tests/fuzz/crashes/"; exit 1; fi
+  rm -rf "$out"
+  echo "PASS"
+  exit 0
+}
+[ "$mode" = fuzz ] && fuzz_soak
+
+# The TSan run's script: background trips between scenes, photos, the album.
+tsan_script() {
+  local away='{"cmd":"app","state":"background"}'$'\n''{"cmd":"wait","frames":5}'$'\n''{"cmd":"app","state":"foreground"}'
+  echo '{"cmd":"pref","set":"Privacy","int":1}'
+  echo '{"cmd":"wait","seconds":1.6}'
+  for _ in $(seq 1 8); do
+    echo '{"cmd":"autoplay","scene":true,"timeout":300}'
+    echo "$away"
+  done
+  echo '{"cmd":"load","scene":"FinalDecorationScene"}'
+  echo '{"cmd":"wait","seconds":0.5}'
+  echo '{"cmd":"click","handler":"DecorationButton","arg":1}'
+  echo '{"cmd":"click","handler":"DoneBtnPress"}'
+  echo '{"cmd":"click","handler":"FinalDoneButtonPress"}'
+  echo '{"cmd":"wait","seconds":1}'
+  echo '{"cmd":"click","handler":"TakePhoto"}'
+  echo "$away"
+  echo '{"cmd":"wait","seconds":1.3}'
+  echo '{"cmd":"click","handler":"BiteEatBtn"}'
+  echo '{"cmd":"click","handler":"TakePhoto"}'
+  echo '{"cmd":"wait","seconds":1.3}'
+  echo '{"cmd":"photos","wait":true}'
+  echo '{"cmd":"load","scene":"MainMenu"}'
+  echo '{"cmd":"wait","seconds":1.6}'
+  echo '{"cmd":"click","handler":"OpenAlbum"}'
+  echo "$away"
+  echo '{"cmd":"click","handler":"AlbumOlder"}'
+  echo '{"cmd":"wait","seconds":0.5}'
+}
+
+tsan_soak() {
+  cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRT_TSAN=ON > /dev/null
+  cmake --build build/tsan -j"$(nproc)" --target rolled-treats > build/tsan-build.log 2>&1 || { cat build/tsan-build.log; exit 1; }
+  local status=0 reports photos data out
+  data=$(mktemp -d) out=$(mktemp -d)
+  trap 'rm -rf "$data" "$out"' EXIT
+  out="$out/run"
+  echo "== ThreadSanitizer: a dessert with photos and background trips =="
+  tsan_script | TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp:halt_on_error=0:exitcode=66" \
+    ./build/tsan/rolled-treats --headless --seed 3 --data-dir "$data" --script - > "$out" 2> "$out.tsan" || status=$?
+  reports=$(grep -c '^WARNING: ThreadSanitizer' "$out.tsan" || true)
+  photos=$(grep -c '"text":"Photo saved' "$out" || true)
+  echo "scenes: $(grep -c '"reply":true' "$out" || true) replies true, photos saved: $photos, TSan reports: $reports, status: $status"
+  if [ "$reports" -gt 0 ] || [ "$status" -ne 0 ]; then
+    grep -A30 '^WARNING: ThreadSanitizer' "$out.tsan" | head -n 120
+    echo "FAIL: ThreadSanitizer reports or exit status $status"
+    exit 1
+  fi
+  echo "PASS"
+  exit 0
+}
+[ "$mode" = tsan ] && tsan_soak
 
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release > /dev/null
 cmake --build build/release -j"$(nproc)" > build/release-build.log || { cat build/release-build.log; exit 1; }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the test configuration (AddressSanitizer, UndefinedBehaviorSanitizer,
-# warnings as errors) and runs every test through ctest; then the web build in
-# Debian's Chromium (tests/web), its toolchain installed first (RT_WEB=0 skips it).
+# warnings as errors) and runs every test through ctest, then one dessert with photos and
+# background trips under ThreadSanitizer (./soak.sh --tsan: its own build, a few minutes on two cores),
+# then the web build in Debian's Chromium (tests/web), its toolchain installed first (RT_WEB=0 skips it).
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
@@ -12,11 +13,13 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:suppressions=$PWD/tests/lsa
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 (cd build/test && ctest --output-on-failure -j"$(nproc)" --timeout 600)
-[ "${RT_WEB:-1}" = 0 ] && exit 0
-source scripts/web-deps.sh
-if ! web_ensure_packages; then
-  echo "The browser tests are skipped: the web toolchain is not installed"
-  exit 0
+./soak.sh --tsan
+if [ "${RT_WEB:-1}" != 0 ]; then
+  source scripts/web-deps.sh
+  if web_ensure_packages; then
+    ./web.sh --build-only
+    node --test --test-concurrency=1 tests/web/play.test.mjs
+  else
+    echo "The browser tests are skipped: the web toolchain is not installed"
+  fi
 fi
-./web.sh --build-only
-node --test --test-concurrency=1 tests/web/

@@ -1,11 +1,12 @@
-# Sourced by run.sh, test.sh and bench.sh: makes sure the Debian packages the
-# game builds with are installed.
+# Sourced by run.sh, test.sh, bench.sh and the scripts: makes sure the Debian packages the
+# game builds with (and any a script names: ensure_deps sox xvfb) are installed.
 RT_PACKAGES=(cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
-             libbox2d-dev libzstd-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev)
+             libbox2d-dev libzstd-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev
+             clang libclang-rt-dev)  # clang and its sanitizer runtimes: the fuzz targets (./soak.sh --fuzz)
 
 ensure_deps() {
   local missing=()
-  for p in "${RT_PACKAGES[@]}"; do
+  for p in "${RT_PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0

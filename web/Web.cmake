@@ -1,6 +1,5 @@
 # The browser build (emcmake, from web.sh): the libraries come from RT_WEB_LIBS, the prefix
-# scripts/web-deps.sh built them into from Debian's sources, under the names the desktop's
-# packages give them, so the engine's CMake is the same for both.
+# scripts/web-deps.sh built them into from Debian's sources, under the names the engine links.
 set(RT_WEB_LIBS "$ENV{RT_WEB_LIBS}" CACHE PATH "The web libraries' prefix (scripts/web-deps.sh)")
 if(NOT EXISTS "${RT_WEB_LIBS}/lib/libSDL2.a")
   message(FATAL_ERROR "No web libraries in '${RT_WEB_LIBS}': run ./web.sh, which builds them")
@@ -20,8 +19,8 @@ function(rt_web_import name)
                         INTERFACE_INCLUDE_DIRECTORIES "${RT_WEB_LIBS}/include;${RT_WEB_LIBS}/include/SDL2")
 endfunction()
 # In link order: each library before those it uses.
-rt_web_import(PkgConfig::SDL2 SDL2_ttf SDL2_mixer SDL2_image SDL2 freetype png16 z)
-rt_web_import(PkgConfig::ZSTD zstd)
+rt_web_import(sdl_libs SDL2_ttf SDL2_mixer SDL2_image SDL2 freetype png16 z)
+rt_web_import(zstd_lib zstd)
 rt_web_import(box2d::box2d box2d)
 rt_web_import(nlohmann_json::nlohmann_json)  # headers only, copied there from the desktop's package
 

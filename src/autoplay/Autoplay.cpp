@@ -27,7 +27,8 @@ Autoplay::Autoplay(eng::Engine& engine, const eng::AutoplaySettings& settings)
     : engine_(engine), settings_(settings), random_(settings.seed), hand_(engine) {}
 
 std::unique_ptr<ScenePlayer> Autoplay::playerFor(const std::string& scene) {
-  const Seat seat{hand_, random_, (settings_.firstFruit + desserts_) % kFruits, finishScene_};
+  const Seat seat{hand_, random_, (settings_.firstFruit + desserts_) % kFruits, finishScene_,
+                  settings_.style == eng::AutoplayStyle::Child};
   if (scene == "MainMenu") return std::make_unique<MenuPlayer>(seat);
   if (scene == "FruitsSelectionScene") return std::make_unique<SelectionPlayer>(seat);
   if (scene == "AppleMiniGame") return std::make_unique<CatchPlayer>(seat, "Apple");
@@ -46,6 +47,7 @@ std::unique_ptr<ScenePlayer> Autoplay::playerFor(const std::string& scene) {
 void Autoplay::enter(const std::string& scene) {
   hand_.clear();
   scene_ = scene;
+  loads_ = engine_.scenes.loadCount();
   seen_.clear();
   last_.clear();
   progressAt_ = hand_.now();
@@ -102,7 +104,8 @@ std::string Autoplay::plan() {
 
 void Autoplay::beforeFrame(float seconds) {
   const std::string& scene = engine_.scenes.activeScene();
-  if (scene != scene_) enter(scene);
+  // A reload of the same scene (a mini-game's Replay) starts it afresh too: its steps are progress again.
+  if (scene != scene_ || engine_.scenes.loadCount() != loads_) enter(scene);
   if (finished_ || !stuck_.empty()) return;
   hand_.update(seconds);
   if (hand_.idle()) {

@@ -1,8 +1,8 @@
 #pragma once
 // The built-in player (--autoplay): plays whole desserts, one fruit after
 // another, as a child would, through real input at the objects' places. It
-// keeps a scene player for the active scene (made afresh whenever the scene
-// changes), opens and closes the settings popup now and then, counts the
+// keeps a scene player for the active scene (made afresh whenever a scene
+// starts, a reload of the same one too), opens and closes the settings popup now and then, counts the
 // desserts, and stops with a console error when a scene makes no progress.
 //
 // Console lines: "Autoplay: dessert N done (fruit F, S s)" for each dessert
@@ -32,7 +32,7 @@ class Autoplay : public eng::AutoPlayer {
   void restart(bool finishScene) override;
 
  private:
-  /// The scene changed to `scene`: a fresh scene player, and a dessert counted when one ended.
+  /// A scene started (another one, or the same again): a fresh scene player, and a dessert counted when one ended.
   void enter(const std::string& scene);
   /// The next gestures: the settings popup closed (or now and then opened), else the scene's own.
   std::string plan();
@@ -44,6 +44,7 @@ class Autoplay : public eng::AutoPlayer {
   Hand hand_;
   std::unique_ptr<ScenePlayer> player_;
   std::string scene_;      // the active scene as last seen
+  int loads_ = 0;          // the scene loads so far when it was entered: a reload is a new scene
   std::string lastPlayed_; // the last scene that was not the loading screen
   std::set<std::string> seen_;  // what the player did in this scene so far
   std::string last_;            // ... and the step it did last

@@ -122,7 +122,7 @@ void Hand::drag(std::string path, Vec2 to, float seconds) {
     if (st->skipped) return true;
     if (st->step < 0) {
       const eng::GameObject* o = find(path);
-      const auto px = o ? input_.screenOf(*o) : std::nullopt;
+      const auto px = o ? input_.screenOfOrigin(*o) : std::nullopt;
       if (!px) {
         st->skipped = true;
         return true;

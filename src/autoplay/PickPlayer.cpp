@@ -17,6 +17,10 @@ constexpr float kSweep = 2.0f;  // the basket's speed
 constexpr float kStep = 0.02f;
 constexpr float kAim = 0.2f;  // close enough under the fruit to tap it
 constexpr double kPatience = 3.0;  // seconds without a good chance before a tap anyway
+// A young child's taps: one every 0.5 to 0.9 s, one in four a finger's width or two beside the fruit.
+constexpr float kChildPauseMin = 0.5f, kChildPauseMax = 0.9f;
+constexpr int kChildBesideOneIn = 4;
+constexpr float kBesideMin = 0.45f, kBesideMax = 0.9f;
 
 struct Hanging {
   eng::Vec2 tapAt;
@@ -61,6 +65,16 @@ std::string PickPlayer::plan() {
     return "wait";
   }
   const std::string left = "pick " + std::to_string(fruit.size());
+  if (seat_.child) {
+    eng::Vec2 at = fruit[static_cast<size_t>(random_.range(0, static_cast<int>(fruit.size())))].tapAt;
+    if (chance(kChildBesideOneIn)) {
+      const float angle = random_.range(0.0f, 6.2831853f), r = random_.range(kBesideMin, kBesideMax);
+      at = {at.x + r * std::cos(angle), at.y + r * std::sin(angle)};
+    }
+    hand_.tapWorld(at);
+    hand_.wait(random_.range(kChildPauseMin, kChildPauseMax));
+    return left;
+  }
   if (chance(200)) {  // one tapped at random
     hand_.tapWorld(fruit[static_cast<size_t>(random_.range(0, static_cast<int>(fruit.size())))].tapAt);
     hand_.wait(0.2f);

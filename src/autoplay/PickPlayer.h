@@ -1,7 +1,9 @@
 #pragma once
 // The picking games (grapes, strawberries): the basket sweeps by itself; a
 // fruit is tapped when the basket will be under it as it lands, and now and
-// then one too early or too late, as a child would.
+// then one too early or too late, as a child would. The child style taps a
+// fruit at random every 0.7 s or so, never timing the basket, and one tap in
+// four lands beside the fruit it meant.
 #include <optional>
 #include <vector>
 

@@ -17,6 +17,7 @@ struct Seat {
   eng::Random& random;
   int fruit = 0;             // the fruit this dessert is for (the selection taps it)
   bool finishScene = false;  // only finishing the scene: never a Replay of a mini-game
+  bool child = false;        // taps unaimed at a young child's pace (the mini-games)
 };
 
 class ScenePlayer {

@@ -43,6 +43,12 @@ void Engine::endFrame() {
   if (scenes.applyPending()) world.startLoaded();
 }
 
+void Engine::setLayout(const ScreenLayout& layout) {
+  layout_ = layout;
+  // A press in the margins beside the game's frame reaches nothing.
+  input.setPlayArea(layout_.frame());
+}
+
 Camera* Engine::mainCamera() const {
   Camera* found = nullptr;
   world.forEach([&](GameObject& o) {

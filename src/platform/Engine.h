@@ -8,6 +8,7 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Random.h"
+#include "platform/core/ScreenLayout.h"
 #include "platform/input/Input.h"
 #include "platform/input/PointerRouter.h"
 #include "platform/motion/Scheduler.h"
@@ -53,8 +54,12 @@ class Engine {
   /// The scene's main camera: the first active Camera, or null.
   Camera* mainCamera() const;
   /// Screen size in pixels, as the renderer or headless surface has it.
-  Vec2 screenSize() const { return screen_; }
-  void setScreenSize(Vec2 px) { screen_ = px; }
+  Vec2 screenSize() const { return layout_.window(); }
+  void setScreenSize(Vec2 px) { setLayout(ScreenLayout(px, layout_.insets())); }
+  /// The device's cut-outs and rounded corners, in pixels from each edge.
+  void setSafeArea(Insets insets) { setLayout(ScreenLayout(layout_.window(), insets)); }
+  /// Where the game shows in the window, and its safe area.
+  const ScreenLayout& layout() const { return layout_; }
   uint64_t frame() const { return world.frame(); }
   /// Draws the current frame and reads a screen rectangle (pixels, origin top-left) as
   /// RGBA rows, top row first; false when there is no screen. Set by the app.
@@ -85,8 +90,10 @@ class Engine {
   SceneManager scenes{*this};
 
  private:
+  void setLayout(const ScreenLayout& layout);
+
   PointerRouter router_;
-  Vec2 screen_{540, 960};
+  ScreenLayout layout_;
 };
 
 }  // namespace eng

@@ -70,7 +70,7 @@ void DessertPhoto::TakePhoto() {
   eng::PhotoImage* picture = FlyingPicture.get();
   if (!dessert || !cam || !picture) return;
   const Vec2 centre = dessert->position() + kPhotoCentre;
-  const Vec2 screen = e.screenSize();
+  const eng::ScreenLayout& screen = e.layout();
   // At the screen's own scale: every picture the photo needs is one the screen draws already.
   const float ppu = cam->pixelsPerUnit();
   const int px = std::clamp(static_cast<int>(std::lround(kPhotoSide * ppu)), kMinPixels, kMaxPixels);

@@ -58,7 +58,7 @@ void LoadingScene::start() {
   if (!SceneName.empty()) e.scenes.prefetch(SceneName);
   eng::GameObject* bar = fillingBar.get();
   if (!bar) {
-    eng::logError("LoadingScene: fillingBar is not set; loading " + SceneName + " at once");
+    eng::logError("LoadingScene: fillingBar is not set; loading " + eng::SceneManager::printable(SceneName) + " at once");
     loadTarget();
     return;
   }
@@ -82,7 +82,7 @@ void LoadingScene::update(float) {
   // still here a frame later, the target could not be loaded.
   if (!targetAsked_ || engine().frame() <= askedFrame_) return;
   targetAsked_ = false;
-  eng::logError("LoadingScene: \"" + SceneName + "\" couldn't be loaded; back to the main menu");
+  eng::logError("LoadingScene: \"" + eng::SceneManager::printable(SceneName) + "\" couldn't be loaded; back to the main menu");
   engine().scenes.load("MainMenu");
 }
 

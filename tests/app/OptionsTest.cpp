@@ -42,6 +42,13 @@ TEST(Options, EveryMalformedCommandLineIsRefusedNamingItsOption) {
       {{"--size", "540x8193"}, "--size"},
       {{"--size", "99999999999x960"}, "--size"},
       {{"--size"}, "--size"},
+      {{"--safe-area", "120,0,0"}, "--safe-area"},
+      {{"--safe-area", "120,0,0,0,0"}, "--safe-area"},
+      {{"--safe-area", "120,0,0,"}, "--safe-area"},
+      {{"--safe-area", "120,-1,0,0"}, "--safe-area"},
+      {{"--safe-area", "120 0 0 0"}, "--safe-area"},
+      {{"--safe-area", "8193,0,0,0"}, "--safe-area"},
+      {{"--safe-area"}, "--safe-area"},
       {{"--network", "Online"}, "--network"},
       {{"--network"}, "--network"},
       {{"--scene", ""}, "--scene"},
@@ -55,6 +62,9 @@ TEST(Options, EveryMalformedCommandLineIsRefusedNamingItsOption) {
       {{"--autoplay", "--desserts", "2x"}, "--desserts"},
       {{"--autoplay", "--first-fruit", "6"}, "--first-fruit"},
       {{"--desserts", "3"}, "--autoplay"},
+      {{"--autoplay", "--autoplay-style", "toddler"}, "--autoplay-style"},
+      {{"--autoplay", "--autoplay-style"}, "--autoplay-style"},
+      {{"--autoplay-style", "child"}, "--autoplay"},
       {{"--record"}, "--record"},
       {{"--replay", ""}, "--replay"},
       {{"--replay", "run.jsonl", "--headless", "--script", "-"}, "--replay"},
@@ -88,6 +98,14 @@ TEST(Options, WellFormedValuesAreTakenWhole) {
   EXPECT_TRUE(o.autoplay);
   EXPECT_EQ(o.desserts, 6);
   EXPECT_EQ(o.firstFruit, 5);
+  ASSERT_TRUE(parse({"--safe-area", "120,8,0,8192"}, o, error)) << error;
+  EXPECT_EQ(o.safeArea[0], 120);
+  EXPECT_EQ(o.safeArea[1], 8);
+  EXPECT_EQ(o.safeArea[2], 0);
+  EXPECT_EQ(o.safeArea[3], 8192);
+  EXPECT_EQ(o.autoplayStyle, eng::AutoplayStyle::Aiming);
+  ASSERT_TRUE(parse({"--headless", "--script", "-", "--autoplay-style", "child"}, o, error)) << error;
+  EXPECT_EQ(o.autoplayStyle, eng::AutoplayStyle::Child);
   eng::Options help;
   EXPECT_TRUE(parse({"--headless", "--help"}, help, error)) << error;
   EXPECT_TRUE(help.help);

@@ -43,6 +43,20 @@ double rmsDbfs(const eng::PcmBuffer& pcm) {
   return dbfs(std::sqrt(sum / std::max<size_t>(1, pcm.samples.size())));
 }
 
+// Loudness as the ear takes a short sound: the mean power of its loudest 0.4 s (a shorter clip counts
+// as that clip followed by silence), in dBFS.
+double loudnessDbfs(const eng::PcmBuffer& pcm) {
+  const size_t window = static_cast<size_t>(0.4 * pcm.sampleRate) * 2;
+  const size_t n = pcm.samples.size();
+  double sum = 0.0, loudest = 0.0;
+  for (size_t i = 0; i < n; ++i) {
+    sum += double(pcm.samples[i]) * pcm.samples[i];
+    if (i >= window) sum -= double(pcm.samples[i - window]) * pcm.samples[i - window];
+    loudest = std::max(loudest, sum);
+  }
+  return dbfs(std::sqrt(loudest / window));
+}
+
 eng::PcmBuffer render(const std::string& recipe, int sampleRate = 44100) {
   eng::PcmBuffer pcm;
   std::string error;
@@ -101,6 +115,28 @@ TEST(SynthAssets, EveryRecipeRendersAudibleUnclippedAndSensiblyLong) {
   }
   EXPECT_GE(count, static_cast<int>(std::size(kClips)));
   EXPECT_LT(dbfs(musicPeak), dbfs(effectsQuietestPeak) - 2.0) << "music must sit under the effects";
+}
+
+// Clips that answer the same kind of moment sound equally loud, whichever of them plays.
+TEST(SynthAssets, ClipsOfOneKindAreWithinThreeDecibelsOfEachOther) {
+  const std::vector<std::pair<const char*, std::vector<const char*>>> kinds = {
+      {"buttons", {"PlayBtnClickSound", "LevelsBtnSound", "NormalBtnSound"}},
+      {"celebrations", {"TaskFront1", "TaskFront2", "TaskFront3", "TaskFront4", "CheerUp1", "CheerUp2", "CardCorrectMatch"}},
+      {"taps", {"DownTap1", "DownTap2", "DownTap3"}},
+      {"whooshes", {"DragUp1", "DragUp2"}},
+      {"music", {"BgMusic"}},
+  };
+  for (const auto& [kind, clips] : kinds) {
+    double loudest = -200.0, quietest = 0.0;
+    std::string levels;
+    for (const char* clip : clips) {
+      const double l = loudnessDbfs(render(readFile(soundsDir() / (std::string(clip) + ".json"))));
+      loudest = std::max(loudest, l);
+      quietest = std::min(quietest, l);
+      levels += " " + std::string(clip) + " " + std::to_string(l);
+    }
+    EXPECT_LE(loudest - quietest, 3.0) << kind << ":" << levels;
+  }
 }
 
 TEST(SynthAssets, LoopedClipsJoinWithoutAClick) {

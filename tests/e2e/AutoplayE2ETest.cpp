@@ -2,7 +2,8 @@
 // plays whole desserts of every fruit (three runs of two desserts, each
 // starting at another fruit) without a console error or warning; a scene it
 // cannot finish ends the run with status 3; and the driver's "autoplay"
-// command finishes a scene left in an awkward state.
+// command finishes a scene left in an awkward state; the child style plays the
+// picking games at a child's pace, unaimed, and still finishes every mini-game.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -53,6 +54,22 @@ TEST(AutoplayE2E, ARunStuckInASceneSaysWhereAndEndsWithStatusThree) {
   EXPECT_EQ(run.reply(stuck), true);
   EXPECT_EQ(run.logged("Autoplay: stuck", "error"), 1);
   EXPECT_EQ(run.frameOfLog("Autoplay: stuck"), 3600);
+}
+
+// A reload of the same scene (a mini-game's Replay; here the driver's load, a few seconds in each time) is a
+// new scene to the player: what it does there is progress again, however often the scene comes round.
+TEST(AutoplayE2E, AMiniGamePlayedOverAndOverIsNeverTakenForStuck) {
+  test::TempDir dir;
+  Script s;
+  for (int round = 0; round < 14; ++round) {
+    s.add(R"({"cmd":"wait","seconds":5})");
+    s.add(R"({"cmd":"load","scene":"AppleMiniGame"})");
+  }
+  const int next = s.add(R"({"cmd":"wait_until","scene":"MixingScene","timeout":60})");
+  GameRun run(s.text(), dir.path(), {"--autoplay", "--scene", "AppleMiniGame"}, kLimit);
+  EXPECT_EQ(run.status(), 0);
+  EXPECT_EQ(run.logged("Autoplay: stuck", "error"), 0) << run.dump().substr(0, 4000);
+  EXPECT_EQ(run.reply(next), true);
 }
 
 struct Awkward {
@@ -136,5 +153,46 @@ TEST(AutoplaySceneE2E, ASceneThePlayerCannotFinishIsAnErrorNamingIt) {
   EXPECT_NE(run.error(bad).find("\"scene\""), std::string::npos) << run.error(bad);
   EXPECT_EQ(run.reply(alive), "TestPaintCanvas");
 }
+
+struct ChildGame {
+  const char* scene;
+  const char* fruitPrefix;  // what a tap on a hanging fruit logs ("": a catching game)
+};
+
+void PrintTo(const ChildGame& g, std::ostream* os) { *os << g.scene; }
+
+class AutoplayChild : public ::testing::TestWithParam<ChildGame> {};
+
+TEST_P(AutoplayChild, TapsAtAChildsPaceWithoutAimingAndFinishesTheGame) {
+  const ChildGame& g = GetParam();
+  test::TempDir dir;
+  Script s;
+  const int played = s.add(R"({"cmd":"autoplay","scene":true,"timeout":200})");
+  const int now = s.add(R"({"cmd":"scene"})");
+  GameRun run(s.text(), dir.path(), {"--autoplay-style", "child", "--seed", "4", "--scene", g.scene}, kLimit);
+  ASSERT_EQ(run.status(), 0);
+  EXPECT_EQ(run.reply(played), true) << run.error(played);
+  EXPECT_EQ(run.reply(now), "MixingScene");
+  EXPECT_EQ(run.logged("Next Scene") + run.logged("Game Replay"), 1);
+  EXPECT_EQ(run.logged("", "error"), 0) << run.dump().substr(0, 4000);
+  if (!*g.fruitPrefix) return;
+  std::vector<long> taps;
+  for (const auto& line : run.out())
+    if (line.contains("log") && line["log"]["text"].get<std::string>().rfind(g.fruitPrefix, 0) == 0)
+      taps.push_back(line["frame"].get<long>());
+  ASSERT_GT(taps.size(), 10u);
+  // Never quicker than a child: at least half a second between two fruit (a tap beside one
+  // that hits another counts as one).
+  for (size_t i = 1; i < taps.size(); ++i) EXPECT_GE(taps[i] - taps[i - 1], 29) << "tap " << i;
+  // Unaimed: a good share of what fell missed the basket.
+  const size_t caught = run.framesOfSound("FruitCollectSound").size();
+  EXPECT_LT(caught, taps.size() * 9 / 10);
+  EXPECT_GT(caught, taps.size() / 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, AutoplayChild,
+                         ::testing::Values(ChildGame{"GrapesMiniGame", "Bunch"}, ChildGame{"StrawbarryMiniGame", "Strawberry"},
+                                           ChildGame{"FruitMiniGame", ""}),
+                         [](const ::testing::TestParamInfo<ChildGame>& p) { return std::string(p.param.scene); });
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "support/GameProcess.h"
 #include "support/GameRun.h"
@@ -71,6 +72,18 @@ TEST_P(StopSignalE2E, HeadlessRunInALongWaitStopsAtTheNextFrame) {
   game.signal(sig);
   EXPECT_EQ(game.wait(), 128 + sig) << game.output();
   EXPECT_NE(test::readBytes(dir.path() / "settings.json").find("\"Saved\": 42"), std::string::npos);
+}
+
+TEST_P(StopSignalE2E, HeadlessRunWaitingForItsPicturesStopsWithoutThem) {
+  const int sig = GetParam();
+  test::TempDir dir;
+  // Every picture takes ten seconds: the first frame waits for the splash's far longer than the game may run.
+  test::GameProcess game({"--headless", "--data-dir", dir.path().string(), "--slow-raster", "10000", "--script", "-"},
+                         std::chrono::milliseconds(8000));
+  ASSERT_TRUE(game.readUntil("Player Pref")) << game.output();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  game.signal(sig);
+  EXPECT_EQ(game.wait(), 128 + sig) << game.output();
 }
 
 TEST_P(StopSignalE2E, WindowedRunEndsCleanly) {

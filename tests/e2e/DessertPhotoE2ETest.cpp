@@ -86,9 +86,9 @@ TEST(DessertPhotoE2E, TwoPhotosOfTheDessertArePngsAtTheScreensScaleUnderNamesOfT
     const fs::path file = dir.path() / "photos" / f.get<std::string>();
     eng::Image im;
     ASSERT_TRUE(eng::decodePng(readBytes(file), im)) << file;
-    // 9.6 world units at the screen's own scale (600 pixels for 10.24 units).
-    EXPECT_EQ(im.width, 562);
-    EXPECT_EQ(im.height, 562);
+    // 9.6 world units at the screen's own scale: wider than 9:16, its 1000 pixels show the design's 18.2 units high.
+    EXPECT_EQ(im.width, 527);
+    EXPECT_EQ(im.height, 527);
     EXPECT_TRUE(fs::is_regular_file(dir.path() / "photos" / "thumbs" / f.get<std::string>()));
   }
   EXPECT_EQ(run.logged("", "error"), 0) << run.dump();

@@ -88,6 +88,9 @@ TEST(DriverE2E, EveryLineGetsExactlyOneAnswer) {
       {R"({"cmd":"key","key":"home"})", false},
       {R"({"cmd":"load","scene":"Nowhere"})", false},
       {R"({"cmd":"load","scene":3})", false},
+      // Which would name the scenes folder itself, cut short at the NUL.
+      {R"({"cmd":"load","scene":"\u0000"})", false},
+      {R"({"cmd":"load","scene":"Sub/MainMenu"})", false},
       {R"({"cmd":"global"})", false},
       {R"({"cmd":"global","name":"nothing"})", false},
       {R"({"cmd":"global","name":"addcount","float":1.5})", false},

@@ -178,7 +178,11 @@ TEST(MainMenuE2E, BeforeTheNoticeIsAcceptedNothingAsksForAdvertsAndTheLoadingScr
 }
 
 TEST(MainMenuE2E, ATargetThatCannotBeLoadedLeadsBackToTheMainMenu) {
-  for (const char* target : {"NoSuchScene", ""}) {
+  const struct {
+    const char* target;  // as the script writes it
+    const char* shown;   // as the console line names it
+  } cases[] = {{"NoSuchScene", "NoSuchScene"}, {"", ""}, {"\\u0000", "\\x00"}, {"Sub/Scene", "Sub/Scene"}};
+  for (const auto [target, shown] : cases) {
     test::TempDir dir;
     Script s;
     s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
@@ -191,7 +195,7 @@ TEST(MainMenuE2E, ATargetThatCannotBeLoadedLeadsBackToTheMainMenu) {
     GameRun run(s.text(), dir.path(), {"--scene", "FruitsSelectionScene"});
     ASSERT_EQ(run.status(), 0) << run.dump();
     EXPECT_EQ(run.reply(menu), true) << "\"" << target << "\"\n" << run.dump();
-    EXPECT_EQ(run.logged(std::string("Scene \"") + target + "\" couldn't be loaded", "error"), 1) << target;
+    EXPECT_EQ(run.logged(std::string("Scene \"") + shown + "\" couldn't be loaded", "error"), 1) << target << run.dump();
     EXPECT_EQ(run.logged("back to the main menu", "error"), 1) << target;
     EXPECT_TRUE(activeInHierarchy(run.reply(gear))) << target;
     EXPECT_EQ(run.logged("Exit Button Pressed"), 1) << "the back key works again";

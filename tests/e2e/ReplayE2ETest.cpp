@@ -58,7 +58,8 @@ test::Script everyKindOfInput(const fs::path& shot) {
   s.add(test::wait(0.3f));
   s.add(test::click("FruitsBtnPress", 1));
   s.add(test::waitForScene("MixingScene", 10));
-  s.add(R"({"cmd":"global","name":"timeScale","float":2})");
+  // A line nested far deeper than any recording may be: answered as any other, its extra member not kept.
+  s.add(R"({"cmd":"global","name":"timeScale","float":2,"note":)" + std::string(200000, '[') + std::string(200000, ']') + "}");
   s.add(test::wait(1.0f));
   s.add(R"({"cmd":"tap","object":"MilkBottleLid"})");
   s.add(test::wait(0.6f));
@@ -180,6 +181,12 @@ TEST_F(ReplayE2E, ARecordingThatCannotBeReadIsACleanErrorNamingTheFileAndLine) {
       if (json::parse(lines[i]).contains("events")) return i;
     return size_t{0};
   };
+  // The first frame line with its events replaced by `events`, in the same frame.
+  auto withEvents = [&](std::vector<std::string>& lines, const std::string& events) {
+    std::string& l = lines[frameLine(lines)];
+    const json j = json::parse(l);
+    l = R"({"frame":)" + j["frame"].dump() + R"(,"dt":)" + j["dt"].dump() + R"(,"events":)" + events + "}";
+  };
   const std::string third = " line 3: ";
   const std::vector<BadFile> bad = {
       {"no file", nullptr, "cannot read "},
@@ -210,6 +217,31 @@ TEST_F(ReplayE2E, ARecordingThatCannotBeReadIsACleanErrorNamingTheFileAndLine) {
        },
        "should come after frame"},
       {"a line after the trailer", [](auto& lines) { lines.push_back(lines[1]); }, "a line after the trailer"},
+      // Only what the recorder writes: a screenshot would write any file, a wait would run the replay within itself.
+      {"a screenshot",
+       [&](auto& lines) {
+         withEvents(lines, R"([{"cmd":{"cmd":"screenshot","path":")" + (dir.path() / "written.png").string() + R"("}}])");
+       },
+       " the driver command \"screenshot\" is not one a recording holds"},
+      {"a wait",
+       [&](auto& lines) { withEvents(lines, R"([{"cmd":{"cmd":"wait","frames":2}}])"); },
+       " the driver command \"wait\" is not one a recording holds"},
+      {"a load of no scene's name",
+       [&](auto& lines) { withEvents(lines, R"([{"cmd":{"cmd":"load","scene":5}}])"); },
+       " a load's \"scene\" should be a string"},
+      {"an event nested deep",
+       [&](auto& lines) { withEvents(lines, R"([{"jump":)" + std::string(100000, '[') + std::string(100000, ']') + "}]"); },
+       " nested deeper than 32"},
+      {"a frame a million years on",
+       [](auto& lines) { lines.back() = R"({"frame":1000000000000,"dt":0.0166,"events":[]})"; },
+       " frame 1000000000000 is past the last a recording may have (100000000)"},
+      {"a trailer a million years on",
+       [](auto& lines) {
+         json j = json::parse(lines.back());
+         j["end"] = 1000000000000;
+         lines.back() = j.dump();
+       },
+       " frame 1000000000000 is past the last a recording may have (100000000)"},
   };
   for (const BadFile& b : bad) {
     std::vector<std::string> lines = original;
@@ -219,13 +251,15 @@ TEST_F(ReplayE2E, ARecordingThatCannotBeReadIsACleanErrorNamingTheFileAndLine) {
       writeLines(file, lines);
     }
     test::ReplayRun replay(file, dir.path() / "replay");
-    EXPECT_EQ(replay.status(), 1) << b.name << "\n" << replay.dump();
+    EXPECT_EQ(replay.status(), 1) << b.name << "\n" << replay.dump().substr(0, 4000);
     const auto errors = replay.errors();
-    ASSERT_EQ(errors.size(), 1u) << b.name << "\n" << replay.dump();
+    EXPECT_EQ(errors.size(), 1u) << b.name << "\n" << replay.dump().substr(0, 4000);
+    if (errors.size() != 1u) continue;
     EXPECT_EQ(errors[0].rfind("Replay: ", 0), 0u) << b.name << ": " << errors[0];
     EXPECT_NE(errors[0].find(file.string()), std::string::npos) << b.name << ": " << errors[0];
     EXPECT_NE(errors[0].find(b.said), std::string::npos) << b.name << ": " << errors[0];
   }
+  EXPECT_FALSE(fs::exists(dir.path() / "written.png"));
 }
 
 TEST(ReplayRecord, ARecordingThatCannotBeWrittenIsSaidAndTheRunGoesOn) {

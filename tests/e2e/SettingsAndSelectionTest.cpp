@@ -221,7 +221,7 @@ TEST(SelectionE2E, TwoQuickPressesTheFirstWinsAndAFreshInstallHintsEntryZero) {
   EXPECT_EQ(run.loggedExactly("4"), 0);
 }
 
-TEST(CameraFitE2E, TheFittedSizeIsStoredOnceAndReusedWhateverTheWindow) {
+TEST(CameraFitE2E, TheFittedSizeIsStoredWithItsShapeAndReusedOnTheSameShape) {
   test::TempDir dir;
   Script s;
   s.add(R"({"cmd":"wait","frames":1})");
@@ -242,18 +242,29 @@ TEST(CameraFitE2E, TheFittedSizeIsStoredOnceAndReusedWhateverTheWindow) {
   EXPECT_NEAR(markers, 2 * 9.10 * 540 / 960, 1e-3);
   EXPECT_GT(2 * run.reply(cam)["orthographicSize"].get<double>() * 540 / 960, 10.24);
 
-  Script wide;
-  wide.add(R"({"cmd":"wait","frames":1})");
-  const int wideCam = wide.add(R"({"cmd":"query","object":"mainCam"})");
-  const int marker = wide.add(R"({"cmd":"query","object":"leftSide"})");
-  wide.add(R"({"cmd":"wait","seconds":1.6})");
-  wide.add(R"({"cmd":"screenshot","path":")" + (dir.path() / "wide.png").string() + R"("})");
-  GameRun later(wide.text(), dir.path(), {"--size", "1024x768"});
+  // The same shape at another resolution: the stored size, the markers left where the scene put them.
+  Script same;
+  same.add(R"({"cmd":"wait","frames":1})");
+  const int sameCam = same.add(R"({"cmd":"query","object":"mainCam"})");
+  const int marker = same.add(R"({"cmd":"query","object":"leftSide"})");
+  GameRun later(same.text(), dir.path(), {"--size", "1080x1920"});
   ASSERT_EQ(later.status(), 0) << later.dump();
-  EXPECT_NEAR(later.reply(wideCam)["orthographicSize"].get<double>(), 9.11, 1e-3);
+  EXPECT_NEAR(later.reply(sameCam)["orthographicSize"].get<double>(), 9.11, 1e-3);
   EXPECT_EQ(later.logged("Getting Player Pref"), 1);
   EXPECT_EQ(later.logged("Setting Player Pref"), 0);
   EXPECT_EQ(later.reply(marker)["localPosition"], json::array({0.0, 0.0})) << "markers stay where the scene put them";
+
+  // Another shape (the settings restored onto a tablet): fitted again and stored with its shape.
+  Script wide;
+  wide.add(R"({"cmd":"wait","frames":1})");
+  const int wideCam = wide.add(R"({"cmd":"query","object":"mainCam"})");
+  const int shape = wide.add(R"({"cmd":"pref","get":"CameraShape"})");
+  GameRun tablet(wide.text(), dir.path(), {"--size", "768x1024"});
+  ASSERT_EQ(tablet.status(), 0) << tablet.dump();
+  EXPECT_NEAR(tablet.reply(wideCam)["orthographicSize"].get<double>(), 9.10, 0.011);
+  EXPECT_EQ(tablet.logged("Setting Player Pref"), 1);
+  EXPECT_EQ(tablet.logged("Getting Player Pref"), 0);
+  EXPECT_NEAR(tablet.reply(shape)["float"].get<double>(), 0.75, 1e-4);
 }
 
 TEST(CameraFitE2E, AStoredSizeNoScreenCouldGiveIsWarnedAboutAndFittedAgain) {

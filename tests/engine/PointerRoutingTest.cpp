@@ -78,6 +78,32 @@ TEST_F(PointerRouting, ReleaseElsewhereIsNoClick) {
   EXPECT_EQ(log, (std::vector<std::string>{"Box.down", "Box.drag", "Box.up"}));
 }
 
+TEST_F(PointerRouting, ALandscapeWindowsMarginsTakeNoPressAndADragFromTheGameMayCrossThem) {
+  e->setScreenSize({1920, 1080});  // a 810 x 1080 frame from x = 555
+  worldBox("Edge", {0, 0}, 1);
+  const eng::Vec2 box = screen({0, 0});
+  // The same finger a screen's width away, in the left margin: nothing goes down.
+  e->input.fingerDown(0, {100, box.y});
+  e.frames(1);
+  EXPECT_FALSE(e->input.pointerHeld());
+  e->input.fingerUp(0, {100, box.y});
+  e->input.pointerDown({1900, box.y});
+  e.frames(1);
+  EXPECT_FALSE(e->input.pointerHeld());
+  e->input.pointerUp({1900, box.y});
+  e.frames(1);
+  EXPECT_TRUE(log.empty());
+  // Pressed inside the frame, the press follows the finger into the margin and back.
+  e->input.pointerDown(box);
+  e.frames(1);
+  e->input.pointerMove({50, box.y});
+  e.frames(1);
+  EXPECT_TRUE(e->input.pointerHeld());
+  e->input.pointerUp(box);
+  e.frames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"Edge.down", "Edge.drag", "Edge.up", "Edge.click"}));
+}
+
 struct Target : eng::Component {
   RT_COMPONENT(Target)
  public:

@@ -93,6 +93,13 @@ TEST_F(SceneFile, TemplateInstancesResolveTheirOwnChildrenFirst) {
   EXPECT_EQ(made->find("Inner")->get<Pinger>()->pings, 1);
 }
 
+// A folder opened as a file tells a size of about 2^63: unreadable, never a resource of that size.
+TEST_F(SceneFile, AFolderReadAsAResourceIsUnreadable) {
+  std::string bytes = "left alone";
+  EXPECT_FALSE(eng::Assets::read("scenes", bytes));
+  EXPECT_FALSE(eng::Assets::read("scenes/", bytes));
+}
+
 TEST_F(SceneFile, MissingOrTruncatedSceneKeepsTheCurrentOne) {
   ASSERT_TRUE(e->scenes.loadNow("Broken"));
   e->scenes.load("NoSuchScene");
@@ -104,6 +111,19 @@ TEST_F(SceneFile, MissingOrTruncatedSceneKeepsTheCurrentOne) {
   EXPECT_TRUE(e.logged("Truncated.json: not valid JSON"));
   EXPECT_EQ(e->scenes.activeScene(), "Broken");
   EXPECT_NE(e->world.find("Good"), nullptr);
+}
+
+// Copying or printing a value recurses through its depth: one nested tens of thousands deep overflowed
+// the stack while the scene was built. Past 256 levels the file is refused whole, the old scene kept.
+TEST_F(SceneFile, ASceneOrTemplateNestedPastAllReasonIsRefusedWhole) {
+  ASSERT_TRUE(e->scenes.loadNow("Broken"));
+  EXPECT_FALSE(e->scenes.loadNow("TooDeep"));
+  EXPECT_TRUE(e.logged("scenes/TooDeep.json: nested deeper than 256 levels")) << e.lines().back();
+  EXPECT_EQ(e->scenes.activeScene(), "Broken");
+  EXPECT_NE(e->world.find("Good"), nullptr);
+  EXPECT_EQ(e->scenes.instantiate("TooDeep"), nullptr);
+  EXPECT_EQ(errorsWith("prefabs/TooDeep.json", "nested deeper than 256 levels"), 1);
+  EXPECT_EQ(e->world.find("Deep"), nullptr);
 }
 
 }  // namespace

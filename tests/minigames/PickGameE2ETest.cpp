@@ -33,13 +33,14 @@ struct Member {
   const char* first;     // a fruit on the lowest row
   const char* other;     // one on the top row
   const char* banner;    // the advert call at the start
+  float clearOf;         // how far from the basket a fruit lands without touching its zone
 };
 
 void PrintTo(const Member& m, std::ostream* os) { *os << m.scene; }
 
 const Member kMembers[] = {
-    {"GrapesMiniGame", "RedGraphes", "BlueGraphes", 63, 50, 3.0f, 0.112f, 0.616f, "Bunch01", "Bunch50", "hideBanner"},
-    {"StrawbarryMiniGame", "Strawberry", "", 16, 10, 3.59f, 0.805f, 1.449f, "Strawberry12", "Strawberry03", "showBanner"},
+    {"GrapesMiniGame", "RedGraphes", "BlueGraphes", 96, 50, 3.0f, 0.112f, 0.616f, "Bunch64", "Bunch50", "hideBanner", 2.8f},
+    {"StrawbarryMiniGame", "Strawberry", "", 19, 10, 3.59f, 0.805f, 1.449f, "Strawberry12", "Strawberry03", "showBanner", 2.4f},
 };
 
 constexpr float kBasketY = -4.4f;
@@ -146,6 +147,9 @@ class Orchard {
     const float at = basketAtLanding(f, tap);
     return std::fabs(at - std::clamp(f.x, -m_.bound, m_.bound)) < 0.3f && std::fabs(at - f.x) < 1.3f;
   }
+  /// Whether the basket will be well clear of a fruit tapped in frame `tap` (its zone, half a
+  /// fruit and a margin away).
+  bool missed(const Fruit& f, long tap) const { return std::fabs(basketAtLanding(f, tap) - f.x) > m_.clearOf; }
   long landingFrame(const Fruit& f, long tap) const {
     long frame = tap + 1;
     while (steps(frame) < steps(tap + 1) + fallSteps(f)) ++frame;
@@ -192,19 +196,21 @@ long addTaps(Script& s, const Orchard& o, long frame, const std::vector<Tap>& ta
   return frame;
 }
 
-/// Taps each fruit when the basket will be under it on landing, without a tap
-/// landing on another fruit falling past, until `count` are on their way.
-std::vector<Tap> aim(const Orchard& o, int count) {
+/// Taps each fruit when the basket will be under it on landing (or, not `toCatch`, well clear of
+/// it), without a tap landing on another fruit falling past, until `count` are on their way.
+std::vector<Tap> aim(const Orchard& o, int count, bool toCatch = true) {
   std::vector<Tap> taps;
   std::vector<bool> used(o.fruits().size(), false);
   for (long frame = o.okFrame(); static_cast<int>(taps.size()) < count && frame < o.okFrame() + 60 * 120; ++frame) {
     if (!taps.empty() && frame < taps.back().frame + 2) continue;
     for (size_t i = 0; i < o.fruits().size(); ++i) {
       const Fruit& f = o.fruits()[i];
-      if (used[i] || !o.caught(f, frame)) continue;
+      if (used[i] || !(toCatch ? o.caught(f, frame) : o.missed(f, frame))) continue;
       bool clear = true;  // nothing falling passes over this fruit right now
+      // A fruit reaching the zone is seated a step or two later: until then it still covers the
+      // lowest row, which hangs just above the basket's mouth.
       for (const Tap& t : taps)
-        if (t.lands > frame && std::fabs(t.fruit->x - f.x) < 1.2f &&
+        if (t.lands + 3 > frame && std::fabs(t.fruit->x - f.x) < 1.2f &&
             std::fabs(o.heightAfter(*t.fruit, t.frame + 1, frame + 1) - f.y) < 1.6f)
           clear = false;
       if (!clear) continue;
@@ -310,7 +316,7 @@ TEST_P(PickGameE2E, AnAimedProgramWinsAFruitStillFallingChangesNothingAndNextLea
   GameRun run(s.text(), dir.path(), {"--scene", m.scene});
   ASSERT_EQ(run.status(), 0) << run.dump();
 
-  for (const Tap& t : taps) EXPECT_EQ(run.loggedExactly(t.fruit->path.substr(t.fruit->path.rfind('/') + 1)), 1);
+  for (const Tap& t : taps) EXPECT_EQ(run.loggedExactly(t.fruit->path.substr(t.fruit->path.rfind('/') + 1)), 1) << t.fruit->path;
   EXPECT_EQ(run.loggedExactly("Next Scene"), 1);
   EXPECT_EQ(run.loggedExactly("Game Replay"), 0);
   EXPECT_GE(run.reply(end.fill)["fillAmount"].get<float>(), m.toWin == 50 ? 0.997f : 1.0f);
@@ -335,7 +341,7 @@ TEST_P(PickGameE2E, AnAimedProgramWinsAFruitStillFallingChangesNothingAndNextLea
   EXPECT_EQ(run.logged("error"), 0) << run.dump();
 }
 
-TEST_P(PickGameE2E, TappingEverythingAtOnceLosesAndReplayStartsOver) {
+TEST_P(PickGameE2E, DroppingEverythingBesideTheBasketLosesAndReplayStartsOver) {
   const Member& m = GetParam();
   const Orchard orchard(m);
   ASSERT_EQ(static_cast<int>(orchard.fruits().size()), m.fruits);
@@ -343,9 +349,10 @@ TEST_P(PickGameE2E, TappingEverythingAtOnceLosesAndReplayStartsOver) {
   Script s;
   s.add(R"({"cmd":"wait","seconds":0.7})");
   s.add(R"({"cmd":"click","handler":"OkBtn"})");
-  // Everything at once while the basket is near its right end: the fruit on the left has no chance.
-  s.add(R"({"cmd":"wait","seconds":1.6})");
-  for (const Fruit& f : orchard.fruits()) s.add(orchard.tap(f));
+  // Every fruit dropped where the basket will not be: the basket is generous, but not that generous.
+  const std::vector<Tap> taps = aim(orchard, m.fruits, false);
+  ASSERT_EQ(static_cast<int>(taps.size()), m.fruits);
+  addTaps(s, orchard, orchard.okFrame(), taps);
   s.add(R"({"cmd":"wait_until","log":"Game Replay","timeout":6})");
   const End end = askAtTheEnd(s, (dir.path() / "lost.png").string());
   s.add(R"({"cmd":"wait","seconds":2})");  // squashed grapes fade out in 1.5 s

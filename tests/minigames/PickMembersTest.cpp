@@ -289,7 +289,7 @@ TEST(GrapesFloor, ABunchOnTheFloorLiesFlatInItsColourFadesAndGoes) {
     EXPECT_EQ(bunch->get<eng::SpriteRenderer>()->sprite()->path, c.squashed);
     EXPECT_NE(bunch->get<game::SplashDestroy>(), nullptr);
     EXPECT_NEAR(bunch->position().y - 0.616f, -5.45f, 0.1f) << "it lies on the floor";
-    EXPECT_EQ(game->fruits.size(), 62u);
+    EXPECT_EQ(game->fruits.size(), 95u);
     const eng::Vec2 at = bunch->position();
     e.seconds(0.45f);
     EXPECT_EQ(bunch->get<eng::SpriteRenderer>()->color().a, 1.0f) << "shown for half a second";

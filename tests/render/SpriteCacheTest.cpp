@@ -1,6 +1,7 @@
 #include "platform/render/SpriteCache.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -89,6 +90,30 @@ TEST_F(SpriteCacheTest, ADamagedCacheFileIsAWarningAndAFreshPicture) {
          std::fstream io(f, std::ios::binary | std::ios::in | std::ios::out);
          io.seekp(static_cast<std::streamoff>(fs::file_size(f) / 2));
          io.write("\xff\x00\xff\x00\xff\x00", 6);
+       }},
+      // Its header is right and it is 3 GB long (sparse): refused by its size, never read.
+      {"far too long", [](const fs::path& f) { fs::resize_file(f, 3ull << 30); }},
+      {"a folder", [](const fs::path& f) {
+         fs::remove(f);
+         fs::create_directories(f / "inside");
+       }},
+      // The link goes, never what it points at: the sprites themselves, read again by the next launch.
+      {"a link to a folder", [](const fs::path& f) {
+         fs::remove(f);
+         fs::create_directory_symlink(f.parent_path().parent_path() / "sprites", f);
+       }},
+      {"a link to an endless device", [](const fs::path& f) {
+         fs::remove(f);
+         fs::create_symlink("/dev/zero", f);
+       }},
+      {"a FIFO", [](const fs::path& f) {
+         fs::remove(f);
+         ASSERT_EQ(mkfifo(f.c_str(), 0600), 0);
+       }},
+      // Opens, and its first read fails (EIO): this process's memory at address 0.
+      {"a read error", [](const fs::path& f) {
+         fs::remove(f);
+         fs::create_symlink("/proc/self/mem", f);
        }},
   };
   for (const auto& c : cases) {

@@ -2,6 +2,8 @@
 // the loop sources, on a test engine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Graphic.h"
 #include "shell/CameraPropertiesCheck.h"
@@ -26,7 +28,8 @@ TEST(CameraFit, StepsToTheGridSizeNearestTheTargetWidth) {
       {{540, 960}, 9.1f, 9.10f, 0},    // just under: one step out and one back, where it began
       {{540, 960}, 8.0f, 9.10f, 0},    // widening: the largest size still under
       {{1080, 2340}, 11.0f, 11.09f, 0},
-      {{768, 1024}, 9.6f, 6.83f, 278},
+      {{768, 1024}, 9.6f, 9.11f, 278},    // 6.83 shows 10.24 across; then out to the whole 18.2 high
+      {{1200, 1200}, 9.6f, 9.11f, 278},   // a 900 x 1200 frame between margins: as 3:4
   };
   for (const auto& c : cases) {
     test::TestEngine e;
@@ -40,13 +43,41 @@ TEST(CameraFit, StepsToTheGridSizeNearestTheTargetWidth) {
     int lines = 0;
     for (const auto& l : e.lines()) lines += l.rfind("info: 1", 0) == 0 || l.rfind("info: 9", 0) == 0 ? 1 : 0;
     EXPECT_NEAR(lines, c.distanceLines, 1) << c.start;
-    // A later start takes the stored size, whatever the screen.
-    e->setScreenSize({2000, 1000});
+    // A later start on a screen of the same shape takes the stored size.
+    e->setScreenSize(c.screen * 2.0f);
     ASSERT_TRUE(e->scenes.loadNow("LoadingScene"));
     e.frames(1);
     EXPECT_NEAR(e->world.find("mainCam")->get<eng::Camera>()->orthographicSize(), c.expected, 2e-3);
     EXPECT_TRUE(e.logged("Getting Player Pref"));
   }
+}
+
+TEST(CameraFit, AnotherShapeIsFittedAgainAtStartAndInARunningScene) {
+  test::TestEngine e;
+  e->setScreenSize({540, 960});
+  ASSERT_TRUE(e->scenes.loadNow("LoadingScene"));
+  e.frames(1);
+  EXPECT_NEAR(e->store.getFloat(game::keys::CameraShape), 0.5625f, 1e-4);
+  // The settings taken to a taller phone: fitted again at the start.
+  e->setScreenSize({1080, 2520});
+  ASSERT_TRUE(e->scenes.loadNow("LoadingScene"));
+  e.frames(1);
+  auto* cam = e->world.find("mainCam")->get<eng::Camera>();
+  EXPECT_NEAR(cam->orthographicSize(), 11.95f, 0.011f);
+  auto count = [&](const std::string& text) { return std::count(e.lines().begin(), e.lines().end(), "info: " + text); };
+  EXPECT_EQ(count("Setting Player Pref"), 2);
+  EXPECT_EQ(count("Getting Player Pref"), 0);
+  EXPECT_NEAR(e->store.getFloat(game::keys::CameraShape), 1080.0f / 2520.0f, 1e-4);
+  EXPECT_NEAR(e->store.getFloat(game::keys::CameraSize), cam->orthographicSize(), 1e-5);
+  // Turned into a tablet window while the scene runs: fitted in the next frame, no reload.
+  e->setScreenSize({768, 1024});
+  e.frames(1);
+  EXPECT_NEAR(cam->orthographicSize(), 9.10f, 0.011f);
+  EXPECT_EQ(count("Setting Player Pref"), 3);
+  // A pixel more keeps the shape, and the size.
+  e->setScreenSize({769, 1024});
+  e.frames(1);
+  EXPECT_EQ(count("Setting Player Pref"), 3);
 }
 
 TEST(CameraFit, AStoredSizeNoScreenCouldGiveIsWarnedAboutFittedAgainAndStored) {
@@ -62,6 +93,7 @@ TEST(CameraFit, AStoredSizeNoScreenCouldGiveIsWarnedAboutFittedAgainAndStored) {
     test::TestEngine e;
     e->setScreenSize({540, 960});
     e->store.setFloat(game::keys::CameraSize, c.stored);
+    e->store.setFloat(game::keys::CameraShape, 540.0f / 960.0f);
     ASSERT_TRUE(e->scenes.loadNow("GrapesMiniGame"));
     auto* cam = e->world.find("mainCam")->get<eng::Camera>();
     cam->setOrthographicSize(9.1f);

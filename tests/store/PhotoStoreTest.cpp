@@ -162,6 +162,34 @@ TEST_F(PhotoStoreTest, ThumbnailsAreMadeAgainWhenMissingOrDamagedAndADamagedPhot
   EXPECT_EQ(store.list(), std::vector<std::string>{big});
 }
 
+// A picture larger than any photo is refused from its header, before a pixel is unpacked (a few
+// megabytes of PNG can declare 30000x30000): as a photo and as its thumbnail.
+TEST_F(PhotoStoreTest, APictureOverFourThousandPixelsASideIsReportedAndKeptUnread) {
+  const struct {
+    const char* name;
+    int w, h;
+    const char* said;
+  } cases[] = {
+      {"dessert-20260101-120000-1.png", eng::kMaxPngSide + 1, 1, " is 4097x1 pixels, more than 4096 a side"},
+      {"dessert-20260101-120000-2.png", 1, eng::kMaxPngSide + 1, " is 1x4097 pixels, more than 4096 a side"},
+  };
+  eng::PhotoStore store;
+  store.open(photos_);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::create_directories(photos_ / "thumbs");
+    const std::string png = eng::encodePng(picture(c.w, c.h, 90));
+    writeBytes(photos_ / c.name, png);
+    writeBytes(photos_ / "thumbs" / c.name, png);
+    problems_.clear();
+    eng::Image t;
+    EXPECT_FALSE(store.thumbnail(c.name, t));
+    EXPECT_TRUE(t.empty());
+    EXPECT_TRUE(reported((photos_ / c.name).string() + c.said)) << (problems_.empty() ? "" : problems_[0]);
+    EXPECT_EQ(readBytes(photos_ / c.name), png) << "never deleted";
+  }
+}
+
 TEST_F(PhotoStoreTest, APhotosFolderThatIsAFileIsReportedAndLeftAlone) {
   writeBytes(photos_, "someone's file");
   eng::PhotoStore store;

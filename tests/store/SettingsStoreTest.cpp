@@ -386,6 +386,42 @@ TEST_F(SettingsStoreTest, FileOverAMegabyteIsRefusedUnreadAndKept) {
   EXPECT_EQ(eng::SettingsStore(file_).getInt("Sound"), 1);
 }
 
+// The store never writes a file its reader refuses: what would take it past the limit is refused
+// with a warning, and everything else, Privacy included, stays and is read back.
+TEST_F(SettingsStoreTest, AValueThatWouldMakeTheFileTooLargeIsRefusedAndTheRestKept) {
+  const std::string big(600 * 1024, 'k');
+  const struct {
+    const char* name;
+    void (*set)(eng::SettingsStore&, const std::string& big);
+  } cases[] = {
+      {"a key past the limit alone", [](eng::SettingsStore& st, const std::string& b) { st.setInt(b + b, 1); }},
+      {"a float's key past it", [](eng::SettingsStore& st, const std::string& b) { st.setFloat(b + b, 1.5f); }},
+      {"a second large key", [](eng::SettingsStore& st, const std::string& b) {
+         st.setInt(b, 1);
+         st.setInt(b + "2", 2);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(file_);
+    warnings_.clear();
+    {
+      eng::SettingsStore store(file_);
+      store.setInt("Privacy", 1);
+      c.set(store, big);
+      store.setInt("Music", 1);  // and the store goes on saving
+    }
+    ASSERT_EQ(warnings_.size(), 1u);
+    EXPECT_NE(warnings_[0].find("would grow " + file_.string() + " past 1048576 bytes"), std::string::npos) << warnings_[0];
+    EXPECT_LT(warnings_[0].size(), 300u) << "names the key in short";
+    eng::SettingsStore reopened(file_);
+    EXPECT_EQ(reopened.getInt("Privacy"), 1);
+    EXPECT_EQ(reopened.getInt("Music"), 1);
+    EXPECT_EQ(warnings_.size(), 1u) << "read back as it was written";
+    EXPECT_FALSE(fs::exists(dir_ / "settings.json.corrupt-1"));
+  }
+}
+
 TEST_F(SettingsStoreTest, FolderOnTheTempNameStillLetsSavesThroughAndIsLeftAlone) {
   const fs::path squatter = dir_ / "settings.json.tmp";
   fs::create_directory(squatter);

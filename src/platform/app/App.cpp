@@ -11,12 +11,14 @@
 #include <malloc.h>
 #endif
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 
 #include "platform/Engine.h"
 #include "platform/app/AppLifecycle.h"
@@ -44,6 +46,12 @@ std::filesystem::path userDataDir() {
 
 std::filesystem::path userCacheDir(const std::filesystem::path& dataDir, bool explicitData) {
   if (explicitData) return dataDir / "cache" / "sprites";
+#ifdef __ANDROID__
+  // The app's cache folder, beside its files folder (SDL's internal storage): the system may empty
+  // it when space runs low and never puts it in a backup.
+  if (const char* files = SDL_AndroidGetInternalStoragePath())
+    return std::filesystem::path(files).parent_path() / "cache" / "sprites";
+#endif
   if (const char* x = SDL_getenv("XDG_CACHE_HOME"); x && *x) return std::filesystem::path(x) / "rolled-treats" / "sprites";
   if (const char* h = SDL_getenv("HOME"); h && *h) return std::filesystem::path(h) / ".cache" / "rolled-treats" / "sprites";
   return dataDir / "cache" / "sprites";
@@ -145,6 +153,9 @@ bool App::setUp(const GameConfig& game) {
     return renderer_->renderObjects(*engine_, objects, centre, ppu, w, h, out);
   };
   syncScreenSize();
+  const int* inset = options_.safeArea;
+  engine_->setSafeArea({static_cast<float>(inset[0]), static_cast<float>(inset[1]), static_cast<float>(inset[2]),
+                        static_cast<float>(inset[3])});
   engine_->scenes.setPixelsPerUnit(engine_->screenSize().x / 10.24f);
   const std::string first = options_.scene.empty() ? game.firstScene : options_.scene;
   const bool splash = !game.splashPrefab.empty() && options_.scene.empty();
@@ -154,9 +165,11 @@ bool App::setUp(const GameConfig& game) {
   if (!options_.record.empty()) {
     const auto& st = engine_->store;
     recorder_ = std::make_unique<InputRecorder>(options_.record);
-    recorder_->start(*engine_, {game.version, cfg.seed, engine_->screenSize(), first, splash,
-                                engine_->device.reachability() != Reachability::NotReachable, 1.0f / 60.0f,
-                                static_cast<int64_t>(std::time(nullptr)), dataDir.string(), st.ints(), st.floats()});
+    RecordingHeader header{game.version, cfg.seed, engine_->screenSize(), {}, first, splash,
+                           engine_->device.reachability() != Reachability::NotReachable, 1.0f / 60.0f,
+                           static_cast<int64_t>(std::time(nullptr)), dataDir.string(), st.ints(), st.floats()};
+    std::copy(std::begin(options_.safeArea), std::end(options_.safeArea), header.safeArea);
+    recorder_->start(*engine_, header);
   }
   if (!engine_->scenes.loadNow(first)) return false;
   // The first scene's pictures are being made meanwhile; its first frame waits only for those it
@@ -259,6 +272,7 @@ AutoPlayer* App::autoPlayer() {
     settings.seed = seed_;
     settings.desserts = options_.desserts;
     settings.firstFruit = options_.firstFruit;
+    settings.style = options_.autoplayStyle;
     player_ = makePlayer_(*engine_, settings);
   }
   return player_.get();

@@ -8,8 +8,13 @@
 
 namespace eng {
 
+/// How the player plays: `Aiming` times its taps and steers the basket under the fruit; `Child`
+/// taps at a young child's pace, without aiming, sometimes beside what it meant to tap.
+enum class AutoplayStyle { Aiming, Child };
+
 struct AutoplaySettings {
   uint64_t seed = 1;
+  AutoplayStyle style = AutoplayStyle::Aiming;
   int desserts = 0;   // whole desserts to play before the run ends; 0: endless
   int firstFruit = 0; // the fruit of the first dessert; dessert i plays fruit (first + i) mod 6
 };

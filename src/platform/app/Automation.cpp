@@ -57,12 +57,6 @@ double rssMb() {
 // with replacement characters rather than stopping the run.
 std::string dumped(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
 
-// Commands that change the game other than by input, which a recording keeps as they are
-// (those that only read change nothing when replayed). `load` is kept by loadScene.
-bool changesState(const std::string& cmd) {
-  return cmd == "pref" || cmd == "global" || cmd == "network" || cmd == "app";
-}
-
 // Frames a wait of `seconds` runs (60 a second, rounded).
 int framesOf(double seconds) { return static_cast<int>(std::lround(seconds * 60.0)); }
 
@@ -95,6 +89,7 @@ void Automation::addCommands() {
   commands_["network"] = commandOf(this, &Automation::network);
   commands_["autoplay"] = commandOf(this, &Automation::autoplay);
   commands_["app"] = commandOf(this, &Automation::app);
+  commands_["resize"] = commandOf(this, &Automation::resize);
   commands_["quit"] = [this](const CommandArgs&) {
     quit_ = true;
     return json(true);
@@ -180,7 +175,10 @@ void Automation::execute(const std::string& line, int lineNo) {
   } else {
     try {
       answer = perform(cmd);
-      if (InputRecorder* r = app_.recorder(); r && changesState(cmd["cmd"])) r->note(json{{"cmd", cmd}});
+      // Every load is kept by loadScene, the monkey's too.
+      const std::string& name = cmd["cmd"].get_ref<const std::string&>();
+      if (InputRecorder* r = app_.recorder(); r && name != "load" && RecordingFormat::keepsCommand(name))
+        r->note(RecordingFormat::commandJson(cmd));
     } catch (const CommandError& err) {
       error = err.message;
     } catch (const nlohmann::json::exception& err) {
@@ -201,7 +199,7 @@ json Automation::perform(const json& cmd) {
 }
 
 void Automation::loadScene(const std::string& scene) {
-  if (InputRecorder* r = app_.recorder()) r->note(json{{"cmd", {{"cmd", "load"}, {"scene", scene}}}});
+  if (InputRecorder* r = app_.recorder()) r->note(RecordingFormat::commandJson({{"cmd", "load"}, {"scene", scene}}));
   engine().scenes.load(scene);
 }
 
@@ -266,8 +264,24 @@ json Automation::screenshot(const CommandArgs& a) {
   // Drawing may make pictures the frames after it find ready: a replay draws here too.
   if (InputRecorder* r = app_.recorder()) r->note({{"draw", true}});
   app_.draw();
-  if (!app_.renderer().screenshot(path)) throw CommandError{"could not write " + path};
+  if (!app_.renderer().screenshot(path, engine().screenSize())) throw CommandError{"could not write " + path};
   return true;
+}
+
+json Automation::resize(const CommandArgs& a) {
+  const Vec2 size = a.point("size");
+  const Vec2 most = app_.renderer().outputSize();
+  const bool whole = size.x == std::floor(size.x) && size.y == std::floor(size.y);
+  if (!whole || size.x < 64 || size.y < 64 || size.x > 8192 || size.y > 8192)
+    throw CommandError{"\"size\" should be [W,H], whole pixels, each 64 to 8192"};
+  // The offscreen screen is made once, at the start: a window's resize is played within it.
+  if (size.x > most.x || size.y > most.y)
+    throw CommandError{"\"size\" should fit the " + std::to_string(std::lround(most.x)) + "x" +
+                       std::to_string(std::lround(most.y)) + " screen the run started with"};
+  engine().setScreenSize(size);
+  app_.renderer().invalidate();
+  frames(1);
+  return json::array({size.x, size.y});
 }
 
 json Automation::stats(const CommandArgs& a) {

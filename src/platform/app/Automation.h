@@ -65,6 +65,7 @@ class Automation {
   nlohmann::json network(const CommandArgs& a);
   nlohmann::json autoplay(const CommandArgs& a);
   nlohmann::json app(const CommandArgs& a);
+  nlohmann::json resize(const CommandArgs& a);
 
   App& app_;
   CommandTable commands_;

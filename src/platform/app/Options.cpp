@@ -29,11 +29,25 @@ bool parseSize(std::string_view text, int& w, int& h) {
   return true;
 }
 
+// TOP,RIGHT,BOTTOM,LEFT, each 0 to 8192 pixels.
+bool parseInsets(std::string_view text, int (&out)[4]) {
+  int v[4] = {};
+  for (int i = 0; i < 4; ++i) {
+    const size_t comma = i < 3 ? text.find(',') : text.size();
+    if (comma == std::string_view::npos || !wholeNumber(text.substr(0, comma), 0, 8192, v[i])) return false;
+    text = i < 3 ? text.substr(comma + 1) : std::string_view();
+  }
+  for (int i = 0; i < 4; ++i) out[i] = v[i];
+  return true;
+}
+
 }  // namespace
 
 const char* usageText() {
   return "usage: rolled-treats [OPTION]...\n"
          "  --size WxH               window (headless: screen) in pixels, 64 to 8192 each; default 540x960\n"
+         "  --safe-area T,R,B,L      the screen's cut-outs and rounded corners, pixels kept clear at the top,\n"
+         "                           right, bottom and left edge (as a phone with a notch); default 0,0,0,0\n"
          "  --software               software renderer in the window\n"
          "  --seed N                 random seed, 0 to 18446744073709551615; 0 (default): from the clock,\n"
          "                           1 headless\n"
@@ -44,6 +58,9 @@ const char* usageText() {
          "                           after another (with --headless no script is needed)\n"
          "  --desserts N             autoplay: quit after N (1 to 1000000) desserts; default endless\n"
          "  --first-fruit N          autoplay: the first dessert's fruit, 0 to 5 (default 0)\n"
+         "  --autoplay-style aiming|child\n"
+         "                           autoplay (and the driver's autoplay command): aiming (default) times its\n"
+         "                           taps; child taps at a young child's pace, unaimed, sometimes beside\n"
          "  --record FILE            write a recording of the run (input, frame times, console) to FILE\n"
          "  --replay FILE            play the recording FILE back headless and compare it as it goes; the seed,\n"
          "                           screen, first scene and settings are the recording's\n"
@@ -92,6 +109,14 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         error = "--first-fruit takes a fruit number from 0 to 5";
         return false;
       }
+    } else if (a == "--autoplay-style") {
+      if (!value(v)) return false;
+      if (v == "aiming") o.autoplayStyle = AutoplayStyle::Aiming;
+      else if (v == "child") o.autoplayStyle = AutoplayStyle::Child;
+      else {
+        error = "--autoplay-style takes aiming or child";
+        return false;
+      }
     } else if (a == "--draw-changes") {
       o.drawChanges = true;
     } else if (a == "--help" || a == "-h") {
@@ -130,6 +155,12 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         error = "--slow-raster takes a whole number of milliseconds from 0 to 10000";
         return false;
       }
+    } else if (a == "--safe-area") {
+      if (!value(v)) return false;
+      if (!parseInsets(v, o.safeArea)) {
+        error = "--safe-area takes TOP,RIGHT,BOTTOM,LEFT in pixels, each 0 to 8192, e.g. 120,0,0,0";
+        return false;
+      }
     } else if (a == "--size") {
       if (!value(v)) return false;
       if (!parseSize(v, o.width, o.height)) {
@@ -156,6 +187,10 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
   }
   if ((o.desserts || o.firstFruit) && !o.autoplay) {
     error = "--desserts and --first-fruit need --autoplay";
+    return false;
+  }
+  if (o.autoplayStyle != AutoplayStyle::Aiming && !o.autoplay && o.script.empty()) {
+    error = "--autoplay-style needs --autoplay or --script";
     return false;
   }
   if (o.headless && o.script.empty() && !o.autoplay) {

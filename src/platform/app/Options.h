@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/app/AutoPlayer.h"
+
 namespace eng {
 
 struct Options {
@@ -12,6 +14,7 @@ struct Options {
   std::string dataDir;       // where the settings live; empty: SDL's per-user folder
   int width = 540;
   int height = 960;
+  int safeArea[4] = {0, 0, 0, 0};  // the cut-outs' insets in pixels: top, right, bottom, left
   bool software = false;     // force the software renderer in a window
   bool drawEveryFrame = false;  // headless: draw every frame, not only for screenshots (timing runs)
   bool drawChanges = false;     // headless: redraw only what changed, as a window always does
@@ -20,6 +23,7 @@ struct Options {
   bool autoplay = false;     // the built-in player plays whole desserts
   int desserts = 0;          // autoplay: desserts before the game quits; 0: endless
   int firstFruit = 0;        // autoplay: the first dessert's fruit (0 to 5)
+  AutoplayStyle autoplayStyle = AutoplayStyle::Aiming;  // autoplay and the driver's autoplay command
   std::string record;        // write a recording of the run here
   std::string replay;        // play this recording back headless
   int slowSynthMs = 0;       // test seam: the synthesiser's pause before each clip

@@ -30,8 +30,8 @@ Vec2 PointerCommands::screenOfWorld(Vec2 world) const {
   return *px;
 }
 
-Vec2 PointerCommands::screenOf(const GameObject& o) const {
-  const auto px = injector().screenOf(o);
+Vec2 PointerCommands::screenOf(const GameObject& o, bool origin) const {
+  const auto px = origin ? injector().screenOfOrigin(o) : injector().screenOf(o);
   if (!px) throw CommandError{"the scene has no camera"};
   return *px;
 }
@@ -63,7 +63,8 @@ json PointerCommands::tap(const CommandArgs& a) {
 }
 
 json PointerCommands::pressOrMove(const CommandArgs& a, bool press) {
-  const Vec2 px = screenOfWorld(a.point("world"));
+  const Vec2 px = press && a.has("object") ? screenOf(a.object("object", driver_.engine().world))
+                                           : screenOfWorld(a.point("world"));
   if (press) injector().press(px);
   else injector().move(px);
   driver_.frames(1);
@@ -95,7 +96,7 @@ json PointerCommands::drag(const CommandArgs& a) {
   Engine& e = driver_.engine();
   const GameObject& o = a.object("object", e.world);  // read now, never after a frame
   const Vec2 from = o.position();
-  Vec2 px = screenOf(o);
+  Vec2 px = screenOf(o, true);
   const Vec2 to = a.point("to");
   const double secs = a.number("seconds", 0, 1e5, 0.5);
   const int n = std::max(1, static_cast<int>(std::lround(secs * 60.0)));

@@ -37,8 +37,8 @@ class PointerCommands {
 
   /// The world point on screen through this frame's camera.
   Vec2 screenOfWorld(Vec2 world) const;
-  /// The object's centre on screen (UI objects in UI space).
-  Vec2 screenOf(const GameObject& o) const;
+  /// Where a tap on the object lands (InputInjector::screenOf), or with `origin` its origin on screen.
+  Vec2 screenOf(const GameObject& o, bool origin = false) const;
 
   Automation& driver_;
 };

@@ -9,6 +9,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphic.h"
+#include "platform/render/ScreenBox.h"
 #include "platform/render/SpriteAsset.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Globals.h"
@@ -56,6 +57,7 @@ void StateCommands::addTo(CommandTable& t) {
   t["find"] = commandOf(this, &StateCommands::find);
   t["query"] = commandOf(this, &StateCommands::query);
   t["photos"] = commandOf(this, &StateCommands::photos);
+  t["safeArea"] = commandOf(this, &StateCommands::safeArea);
   t["scene"] = [this](const CommandArgs&) { return json(driver_.engine().scenes.activeScene()); };
 }
 
@@ -101,6 +103,15 @@ json StateCommands::photos(const CommandArgs& a) {
   json files = json::array();
   for (const std::string& name : photos.list()) files.push_back(name);
   return json{{"folder", photos.folder().string()}, {"files", files}, {"saving", photos.pending()}};
+}
+
+json StateCommands::safeArea(const CommandArgs&) {
+  const ScreenLayout& s = driver_.engine().layout();
+  const Insets i = s.insets();
+  auto rect = [](Rect r) { return json::array({r.pos.x, r.pos.y, r.size.x, r.size.y}); };
+  return json{{"top", i.top},       {"right", i.right},      {"bottom", i.bottom},
+              {"left", i.left},     {"screen", vec(s.window())}, {"frame", rect(s.frame())},
+              {"safe", rect(s.safe())}};
 }
 
 json StateCommands::find(const CommandArgs& a) {
@@ -166,6 +177,8 @@ json StateCommands::query(const CommandArgs& a) {
     q["buttonEnabled"] = b->enabled();
   }
   if (auto* cam = o.get<Camera>()) q["orthographicSize"] = cam->orthographicSize();
+  const auto box = ScreenBox::of(driver_.engine(), o);
+  q["screenBox"] = box ? json::array({box->pos.x, box->pos.y, box->size.x, box->size.y}) : json(nullptr);
   if (auto* s = o.get<AudioSource>()) q["audio"] = audioJson(*s, driver_.engine().audio.paused());
   for (auto& c : o.components())
     if (auto clip = c->currentClip(); !clip.empty()) q["clip"] = clip;

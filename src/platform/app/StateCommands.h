@@ -18,6 +18,7 @@ class StateCommands {
   nlohmann::json global(const CommandArgs& a);
   nlohmann::json pref(const CommandArgs& a);
   nlohmann::json photos(const CommandArgs& a);
+  nlohmann::json safeArea(const CommandArgs& a);
   nlohmann::json find(const CommandArgs& a);
   nlohmann::json query(const CommandArgs& a);
 

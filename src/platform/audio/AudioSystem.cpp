@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/audio/PeakLimiter.h"
 #include "platform/audio/Synth.h"
 #include "platform/core/Log.h"
 #include "platform/res/Assets.h"
@@ -15,7 +16,16 @@ namespace {
 constexpr int kChannels = 32;
 constexpr int kReserved = 16;  // channels 0..15 belong to sources; one-shots use the rest
 
-int toMixVolume(float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
+// The headroom is taken here, before the mixer sums the channels in 16 bits (where a sum past full
+// scale would be clipped before the limiter could see it).
+int toMixVolume(float v) {
+  return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * PeakLimiter::kHeadroom * MIX_MAX_VOLUME + 0.5f);
+}
+
+void limitMix(void* limiter, Uint8* stream, int bytes) {
+  static_cast<PeakLimiter*>(limiter)->process(reinterpret_cast<int16_t*>(stream),
+                                              static_cast<size_t>(bytes) / (2 * sizeof(int16_t)));
+}
 
 }  // namespace
 
@@ -60,6 +70,7 @@ AudioSystem::~AudioSystem() {
   worker_.join();
   if (device_) {
     Mix_HaltChannel(-1);
+    Mix_SetPostMix(nullptr, nullptr);
     for (auto& [n, c] : clips_)
       if (c->chunk) Mix_FreeChunk(static_cast<Mix_Chunk*>(c->chunk));
     Mix_CloseAudio();
@@ -82,6 +93,8 @@ bool AudioSystem::openDevice() {
   }
   Mix_AllocateChannels(kChannels);
   Mix_ReserveChannels(kReserved);
+  limiter_ = std::make_unique<PeakLimiter>(freq);
+  Mix_SetPostMix(limitMix, limiter_.get());
   device_ = true;
   return true;
 }

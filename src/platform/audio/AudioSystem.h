@@ -21,6 +21,8 @@
 
 namespace eng {
 
+class PeakLimiter;
+
 class AudioSystem {
  public:
   AudioSystem();
@@ -69,6 +71,7 @@ class AudioSystem {
   std::vector<bool> reserved_;
   std::function<void(const AudioClip&, float)> listener_;
   bool device_ = false;
+  std::unique_ptr<PeakLimiter> limiter_;  // the master bus, run by the mixer's thread
   bool waitOnPlay_ = false;
   bool paused_ = false;
   std::atomic<std::chrono::milliseconds::rep> synthDelayMs_{0};

@@ -20,6 +20,16 @@ struct Vec2 {
   float length() const { return std::sqrt(x * x + y * y); }
 };
 
+/// An axis-aligned rectangle: `pos` its corner of least x and y, `size` its width and height.
+struct Rect {
+  Vec2 pos;
+  Vec2 size;
+  bool operator==(const Rect&) const = default;
+  Vec2 centre() const { return pos + size * 0.5f; }
+  Vec2 end() const { return pos + size; }
+  bool contains(Vec2 p) const { return p.x >= pos.x && p.y >= pos.y && p.x < pos.x + size.x && p.y < pos.y + size.y; }
+};
+
 /// Colour with float channels 0..1.
 struct Color {
   float r = 1.0f;

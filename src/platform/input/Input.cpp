@@ -5,7 +5,7 @@ namespace eng {
 void Input::pointerDown(Vec2 screen) {
   heard(InputEvent::Kind::PointerDown, screen);
   // A second press without a release (a lost event) counts as one press.
-  if (queuedHeld_) return;
+  if (queuedHeld_ || !inPlay(screen)) return;
   queuedHeld_ = true;
   queued_.push_back({PointerAction::Kind::Down, screen});
 }
@@ -30,7 +30,7 @@ void Input::backKey(bool down) {
 void Input::fingerDown(int id, Vec2 screen) {
   heard(InputEvent::Kind::FingerDown, screen, id);
   if (!tracked_.count(id)) {
-    if (!multiTouch_ && !tracked_.empty()) return;
+    if ((!multiTouch_ && !tracked_.empty()) || !inPlay(screen)) return;
     tracked_.insert(id);
     if (primaryFinger_ < 0) {
       primaryFinger_ = id;

@@ -45,6 +45,10 @@ class Input {
   /// A finger was lifted.
   void fingerUp(int id, Vec2 screen);
 
+  /// Presses and fingers that go down outside this screen rectangle are ignored (the
+  /// margins beside the game); a press held from inside follows the pointer anywhere.
+  void setPlayArea(Rect area) { playArea_ = area; }
+
   /// Sees every change fed, as it is fed and before any is dropped: every input of the game passes
   /// here, from a window, the driver or a replay (the recorder listens).
   void setListener(std::function<void(const InputEvent&)> listener) { listener_ = std::move(listener); }
@@ -75,7 +79,9 @@ class Input {
   void heard(InputEvent::Kind kind, Vec2 screen, int finger = 0) {
     if (listener_) listener_({kind, screen, finger});
   }
+  bool inPlay(Vec2 screen) const { return playArea_.size.x <= 0 || playArea_.contains(screen); }
   std::function<void(const InputEvent&)> listener_;
+  Rect playArea_;
   std::vector<PointerAction> queued_;
   std::vector<PointerAction> frameActions_;
   std::vector<bool> queuedBack_;

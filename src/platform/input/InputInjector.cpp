@@ -1,7 +1,9 @@
 #include "platform/input/InputInjector.h"
 
 #include "platform/Engine.h"
+#include "platform/physics/Collider2D.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ScreenBox.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UICanvas.h"
 
@@ -14,7 +16,15 @@ std::optional<Vec2> InputInjector::screenOfWorld(Vec2 world) const {
 }
 
 std::optional<Vec2> InputInjector::screenOf(const GameObject& o) const {
-  if (o.getInParent<UICanvas>()) return UICanvas::uiToScreen(engine_.screenSize(), o.position());
+  for (auto& c : o.components())
+    if (auto* col = dynamic_cast<const Collider2D*>(c.get()); col && col->isActiveAndEnabled() && o.activeInHierarchy())
+      return screenOfWorld(o.transformPoint(col->offset()));
+  if (const auto box = ScreenBox::of(engine_, o)) return box->centre();
+  return screenOfOrigin(o);
+}
+
+std::optional<Vec2> InputInjector::screenOfOrigin(const GameObject& o) const {
+  if (o.getInParent<UICanvas>()) return UICanvas::uiToScreen(engine_.layout(), o.position());
   return screenOfWorld(o.position());
 }
 

@@ -20,8 +20,12 @@ class InputInjector {
 
   /// The world point on screen through this frame's camera; none without a camera.
   std::optional<Vec2> screenOfWorld(Vec2 world) const;
-  /// The object's centre on screen (UI objects in UI space); none for a world object without a camera.
+  /// Where a finger taps the object: the centre of its collider, or of what it draws when it has
+  /// none, or its origin when it draws nothing; none for a world object without a camera.
   std::optional<Vec2> screenOf(const GameObject& object) const;
+  /// The object's origin on screen (UI objects in UI space), where a drag grabs it so that the
+  /// object follows the drag's path; none for a world object without a camera.
+  std::optional<Vec2> screenOfOrigin(const GameObject& object) const;
   /// The active button bound to handler(arg), an interactable one first; null when there is none.
   Button* button(std::string_view handler, int arg) const;
 

@@ -37,7 +37,7 @@ void dispatch(GameObject* o, void (Component::*fn)(const PointerEvent&), const P
 Graphic* PointerRouter::uiHit(Engine& engine, Vec2 px) {
   std::vector<Graphic*> all;
   for (GameObject* r : engine.world.roots()) collectUi(*r, false, all);
-  const Vec2 p = UICanvas::screenToUi(engine.screenSize(), px);
+  const Vec2 p = UICanvas::screenToUi(engine.layout(), px);
   Graphic* top = nullptr;
   // Drawn later = on top: the highest order, and the last in hierarchy among equals.
   for (Graphic* g : all)

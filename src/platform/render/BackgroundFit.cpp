@@ -24,9 +24,11 @@ void BackgroundFit::fit() {
   const auto* sr = gameObject().get<SpriteRenderer>();
   Camera* cam = engine().mainCamera();
   if (!sr || !sr->sprite() || !cam) return;
-  const Vec2 screen = engine().screenSize();
-  const float h = 2.0f * cam->orthographicSize();
-  const float w = screen.y > 0 ? h * screen.x / screen.y : h;
+  // The frame seen from the background's own centre: insets can put it off the camera's.
+  const Rect seen = cam->visibleFrame();
+  const Vec2 c = gameObject().position();
+  const float w = 2.0f * std::max(c.x - seen.pos.x, seen.end().x - c.x);
+  const float h = 2.0f * std::max(c.y - seen.pos.y, seen.end().y - c.y);
   const Vec2 size = sr->sprite()->size.scaled(baseScale_);
   const float k = std::max({1.0f, w / std::fabs(size.x), h / std::fabs(size.y)});
   gameObject().setLocalScale(baseScale_ * k);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdint>
 #include <cstring>
 
 namespace eng {
@@ -45,8 +46,28 @@ std::string encodePng(const Image& image) {
   return out;
 }
 
+bool pngSize(const std::string& bytes, int& width, int& height) {
+  // The signature, then the IHDR chunk first: its length (13), its type, the width and height big-endian.
+  static constexpr unsigned char kStart[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
+                                             0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+  if (bytes.size() < sizeof kStart + 8 || std::memcmp(bytes.data(), kStart, sizeof kStart) != 0) return false;
+  const auto bigEndian = [&bytes](size_t at) {
+    uint32_t v = 0;
+    for (size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return v;
+  };
+  const uint32_t w = bigEndian(sizeof kStart), h = bigEndian(sizeof kStart + 4);
+  // A PNG's sides are 1 to 2^31 - 1.
+  if (w == 0 || h == 0 || w > INT32_MAX || h > INT32_MAX) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
+}
+
 bool decodePng(const std::string& bytes, Image& out) {
   out = {};
+  int w = 0, h = 0;
+  if (!pngSize(bytes, w, h) || w > kMaxPngSide || h > kMaxPngSide) return false;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_Surface* raw = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr;
   if (!raw) return false;

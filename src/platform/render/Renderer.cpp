@@ -218,8 +218,9 @@ struct Renderer::Impl {
     float uiPpu = 1.0f, worldPpu = 1.0f;
     const Camera* cam = nullptr;
     std::optional<Vec2> centre;
+    ScreenLayout layout;
     Vec2 toPixels(bool ui, Vec2 p) const {
-      if (ui) return UICanvas::uiToScreen(size, p);
+      if (ui) return UICanvas::uiToScreen(layout, p);
       if (centre) return {size.x * 0.5f + (p.x - centre->x) * worldPpu, size.y * 0.5f - (p.y - centre->y) * worldPpu};
       return cam ? cam->worldToScreen(p) : p;
     }
@@ -257,6 +258,40 @@ struct Renderer::Impl {
     for (size_t i = first; i < items.size(); ++i) {
       place(sprites, items[i], pictures[i], v, placed[i]);
       draw(items[i], placed[i], all);
+    }
+  }
+
+  /// The wallpaper beside a frame narrower than the window, over everything the world or a dark
+  /// layer drew there: tiles on whole pixels, from the frame's edges outwards, so each is a plain copy.
+  void pushMargins(SpriteCache& sprites, const ScreenLayout& layout) {
+    const SpriteAsset* tile = sprites.get("UI/MarginTile");
+    const SpriteAsset* edges[2] = {sprites.get("UI/MarginEdgeLeft"), sprites.get("UI/MarginEdgeRight")};
+    if (!tile || !edges[0] || !edges[1]) return;
+    const Rect f = layout.frame();
+    const float u = UICanvas::unitsPerPixel(layout);
+    const Vec2 screen = layout.window();
+    list.setUiLayer(true);
+    // The sprite with its top left corner at the pixel (x, y), `side` pixels wide.
+    auto put = [&](const SpriteAsset* s, float x, float y, float side) {
+      const float h = std::round(side * s->size.y / s->size.x);
+      DrawItem it;
+      it.sprite = s;
+      it.order = INT32_MAX;
+      it.center = UICanvas::screenToUi(layout, {x + side * 0.5f, y + h * 0.5f});
+      it.size = Vec2{side, h} * u;
+      list.push(it);
+      return h;
+    };
+    const float t = std::max(8.0f, std::round(tile->size.x / u));
+    for (float y = 0; y < screen.y; y += t)
+      for (float d = 0; d < std::max(f.pos.x, screen.x - f.end().x); d += t) {
+        put(tile, f.pos.x - d - t, y, t);
+        put(tile, f.end().x + d, y, t);
+      }
+    const float e = std::max(2.0f, std::round(edges[0]->size.x / u));
+    for (float y = 0, h = 1; y < screen.y; y += h) {
+      h = put(edges[0], f.pos.x - e, y, e);
+      put(edges[1], f.end().x, y, e);
     }
   }
 
@@ -535,8 +570,10 @@ bool Renderer::render(Engine& engine, bool waitForPictures) {
     if (a.order != c.order) return a.order < c.order;
     return a.seq < c.seq;
   });
+  const ScreenLayout& layout = engine.layout();
+  if (layout.hasMargins()) m.pushMargins(engine.sprites, layout);
 
-  const float uiPpu = 1.0f / UICanvas::unitsPerPixel(screen);
+  const float uiPpu = 1.0f / UICanvas::unitsPerPixel(layout);
   const float worldPpu = cam ? cam->pixelsPerUnit() : uiPpu;
   engine.scenes.setPixelsPerUnit(std::max(uiPpu, worldPpu));
   // The picture of every sprite drawn, from the top-most opaque one that fills the screen (the
@@ -569,7 +606,7 @@ bool Renderer::render(Engine& engine, bool waitForPictures) {
           it.v0 != 0.0f || it.u1 != 1.0f || it.v1 != 1.0f)
         continue;
       const float ppu = it.ui ? uiPpu : worldPpu;
-      const Vec2 c = it.ui ? UICanvas::uiToScreen(screen, it.center) : (cam ? cam->worldToScreen(it.center) : it.center);
+      const Vec2 c = it.ui ? UICanvas::uiToScreen(layout, it.center) : (cam ? cam->worldToScreen(it.center) : it.center);
       const float W = std::fabs(it.size.x) * ppu, H = std::fabs(it.size.y) * ppu;
       if (c.x - W * 0.5f > 0.0f || c.y - H * 0.5f > 0.0f || c.x + W * 0.5f < screen.x || c.y + H * 0.5f < screen.y) continue;
       if (const Raster* r = pick(i); r && r->opaque) {
@@ -588,7 +625,7 @@ bool Renderer::render(Engine& engine, bool waitForPictures) {
     }
     sprites.waitFor(m.notReady);
   }
-  const Impl::View view{screen, uiPpu, worldPpu, cam, {}};
+  const Impl::View view{screen, uiPpu, worldPpu, cam, {}, layout};
   m.placed.resize(items.size());
   std::vector<FrameDamage::Shape> shapes;
   shapes.reserve(items.size() - first);
@@ -713,7 +750,7 @@ bool Renderer::renderObjects(Engine& engine, const std::vector<const GameObject*
     SDL_SetRenderDrawColor(m.renderer, b(bg.r), b(bg.g), b(bg.b), 255);
     SDL_RenderClear(m.renderer);
     const Vec2 size{static_cast<float>(w), static_cast<float>(h)};
-    m.drawItems(sprites, 0, Impl::View{size, pixelsPerUnit, pixelsPerUnit, nullptr, centre});
+    m.drawItems(sprites, 0, Impl::View{size, pixelsPerUnit, pixelsPerUnit, nullptr, centre, {}});
     out.width = w;
     out.height = h;
     out.rgba.assign(static_cast<size_t>(w) * h * 4, 0);
@@ -735,13 +772,15 @@ bool Renderer::readPixels(int x, int y, int w, int h, std::vector<uint8_t>& rgba
   return SDL_RenderReadPixels(impl_->renderer, &r, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) == 0;
 }
 
-bool Renderer::screenshot(const std::filesystem::path& file) {
+bool Renderer::screenshot(const std::filesystem::path& file, Vec2 part) {
   if (!impl_->renderer) return false;
-  const Vec2 size = outputSize();
+  const Vec2 out = outputSize();
+  const Vec2 size = part.x > 0 && part.y > 0 ? Vec2{std::min(part.x, out.x), std::min(part.y, out.y)} : out;
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(size.x), static_cast<int>(size.y), 32,
                                                   SDL_PIXELFORMAT_ARGB8888);
   if (!s) return false;
-  bool ok = SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
+  const SDL_Rect area{0, 0, s->w, s->h};
+  bool ok = SDL_RenderReadPixels(impl_->renderer, &area, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
   if (ok) {
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);

@@ -41,8 +41,8 @@ class Renderer {
                      int w, int h, Image& out);
   /// Reads a rectangle of what the last frame drew as RGBA rows, top row first.
   bool readPixels(int x, int y, int w, int h, std::vector<uint8_t>& rgba);
-  /// Saves what the last frame drew as a PNG.
-  bool screenshot(const std::filesystem::path& file);
+  /// Saves what the last frame drew as a PNG: the top-left `size` of the output (all of it when 0).
+  bool screenshot(const std::filesystem::path& file, Vec2 size = {});
   /// Milliseconds the last render call took (drawing only).
   double lastRenderMs() const { return lastMs_; }
   /// Name of the SDL render driver in use.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/app/StopSignals.h"
 #include "platform/core/Log.h"
 #include "platform/render/SpriteCacheImpl.h"
 #include "platform/res/Assets.h"
@@ -102,8 +103,17 @@ SpriteCache::Impl::Impl() {
           working.push_back(job.sprite);
           ++busy;
         }
-        if (slowness.count() > 0) std::this_thread::sleep_for(slowness);
-        job.result = rasterise(job, job.fromDisk);
+        if (slowness.count() > 0) {
+          std::unique_lock lock(mutex);
+          stopping.wait_for(lock, slowness, [this] { return stop; });
+        }
+        // Nothing may escape a worker (it would end the game): a picture that could not be made is simply not there.
+        try {
+          job.result = rasterise(job, job.fromDisk);
+        } catch (const std::exception& e) {
+          logError("Sprite \"" + job.sprite->path + "\" could not be made: " + e.what());
+          job.result = nullptr;
+        }
         job.opaque = job.result && isOpaque(job.result);
         // Without an alpha channel a fading opaque picture blends by one surface-wide alpha, the
         // software renderer's fast path; converted here, off the frame that uploads it.
@@ -131,6 +141,7 @@ SpriteCache::Impl::~Impl() {
     stop = true;
   }
   wake.notify_all();
+  stopping.notify_all();
   for (auto& t : workers) t.join();
   for (auto& j : done) SDL_FreeSurface(j.result);
   releaseTextures();
@@ -326,13 +337,18 @@ SpriteCache::Impl::Raster* SpriteCache::Impl::pick(const SpriteAsset* sprite, fl
   return best;
 }
 
+void SpriteCache::Impl::waitUntil(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready) {
+  // A signal handler cannot wake a condition variable: the wait looks for a stop now and then.
+  while (!ready() && !StopSignals::caught()) idle.wait_for(lock, std::chrono::milliseconds(kStopLookMs));
+}
+
 void SpriteCache::Impl::waitFor(const std::vector<const SpriteAsset*>& sprites) {
   ++waits;
   {
     std::unique_lock lock(mutex);
     auto mine = [&sprites](const SpriteAsset* s) { return std::find(sprites.begin(), sprites.end(), s) != sprites.end(); };
     std::stable_partition(jobs.begin(), jobs.end(), [&](const Job& j) { return mine(j.sprite); });
-    idle.wait(lock, [&] {
+    waitUntil(lock, [&] {
       return std::none_of(jobs.begin(), jobs.end(), [&](const Job& j) { return mine(j.sprite); }) &&
              std::none_of(working.begin(), working.end(), mine);
     });
@@ -397,7 +413,7 @@ void SpriteCache::waitIdle() {
   ++impl_->waits;
   {
     std::unique_lock lock(impl_->mutex);
-    impl_->idle.wait(lock, [this] { return impl_->jobs.empty() && impl_->busy == 0; });
+    impl_->waitUntil(lock, [this] { return impl_->jobs.empty() && impl_->busy == 0; });
   }
   impl_->pump();
 }

@@ -41,7 +41,7 @@ class SpriteCache {
   void prefetch(const SpriteAsset* sprite, float pixelsPerUnit);
   /// Queues again every picture the scene showed on its earlier visits, at the sizes it drew them.
   void prefetchShown(const std::string& scene);
-  /// Blocks until every queued picture is ready.
+  /// Blocks until every queued picture is ready, or a stop signal (SIGINT, SIGTERM) came.
   void waitIdle();
   /// Waits until a worker finishes a picture, at most `ms` (a held frame, headless).
   void waitAny(int ms);

@@ -5,6 +5,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -63,8 +64,13 @@ struct SpriteCache::Impl {
   Raster* pick(const SpriteAsset* sprite, float pxW, float pxH, float basePx, bool& ready);
   /// The picture's texture, made from its surface on first use.
   SDL_Texture* upload(Raster& r);
-  /// Waits until no worker is on or queued for any of these sprites (moved to the front), then pumps.
+  /// Waits until no worker is on or queued for any of these sprites (moved to the front), then pumps;
+  /// a stop signal (SIGINT, SIGTERM) ends the wait at once, without them.
   void waitFor(const std::vector<const SpriteAsset*>& sprites);
+  /// Waits on `idle` until `ready` holds or a stop signal came.
+  void waitUntil(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready);
+  /// How often a picture wait looks for a stop signal.
+  static constexpr int kStopLookMs = 50;
   /// A frame was shown: the new scene, if one came in, has its pictures.
   void shown() {
     settling = false;
@@ -102,6 +108,7 @@ struct SpriteCache::Impl {
   std::unordered_map<const SpriteAsset*, Entry> entries;
   std::mutex mutex;
   std::condition_variable wake, idle;
+  std::condition_variable stopping;  // wakes the workers' --slow-raster pauses when the cache goes
   std::deque<Job> jobs;
   std::vector<Job> done;
   std::vector<const SpriteAsset*> working;  // sprites a worker is on now

@@ -1,13 +1,17 @@
 #include "platform/render/SpriteDiskCache.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zstd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -36,8 +40,9 @@ namespace {
 constexpr char kMagic[4] = {'R', 'T', 'S', '2'};
 constexpr size_t kHeader = sizeof kMagic + 2 * sizeof(int32_t);
 
-// Why `bytes` is not a w x h picture, or empty when it is one (then in `out`).
-std::string unpack(const std::string& bytes, int w, int h, SDL_Surface*& out) {
+}  // namespace
+
+std::string SpriteDiskCache::unpack(const std::string& bytes, int w, int h, SDL_Surface*& out) {
   int32_t dims[2];
   if (bytes.size() < kHeader || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return "not a picture file";
   std::memcpy(dims, bytes.data() + sizeof kMagic, sizeof dims);
@@ -57,21 +62,64 @@ std::string unpack(const std::string& bytes, int w, int h, SDL_Surface*& out) {
   return {};
 }
 
+namespace {
+
+std::string errorText(int err) { return std::error_code(err, std::generic_category()).message(); }
+
+// Why the file cannot be a w x h picture's, or empty with its bytes read whole; `missing` when there
+// is none. Opened without blocking and looked at before any read: only a regular file of a size
+// such a picture can take is read (a FIFO, a device or a folder in its place never is), and a
+// failed read is an answer like any other.
+std::string readWhole(const fs::path& path, int w, int h, std::string& bytes, bool& missing) {
+  missing = false;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    missing = errno == ENOENT;
+    return "cannot be opened: " + errorText(errno);
+  }
+  std::string why;
+  struct stat st {};
+  const size_t most = kHeader + ZSTD_compressBound(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  if (::fstat(fd, &st) != 0) {
+    why = errorText(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    why = "not a regular file";
+  } else if (static_cast<uintmax_t>(st.st_size) < kHeader) {
+    why = "not a picture file";
+  } else if (static_cast<uintmax_t>(st.st_size) > most) {
+    why = std::to_string(st.st_size) + " bytes, more than a " + std::to_string(w) + "x" + std::to_string(h) +
+          " picture takes";
+  } else {
+    bytes.resize(static_cast<size_t>(st.st_size));
+    for (size_t got = 0; got < bytes.size() && why.empty();) {
+      const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) why = "cannot be read: " + errorText(errno);
+      else if (n == 0) why = "cut short";
+      else got += static_cast<size_t>(n);
+    }
+  }
+  ::close(fd);
+  return why;
+}
+
 }  // namespace
 
 SDL_Surface* SpriteDiskCache::load(uint64_t hash, int w, int h) const {
   if (dir_.empty()) return nullptr;
   const fs::path path = file(hash);
   // Read whole at once: a file trimmed away meanwhile is simply not there, never half read.
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return nullptr;
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bytes;
+  bool missing = false;
+  std::string damage = readWhole(path, w, h, bytes, missing);
+  if (missing) return nullptr;
   SDL_Surface* s = nullptr;
-  const std::string damage = unpack(bytes, w, h, s);
+  if (damage.empty()) damage = unpack(bytes, w, h, s);
   std::error_code ec;
   if (!s) {
     logWarning("Sprite cache file " + path.string() + " is damaged (" + damage + "); rasterising the picture again");
-    fs::remove(path, ec);
+    // A folder in its place goes whole; a link goes, never what it points at.
+    fs::remove_all(path, ec);
     return nullptr;
   }
   // Its time is when it was last wanted: the least recently used go first.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
+#include <string>
 
 namespace eng {
 
@@ -20,6 +21,8 @@ class SpriteDiskCache {
   SDL_Surface* load(uint64_t hash, int w, int h) const;
   /// Keeps the picture under `hash`, whole or not at all.
   void store(uint64_t hash, SDL_Surface* picture);
+  /// Why a cache file's bytes are not a w x h picture, or "" when they are one (then in `out`, the caller's).
+  static std::string unpack(const std::string& bytes, int w, int h, SDL_Surface*& out);
 
  private:
   std::filesystem::path file(uint64_t hash) const;

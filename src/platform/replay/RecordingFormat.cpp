@@ -1,6 +1,8 @@
 #include "platform/replay/RecordingFormat.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -56,12 +58,15 @@ RecordingFormat::Line RecordingFormat::headerJson(const RecordingHeader& h) {
   Line ints = Line::object(), floats = Line::object();
   for (const auto& [k, v] : h.ints) ints[k] = v;
   for (const auto& [k, v] : h.floats) floats[k] = number(v);
-  return Line{{"recording", kMarker},   {"format", kFormat},
-              {"version", h.version},   {"seed", h.seed},
-              {"size", Line::array({std::lround(h.size.x), std::lround(h.size.y)})}, {"scene", h.scene},
-              {"splash", h.splash},     {"online", h.online},
-              {"dt", number(h.dt)},     {"clock", h.clock},
-              {"data", h.dataFolder},   {"settings", {{"ints", ints}, {"floats", floats}}}};
+  Line line{{"recording", kMarker}, {"format", kFormat}, {"version", h.version}, {"seed", h.seed},
+            {"size", Line::array({std::lround(h.size.x), std::lround(h.size.y)})}};
+  const int* a = h.safeArea;
+  if (a[0] || a[1] || a[2] || a[3]) line["safeArea"] = Line::array({a[0], a[1], a[2], a[3]});
+  const Line rest{{"scene", h.scene},       {"splash", h.splash}, {"online", h.online},
+                  {"dt", number(h.dt)},     {"clock", h.clock},   {"data", h.dataFolder},
+                  {"settings", {{"ints", ints}, {"floats", floats}}}};
+  for (const auto& [k, v] : rest.items()) line[k] = v;
+  return line;
 }
 
 std::optional<RecordingHeader> RecordingFormat::header(const json& j, std::string& error) {
@@ -84,6 +89,11 @@ std::optional<RecordingHeader> RecordingFormat::header(const json& j, std::strin
   const auto size = pointOf(j.value("size", json()));
   want("size", size && size->x >= 64 && size->y >= 64 && size->x <= 8192 && size->y <= 8192,
        "[W,H], each 64 to 8192");
+  const json& insets = j.value("safeArea", json::array({0, 0, 0, 0}));
+  const bool insetsOk = insets.is_array() && insets.size() == 4 && std::all_of(insets.begin(), insets.end(), [](const json& v) {
+    return v.is_number_integer() && v.get<int64_t>() >= 0 && v.get<int64_t>() <= 8192;
+  });
+  want("safeArea", insetsOk, "[TOP,RIGHT,BOTTOM,LEFT], each 0 to 8192");
   want("scene", j.contains("scene") && j["scene"].is_string(), "a string");
   want("splash", j.contains("splash") && j["splash"].is_boolean(), "true or false");
   want("online", j.contains("online") && j["online"].is_boolean(), "true or false");
@@ -97,7 +107,9 @@ std::optional<RecordingHeader> RecordingFormat::header(const json& j, std::strin
        "{\"ints\":{...},\"floats\":{...}}");
   if (!error.empty()) return std::nullopt;
   for (const auto& [k, v] : settings["ints"].items()) {
-    if (!want("settings", v.is_number_integer(), "whole numbers under \"ints\"")) return std::nullopt;
+    const bool isInt = v.is_number_integer() && !(v.is_number_unsigned() && v.get<uint64_t>() > INT32_MAX) &&
+                       v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX;
+    if (!want("settings", isInt, "whole numbers of 32 bits under \"ints\"")) return std::nullopt;
     h.ints[k] = v.get<int>();
   }
   for (const auto& [k, v] : settings["floats"].items()) {
@@ -107,6 +119,7 @@ std::optional<RecordingHeader> RecordingFormat::header(const json& j, std::strin
   h.version = j["version"];
   h.seed = j["seed"];
   h.size = *size;
+  for (int i = 0; i < 4; ++i) h.safeArea[i] = insets[i].get<int>();
   h.scene = j["scene"];
   h.splash = j["splash"];
   h.online = j["online"];
@@ -118,6 +131,36 @@ std::optional<RecordingHeader> RecordingFormat::header(const json& j, std::strin
 
 void RecordingFormat::followClock(Engine& engine, const RecordingHeader& h) {
   engine.photos.setClock([&engine, start = h.clock] { return static_cast<std::time_t>(start + engine.time.unscaledTime); });
+}
+
+size_t RecordingFormat::nesting(std::string_view text) {
+  size_t depth = 0, most = 0;
+  bool inString = false, escaped = false;
+  for (const char c : text) {
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      most = std::max(most, ++depth);
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return most;
+}
+
+bool RecordingFormat::keepsCommand(std::string_view name) {
+  return name == "pref" || name == "global" || name == "network" || name == "app" || name == "load";
+}
+
+RecordingFormat::Line RecordingFormat::commandJson(const json& cmd) {
+  Line kept = Line::object();
+  for (const auto& [key, value] : cmd.items())
+    if (!value.is_structured()) kept[key] = value;
+  return Line{{"cmd", std::move(kept)}};
 }
 
 RecordingFormat::Line RecordingFormat::eventJson(const InputEvent& e) {

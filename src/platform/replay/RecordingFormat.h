@@ -5,6 +5,7 @@
 // Written by InputRecorder, read by ReplayFile; the format is documented in docs/automation.md.
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -23,6 +24,7 @@ struct RecordingHeader {
   std::string version;      // the game's version
   uint64_t seed = 1;
   Vec2 size;                // the screen in pixels at the start
+  int safeArea[4] = {0, 0, 0, 0};  // its insets in pixels: top, right, bottom, left (written when any is set)
   std::string scene;        // the first scene
   bool splash = true;       // the splash over it
   bool online = true;       // internet reachability as the game saw it
@@ -46,6 +48,19 @@ class RecordingFormat {
   static Line headerJson(const RecordingHeader& h);
   /// The header a line holds; nullopt with `error` set when it is not one this game reads.
   static std::optional<RecordingHeader> header(const nlohmann::json& j, std::string& error);
+
+  /// The deepest nesting of arrays and objects a recording's line may have: the recorder writes four.
+  static constexpr size_t kMostNesting = 32;
+  /// How deep the arrays and objects of a JSON text nest, counted without parsing it (so a line
+  /// nested past all reason is refused before anything recurses through it).
+  static size_t nesting(std::string_view text);
+
+  /// Whether a recording keeps (and a replay redoes) the driver command of that name: those that
+  /// change the game other than by input. No other, whatever a file says: a replay only plays.
+  static bool keepsCommand(std::string_view name);
+  /// The driver command as a recording keeps it: its plain arguments (the kept commands take no
+  /// others), so what is written is never nested deeper than a replay reads.
+  static Line commandJson(const nlohmann::json& cmd);
 
   static Line eventJson(const InputEvent& e);
   /// The input change an event line holds, if it is one.

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <istream>
 #include <map>
 #include <optional>
 #include <string>
@@ -36,6 +37,8 @@ class ReplayFile {
 
   /// Reads `file`; false with `error` naming the file and the line at fault.
   bool read(const std::filesystem::path& file, std::string& error);
+  /// Reads a recording's lines from `in`; `name` is the file in errors.
+  bool read(std::istream& in, const std::string& name, std::string& error);
 
   RecordingHeader header;
   std::map<uint64_t, Frame> frames;  // by frame number

@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/Engine.h"
 #include "platform/app/App.h"
 #include "platform/app/Automation.h"
@@ -40,6 +43,7 @@ std::unique_ptr<ReplayPlayer> ReplayPlayer::open(Options& options, const std::st
   options.seed = h.seed;
   options.width = static_cast<int>(h.size.x);
   options.height = static_cast<int>(h.size.y);
+  std::copy(std::begin(h.safeArea), std::end(h.safeArea), options.safeArea);
   options.scene = h.splash ? "" : h.scene;
   options.network = h.online ? "online" : "offline";
   return std::make_unique<ReplayPlayer>(options.replay, std::move(file));

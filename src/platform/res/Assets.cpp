@@ -84,7 +84,8 @@ void Assets::findRoot() {
 const std::string& Assets::root() { return rootRef(); }
 
 bool Assets::read(const std::string& relativePath, std::string& out) {
-  if (relativePath.find("..") != std::string::npos) return false;  // resources never climb out of the root
+  // Resources never climb out of the root, and a NUL would cut the path short.
+  if (relativePath.find("..") != std::string::npos || relativePath.find('\0') != std::string::npos) return false;
   SDL_RWops* rw = SDL_RWFromFile((rootRef() + relativePath).c_str(), "rb");
   if (!rw) return false;
   const Sint64 size = SDL_RWsize(rw);

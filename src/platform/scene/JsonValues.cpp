@@ -1,5 +1,6 @@
 #include "platform/scene/JsonValues.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 
@@ -8,7 +9,8 @@ namespace eng::json_values {
 bool toFloat(const nlohmann::json& j, float& out) {
   if (!j.is_number()) return false;
   const double d = j.get<double>();
-  if (!std::isfinite(d)) return false;
+  // Past a float's range the value would turn infinite (and Box2D, for one, asserts on that).
+  if (!(std::fabs(d) <= FLT_MAX)) return false;
   out = static_cast<float>(d);
   return true;
 }
@@ -61,6 +63,21 @@ bool toColor(const nlohmann::json& j, Color& out) {
   if (j.size() == 4 && !toFloat(j[3], c.a)) return false;
   out = c;
   return true;
+}
+
+nlohmann::json parseNested(const std::string& text, int mostDepth, bool& tooDeep) {
+  tooDeep = false;
+  // The parser itself keeps its own stack, never the call stack's: it is safe at any depth.
+  nlohmann::json j = nlohmann::json::parse(
+      text,
+      [&tooDeep, mostDepth](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+        if (depth >= mostDepth && (event == nlohmann::json::parse_event_t::object_start ||
+                                   event == nlohmann::json::parse_event_t::array_start))
+          tooDeep = true;
+        return true;
+      },
+      false);
+  return tooDeep ? nlohmann::json(nlohmann::json::value_t::discarded) : j;
 }
 
 }  // namespace eng::json_values

@@ -16,5 +16,9 @@ bool toString(const nlohmann::json& j, std::string& out);
 bool toVec2(const nlohmann::json& j, Vec2& out);
 /// "#RRGGBB", "#RRGGBBAA" or [r, g, b] / [r, g, b, a] in 0..1.
 bool toColor(const nlohmann::json& j, Color& out);
+/// JSON text whose arrays and objects nest at most `mostDepth` deep (every copy and print of a value
+/// recurses through its depth, so a deeper one would overflow the stack); discarded when the text is
+/// not JSON or nests deeper, `tooDeep` telling which.
+nlohmann::json parseNested(const std::string& text, int mostDepth, bool& tooDeep);
 
 }  // namespace eng::json_values

@@ -27,6 +27,8 @@ struct LoadContext {
   GameObject* scope = nullptr;  // the template instance being built: its references look inside it first
   std::vector<PendingRef> refs;
   std::vector<std::string> sprites;  // every sprite path read, for prefetching
+  std::string templateName;                 // the template being instantiated, when it is
+  const std::string* templateText = nullptr;  // its file's text, when given rather than read
   int errors = 0;
 
   /// Console error naming the file and the object path.

@@ -20,15 +20,50 @@ using nlohmann::json;
 
 namespace {
 
+// Far deeper than any scene or template (an object's children nest at most 64 levels, two each).
+constexpr int kMostNesting = 256;
+
+bool parseJson(const std::string& text, json& out, std::string& error) {
+  bool tooDeep = false;
+  out = json_values::parseNested(text, kMostNesting, tooDeep);
+  if (out.is_discarded()) {
+    error = tooDeep ? "nested deeper than " + std::to_string(kMostNesting) + " levels" : "not valid JSON";
+    return false;
+  }
+  return true;
+}
+
 bool readJson(const std::string& file, json& out, std::string& error) {
   std::string text;
   if (!Assets::read(file, text)) {
     error = "file not found";
     return false;
   }
-  out = json::parse(text, nullptr, false);
-  if (out.is_discarded()) {
-    error = "not valid JSON";
+  return parseJson(text, out, error);
+}
+
+// A component entry's type; "" when it names none (or is no object at all), which the build reports.
+std::string typeOf(const json& component) {
+  if (!component.is_object()) return "";
+  const auto it = component.find("type");
+  return it != component.end() && it->is_string() ? it->get<std::string>() : "";
+}
+
+// The template file an entry names, parsed; false after its console error. The template being
+// instantiated from its text (instantiateText) is taken from there rather than read again.
+bool templateOf(const json& entry, json& base, LoadContext& ctx) {
+  const std::string name = entry["prefab"].get<std::string>();
+  const std::string file = "prefabs/" + name + ".json";
+  std::string err;
+  bool ok = false;
+  if (ctx.templateText && name == ctx.templateName) {
+    ok = parseJson(*ctx.templateText, base, err);
+    ctx.templateText = nullptr;  // an instance of itself inside it is read from the file, as any other
+  } else {
+    ok = readJson(file, base, err);
+  }
+  if (!ok || !base.is_object()) {
+    ctx.error(nullptr, "template " + Assets::root() + file + ": " + (err.empty() ? "not an object" : err));
     return false;
   }
   return true;
@@ -46,20 +81,16 @@ bool expandPrefab(const json& entry, json& out, LoadContext& ctx, int depth) {
     ctx.error(nullptr, "bad template reference in " + entry.dump().substr(0, 80));
     return false;
   }
-  const std::string file = "prefabs/" + entry["prefab"].get<std::string>() + ".json";
   json base;
-  std::string err;
-  if (!readJson(file, base, err) || !base.is_object()) {
-    ctx.error(nullptr, "template " + Assets::root() + file + ": " + (err.empty() ? "not an object" : err));
-    return false;
-  }
+  if (!templateOf(entry, base, ctx)) return false;
   if (!expandPrefab(base, base, ctx, depth + 1)) return false;
   for (auto& [k, v] : entry.items()) {
     if (k == "prefab") continue;
     if (k == "components" && v.is_array() && base["components"].is_array()) {
       for (const auto& c : v) {
+        const std::string type = typeOf(c);
         auto same = std::find_if(base["components"].begin(), base["components"].end(),
-                                 [&](const json& b) { return b.value("type", "") == c.value("type", "?"); });
+                                 [&](const json& b) { return !type.empty() && typeOf(b) == type; });
         if (same != base["components"].end()) same->update(c);
         else base["components"].push_back(c);
       }
@@ -161,7 +192,7 @@ void collectSprites(const json& raw, float scale, SceneLoader::Pictures& out, in
   if (entry.contains("components") && entry["components"].is_array())
     for (const auto& c : entry["components"]) {
       if (!c.is_object()) continue;
-      if (c.value("type", "") == "ParticleSystem" && c.contains("effect") && c["effect"].is_string())
+      if (typeOf(c) == "ParticleSystem" && c.contains("effect") && c["effect"].is_string())
         out.effects.push_back(c["effect"].get<std::string>());
       for (auto& [k, v] : c.items()) {
         std::string key = k;
@@ -184,10 +215,19 @@ void wake(GameObject* o) {
 }  // namespace
 
 bool SceneLoader::loadScene(const std::string& name, const std::function<void()>& clear) {
+  std::string text;
+  if (!Assets::read("scenes/" + name + ".json", text)) {
+    logError("Scene \"" + name + "\" couldn't be loaded: " + Assets::root() + "scenes/" + name + ".json: file not found");
+    return false;
+  }
+  return loadSceneText(text, name, clear);
+}
+
+bool SceneLoader::loadSceneText(const std::string& text, const std::string& name, const std::function<void()>& clear) {
   const std::string file = "scenes/" + name + ".json";
   json doc;
   std::string err;
-  if (!readJson(file, doc, err)) {
+  if (!parseJson(text, doc, err)) {
     logError("Scene \"" + name + "\" couldn't be loaded: " + Assets::root() + file + ": " + err);
     return false;
   }
@@ -207,7 +247,19 @@ bool SceneLoader::loadScene(const std::string& name, const std::function<void()>
 }
 
 GameObject* SceneLoader::instantiate(const std::string& prefab, GameObject* parent, Vec2 position) {
+  return instantiateFrom(nullptr, prefab, parent, position);
+}
+
+GameObject* SceneLoader::instantiateText(const std::string& text, const std::string& prefab, GameObject* parent,
+                                         Vec2 position) {
+  return instantiateFrom(&text, prefab, parent, position);
+}
+
+GameObject* SceneLoader::instantiateFrom(const std::string* text, const std::string& prefab, GameObject* parent,
+                                         Vec2 position) {
   LoadContext ctx{engine_, Assets::root() + "prefabs/" + prefab + ".json"};
+  ctx.templateName = prefab;
+  ctx.templateText = text;
   GameObject* o = build(json{{"prefab", prefab}, {"position", {position.x, position.y}}}, parent, ctx, 0);
   if (!o) return nullptr;
   ctx.resolve();
@@ -216,10 +268,15 @@ GameObject* SceneLoader::instantiate(const std::string& prefab, GameObject* pare
 }
 
 SceneLoader::Pictures SceneLoader::picturesOf(const std::string& name) const {
+  std::string text;
+  return Assets::read("scenes/" + name + ".json", text) ? picturesOfText(text) : Pictures{};
+}
+
+SceneLoader::Pictures SceneLoader::picturesOfText(const std::string& text) const {
   Pictures out;
   json doc;
   std::string err;
-  if (readJson("scenes/" + name + ".json", doc, err) && doc.is_object() && doc["objects"].is_array())
+  if (parseJson(text, doc, err) && doc.is_object() && doc["objects"].is_array())
     for (const auto& e : doc["objects"]) collectSprites(e, 1.0f, out, 0);
   return out;
 }

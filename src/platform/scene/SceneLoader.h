@@ -20,8 +20,12 @@ class SceneLoader {
   /// and builds the new scene's objects and wakes them. False, with the old
   /// scene untouched, when the file is missing or not JSON.
   bool loadScene(const std::string& name, const std::function<void()>& clear);
+  /// The same from the text of the scene file NAME (read elsewhere: a loader's own file reads end here).
+  bool loadSceneText(const std::string& text, const std::string& name, const std::function<void()>& clear);
   /// Builds a template's object under `parent` (null: a root) at a local position and wakes it; null on failure.
   GameObject* instantiate(const std::string& prefab, GameObject* parent, Vec2 position);
+  /// The same from the text of the template file PREFAB (the templates it names are read from their files).
+  GameObject* instantiateText(const std::string& text, const std::string& prefab, GameObject* parent, Vec2 position);
   /// What a scene file shows, for preparing it: sprite paths with the scale they are drawn at,
   /// and the particle effects it plays.
   struct Pictures {
@@ -29,10 +33,14 @@ class SceneLoader {
     std::vector<std::string> effects;
   };
   Pictures picturesOf(const std::string& name) const;
+  /// The same from a scene file's text.
+  Pictures picturesOfText(const std::string& text) const;
   /// The same for a template file.
   Pictures picturesOfTemplate(const std::string& prefab) const;
 
  private:
+  GameObject* instantiateFrom(const std::string* text, const std::string& prefab, GameObject* parent, Vec2 position);
+
   Engine& engine_;
 };
 

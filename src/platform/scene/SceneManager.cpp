@@ -1,6 +1,7 @@
 #include "platform/scene/SceneManager.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/Engine.h"
 #include "platform/core/Log.h"
@@ -9,14 +10,45 @@
 
 namespace eng {
 
-bool SceneManager::exists(const std::string& name) const { return Assets::exists("scenes/" + name + ".json"); }
+namespace {
+
+// A scene's name is a file's name in the scenes folder: a '/' would reach into another folder, and a
+// NUL would end the path early, at the scenes folder itself.
+bool isSceneName(const std::string& name) {
+  return name.find('\0') == std::string::npos && name.find('/') == std::string::npos;
+}
+
+}  // namespace
+
+std::string SceneManager::printable(const std::string& name) {
+  std::string out;
+  for (const char c : name) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 0x20 && b != 0x7f && c != '\\') {
+      out += c;
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02x", b);
+      out += hex;
+    }
+  }
+  return out;
+}
+
+bool SceneManager::exists(const std::string& name) const {
+  return isSceneName(name) && Assets::exists("scenes/" + name + ".json");
+}
+
+bool SceneManager::loadable(const std::string& name) const {
+  if (exists(name)) return true;
+  const std::string why = isSceneName(name) ? "no scene file " + Assets::root() + "scenes/" + printable(name) + ".json"
+                                            : std::string("not a scene's name");
+  logError("Scene \"" + printable(name) + "\" couldn't be loaded: " + why);
+  return false;
+}
 
 void SceneManager::load(const std::string& name) {
-  if (!exists(name)) {
-    logError("Scene \"" + name + "\" couldn't be loaded: no scene file " + Assets::root() + "scenes/" + name + ".json");
-    return;
-  }
-  pending_ = name;
+  if (loadable(name)) pending_ = name;
 }
 
 bool SceneManager::applyPending() {
@@ -27,10 +59,7 @@ bool SceneManager::applyPending() {
 }
 
 bool SceneManager::loadNow(const std::string& name) {
-  if (!exists(name)) {
-    logError("Scene \"" + name + "\" couldn't be loaded: no scene file " + Assets::root() + "scenes/" + name + ".json");
-    return false;
-  }
+  if (!loadable(name)) return false;
   engine_.sprites.sceneSwitched(name);
   prefetch(name);
   if (!loader_.loadScene(name, [this, &name] {
@@ -62,6 +91,7 @@ void SceneManager::prefetchAll(const SceneLoader::Pictures& pictures) {
 void SceneManager::prefetchTemplate(const std::string& prefab) { prefetchAll(loader_.picturesOfTemplate(prefab)); }
 
 void SceneManager::prefetch(const std::string& name) {
+  if (!isSceneName(name)) return;  // its load says why
   prefetchAll(loader_.picturesOf(name));
   // And what it showed last time, templates made on the way and pictures at their drawn sizes
   // included: a picture freed since comes back from disk before it is needed.

@@ -21,7 +21,10 @@ class SceneManager {
   /// Loads the scene at the end of the frame. A scene with no file is a
   /// console error at once, and the current scene runs on.
   void load(const std::string& name);
+  /// Whether a scene of that name has a file. A name with a '/' or a NUL is never a scene's.
   bool exists(const std::string& name) const;
+  /// The name as a console line shows it: control bytes and backslashes written as \xNN.
+  static std::string printable(const std::string& name);
   const std::string& activeScene() const { return active_; }
   /// Applies a pending load (end of frame); true when a scene was loaded.
   bool applyPending();
@@ -42,6 +45,8 @@ class SceneManager {
 
  private:
   void prefetchAll(const SceneLoader::Pictures& pictures);
+  /// Whether the scene exists; if not, the console error saying why.
+  bool loadable(const std::string& name) const;
 
   Engine& engine_;
   SceneLoader loader_;

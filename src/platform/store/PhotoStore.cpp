@@ -60,6 +60,12 @@ bool readFile(const fs::path& file, std::string& bytes, std::string& problem) {
 bool readPng(const fs::path& file, Image& out, std::string& problem) {
   std::string bytes;
   if (!readFile(file, bytes, problem)) return false;
+  // Told apart from a damaged file: a picture that would take gigabytes is never unpacked.
+  if (int w = 0, h = 0; pngSize(bytes, w, h) && (w > kMaxPngSide || h > kMaxPngSide)) {
+    problem = "is " + std::to_string(w) + "x" + std::to_string(h) + " pixels, more than " + std::to_string(kMaxPngSide) +
+              " a side";
+    return false;
+  }
   if (!decodePng(bytes, out)) {
     problem = "is not a readable PNG";
     return false;

@@ -103,6 +103,13 @@ std::optional<float> asFloat(const json& v) {
 
 std::string quoted(const std::string& key) { return "\"" + key + "\""; }
 
+// A key as a warning names it: a long one by its start and its length.
+std::string shortKey(const std::string& key) {
+  constexpr size_t kShown = 40;
+  if (key.size() <= kShown) return quoted(key);
+  return quoted(key.substr(0, kShown) + "...") + " (" + std::to_string(key.size()) + " bytes)";
+}
+
 }  // namespace
 
 SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) { load(); }
@@ -121,14 +128,9 @@ float SettingsStore::getFloat(const std::string& key) const {
 
 void SettingsStore::setInt(const std::string& key, int value) {
   const std::lock_guard<std::mutex> lock(mutex_);
-  if (const auto it = ints_.find(key); it != ints_.end()) {
-    if (it->second == value) return;
-    it->second = value;
-  } else {
-    if (!acceptsNewKey(key, true)) return;
-    ints_.emplace(key, value);
-  }
-  save();
+  const auto it = ints_.find(key);
+  if (it != ints_.end() ? it->second == value : !acceptsNewKey(key, true)) return;
+  keep(ints_, key, value);
 }
 
 void SettingsStore::setFloat(const std::string& key, float value) {
@@ -137,15 +139,23 @@ void SettingsStore::setFloat(const std::string& key, float value) {
     logWarning("Settings: refusing a non-finite value for " + quoted(key) + " in " + file_.string());
     return;
   }
-  if (const auto it = floats_.find(key); it != floats_.end()) {
-    // Bitwise, so a change between 0.0f and -0.0f is kept too (memcmp: older libc++ has no bit_cast).
-    if (std::memcmp(&it->second, &value, sizeof value) == 0) return;
-    it->second = value;
-  } else {
-    if (!acceptsNewKey(key, false)) return;
-    floats_.emplace(key, value);
-  }
-  save();
+  const auto it = floats_.find(key);
+  // Bitwise, so a change between 0.0f and -0.0f is kept too (memcmp: older libc++ has no bit_cast).
+  if (it != floats_.end() ? std::memcmp(&it->second, &value, sizeof value) == 0 : !acceptsNewKey(key, false))
+    return;
+  keep(floats_, key, value);
+}
+
+template <class T>
+void SettingsStore::keep(std::map<std::string, T>& values, const std::string& key, T value) {
+  const auto it = values.find(key);
+  const std::optional<T> before = it != values.end() ? std::optional<T>(it->second) : std::nullopt;
+  values[key] = value;
+  if (save()) return;
+  if (before) values[key] = *before;
+  else values.erase(key);
+  logWarning("Settings: refusing " + shortKey(key) + ": it would grow " + file_.string() + " past " +
+             std::to_string(kMaxFileBytes) + " bytes, which no settings file is");
 }
 
 bool SettingsStore::hasKey(const std::string& key) const {
@@ -176,14 +186,18 @@ void SettingsStore::load() {
   const std::optional<std::string> text = ec ? std::nullopt : readSmallFile(file_, problem);
   if (!problem.empty()) return moveAside(problem);
   if (!text) return;  // gone since it was looked at
-  const json doc = json::parse(*text, nullptr, false);
-  const auto damaged = [this](const std::string& why) { moveAside("is damaged (" + why + ")"); };
-  if (doc.is_discarded()) return damaged("not valid JSON");
-  if (!doc.is_object()) return damaged("not a JSON object");
+  if (const std::string why = readText(*text); !why.empty()) moveAside("is damaged (" + why + ")");
+}
+
+std::string SettingsStore::readText(const std::string& text) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  const json doc = json::parse(text, nullptr, false);
+  if (doc.is_discarded()) return "not valid JSON";
+  if (!doc.is_object()) return "not a JSON object";
   for (const char* section : {"ints", "floats"}) {
-    if (doc.contains(section) && !doc.at(section).is_object()) return damaged(quoted(section) + " is not an object");
+    if (doc.contains(section) && !doc.at(section).is_object()) return quoted(section) + " is not an object";
   }
-  if (doc.contains("version") && !doc.at("version").is_number_integer()) return damaged("\"version\" is not a whole number");
+  if (doc.contains("version") && !doc.at("version").is_number_integer()) return "\"version\" is not a whole number";
 
   const auto skip = [this](const std::string& key, const char* why) {
     logWarning("Settings: skipping " + quoted(key) + " in " + file_.string() + ": " + why);
@@ -201,6 +215,7 @@ void SettingsStore::load() {
       else skip(key, "not a number in float range");
     }
   }
+  return "";
 }
 
 void SettingsStore::moveAside(const std::string& problem) {
@@ -234,20 +249,24 @@ bool SettingsStore::acceptsNewKey(const std::string& key, bool asInt) const {
   return true;
 }
 
-void SettingsStore::save() {
+bool SettingsStore::save() {
   json ints = json::object();
   for (const auto& [key, value] : ints_) ints[key] = value;
   json floats = json::object();
   // Doubles print with enough digits to come back as exactly the same float.
   for (const auto& [key, value] : floats_) floats[key] = static_cast<double>(value);
   const json doc = {{"version", kFileVersion}, {"ints", std::move(ints)}, {"floats", std::move(floats)}};
-  const WriteFailure failure = writeAtomically(file_, doc.dump(2) + "\n");
+  const std::string text = doc.dump(2) + "\n";
+  // A file the next start would refuse (and move aside, every setting with it) is never written.
+  if (text.size() > kMaxFileBytes) return false;
+  const WriteFailure failure = writeAtomically(file_, text);
   if (failure && !writeFailing_) {
     const std::string where = failure.path == file_ ? "" : failure.path.string() + ": ";
     logWarning("Settings: could not save " + file_.string() + " (" + where + failure.ec.message() +
                "); changes are kept in memory until a later save works");
   }
   writeFailing_ = static_cast<bool>(failure);
+  return true;
 }
 
 }  // namespace eng

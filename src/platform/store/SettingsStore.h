@@ -20,9 +20,10 @@ class SettingsStore {
   int getInt(const std::string& key) const;
   /// The stored float, or 0.0f when the key was never set as a float.
   float getFloat(const std::string& key) const;
-  /// Stores the value and rewrites the file when it changed.
+  /// Stores the value and rewrites the file when it changed. A value that would make the file larger
+  /// than its reader takes (a huge key) is refused with a warning, and the store stays as it was.
   void setInt(const std::string& key, int value);
-  /// Stores the value and rewrites the file when it changed; NaN and infinity are refused.
+  /// The same; NaN and infinity are refused too.
   void setFloat(const std::string& key, float value);
   /// True when the key holds a value of either type.
   bool hasKey(const std::string& key) const;
@@ -34,12 +35,19 @@ class SettingsStore {
   const std::map<std::string, float>& floats() const { return floats_; }
   /// The file the store lives in.
   const std::filesystem::path& path() const;
+  /// Takes the values of a settings file's text, as the start reads them (the file itself is read
+  /// and moved aside by the store); why the text is no settings file, or "".
+  std::string readText(const std::string& text);
 
  private:
   void load();
   void moveAside(const std::string& problem);
   bool acceptsNewKey(const std::string& key, bool asInt) const;
-  void save();
+  /// Writes the file; false, writing nothing, when it would be larger than the reader takes.
+  bool save();
+  /// Stores the value and saves; a value save() refuses is taken back, with a warning.
+  template <class T>
+  void keep(std::map<std::string, T>& values, const std::string& key, T value);
 
   mutable std::mutex mutex_;
   std::filesystem::path file_;

@@ -19,7 +19,7 @@ void UIAnchor::awake() {
 void UIAnchor::lateUpdate(float) { apply(); }
 
 void UIAnchor::apply() {
-  const Vec2 area = UICanvas::visibleSize(engine().screenSize());
+  const Vec2 area = UICanvas::visibleSize(engine().layout());
   gameObject().setLocalPosition({(anchor_.x - 0.5f) * area.x + offset_.x, (anchor_.y - 0.5f) * area.y + offset_.y});
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Keeps a UI object at a point of the screen's edge or corner: its position
-// in the file is an offset from the anchor (0..1 across and up the screen).
+// Keeps a UI object at a point of the screen's edge or corner, inside its safe
+// area: its position in the file is an offset from the anchor (0..1 across and
+// up the safe area).
 #include "platform/scene/Component.h"
 
 namespace eng {
