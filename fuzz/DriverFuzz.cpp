@@ -108,6 +108,7 @@ class Script : public std::streambuf {
 class Game {
  public:
   Game() : folder_(fuzz::scratchFolder("driver")) {
+    fuzz::shippedAssets();
     std::cin.rdbuf(&script_);
     std::thread([this] { runs(); }).detach();
   }

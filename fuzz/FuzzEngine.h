@@ -13,6 +13,7 @@ namespace fuzz {
 /// The engine, made on first use and kept for the process.
 inline eng::Engine& engine() {
   static eng::Engine* e = [] {
+    fuzz::shippedAssets();
     eng::Assets::findRoot();
     fuzz::quietConsole();
     return new eng::Engine(eng::EngineConfig{});

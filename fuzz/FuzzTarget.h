@@ -33,6 +33,10 @@ namespace fuzz {
 /// The input as text.
 inline std::string text(const uint8_t* data, size_t size) { return std::string(reinterpret_cast<const char*>(data), size); }
 
+/// Points the game at the build's staged assets (RT_FUZZ_ASSETS), unless RT_ASSETS names others: a
+/// fuzz program does not sit beside them as the game does.
+inline void shippedAssets() { setenv("RT_ASSETS", RT_FUZZ_ASSETS, 0); }
+
 /// Drops every console line from now on: a hostile file makes thousands, and printing them is most of the time.
 inline void quietConsole() {
   static const bool once = (eng::setLogSink([](eng::LogLevel, std::string_view) {}), true);
