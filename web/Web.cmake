@@ -34,7 +34,8 @@ function(rt_web_page target)
     "--preload-file=${RT_ASSETS_DIR}@/assets"
     -lidbfs.js -sMINIFY_HTML=0  # Debian's emscripten fails to run its HTML minifier
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB -sMAXIMUM_MEMORY=1GB
-    # The workers are made before main: a thread asked for later would wait for the browser.
+    # The workers are made before main (a thread asked for later would wait for the browser): four
+    # sprite rasterisers, the clip synthesiser and the photo writer.
     -sPTHREAD_POOL_SIZE=6
     -sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,ccall]
     "--js-library=${web}/library.js" -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[rt_sdl_audio_needs]

@@ -26,6 +26,16 @@ after(async () => {
 
 const open = (query, options) => openPage(chromium.browser, server.origin, query, options);
 
+// A fresh install's main menu, the privacy notice accepted with a finger.
+async function acceptedMenu() {
+  const opened = await open('', { clearData: true });
+  const { page } = opened;
+  await inScene(page, 'MainMenu', 60);
+  await tapUntil(page, 'the notice\'s OK', { handler: 'PrivacyOkay' },
+                 async () => (await ask(page, { ask: 'pref', key: 'Privacy' })) === 1);
+  return opened;
+}
+
 // The text of a file of the game's data folder as the browser's IndexedDB holds it (IDBFS keeps one
 // record a path, in the database named after the folder), or false.
 const stored = (page, path) => page.evaluate((p) => new Promise((resolve) => {
@@ -67,10 +77,7 @@ describe('the game in a browser', () => {
   });
 
   test('real touches accept the notice, press Play, choose the strawberry and play its game to the end', async () => {
-    const { page, errors } = await open('', { clearData: true });
-    await inScene(page, 'MainMenu', 60);
-    await tapUntil(page, 'the notice\'s OK', { handler: 'PrivacyOkay' },
-                   async () => (await ask(page, { ask: 'pref', key: 'Privacy' })) === 1);
+    const { page, errors } = await acceptedMenu();
     await tapUntil(page, 'Play', { handler: 'PlayBtn' }, async () => (await ask(page, { ask: 'state' })).scene !== 'MainMenu');
     await inScene(page, 'FruitsSelectionScene', 30);
     await sleep(500);
@@ -104,10 +111,7 @@ describe('the game in a browser', () => {
   });
 
   test('the settings and a photo are still there after a reload, and a grown-up can download the photo', async () => {
-    let { page, errors } = await open('', { clearData: true });
-    await inScene(page, 'MainMenu', 60);
-    await tapUntil(page, 'the notice\'s OK', { handler: 'PrivacyOkay' },
-                   async () => (await ask(page, { ask: 'pref', key: 'Privacy' })) === 1);
+    let { page, errors } = await acceptedMenu();
     await tapUntil(page, 'the settings', { handler: 'settingPanelOpen' }, () => ask(page, { ask: 'where', handler: 'MusicBtn' }));
     await sleep(800);
     const musicBefore = await ask(page, { ask: 'pref', key: 'Music' });
