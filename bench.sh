@@ -272,6 +272,16 @@ autoplay_tour | awk '
     printf "%-44s %8.0f   goal < 150\n", "Peak memory over six desserts", peak
   }'
 
+# What the languages' fonts add to the game's assets: the Noto fonts cut down to the string table.
+echo
+echo "== Fonts =="
+fonts_total=0
+for f in "$(dirname "$game")"/assets/fonts/*.ttf "$(dirname "$game")"/assets/fonts/*.otf; do
+  printf "%-44s %8d bytes\n" "$(basename "$f")" "$(stat -c %s "$f")"
+  case "$(basename "$f")" in Comfortaa*) ;; *) fonts_total=$((fonts_total + $(stat -c %s "$f"))) ;; esac
+done
+printf "%-44s %8d bytes\n" "Added by the languages' fonts" "$fonts_total"
+
 # The mini-games' difficulty: the built-in player's child style (unaimed taps at a child's pace) and
 # its aiming style, 30 seeds each.
 echo

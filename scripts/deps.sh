@@ -2,7 +2,9 @@
 # game builds with (and any a script names: ensure_deps sox xvfb) are installed.
 RT_PACKAGES=(cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
              libbox2d-dev libzstd-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev
-             clang libclang-rt-dev)  # clang and its sanitizer runtimes: the fuzz targets (./soak.sh --fuzz)
+             clang-19 libc++-19-dev libc++abi-19-dev googletest  # test.sh's clang/libc++ build
+             clang libclang-rt-dev  # clang and its sanitizer runtimes: the fuzz targets (./soak.sh --fuzz)
+             python3-fonttools fonts-noto-cjk fonts-noto-core)  # the build's cut-down fonts for other scripts
 
 ensure_deps() {
   local missing=()

@@ -1,14 +1,14 @@
-// Rolled Treats: a dessert-making game for small children.
+// Rolled Treats: a dessert-making game for small children. The program starts in the engine's entry
+// point (platform/app/EntryPoint.cpp), which runs what the game sets up here.
 #include "autoplay/Autoplay.h"
 #include "platform/app/App.h"
 
-int main(int argc, char** argv) {
-  eng::App app;
-  eng::GameConfig game;
+eng::GameConfig eng::gameConfig() {
+  GameConfig game;
   game.firstScene = "MainMenu";
   game.splashPrefab = "Splash";
-  game.autoplay = [](eng::Engine& engine, const eng::AutoplaySettings& settings) -> std::unique_ptr<eng::AutoPlayer> {
+  game.autoplay = [](Engine& engine, const AutoplaySettings& settings) -> std::unique_ptr<AutoPlayer> {
     return std::make_unique<game::Autoplay>(engine, settings);
   };
-  return app.run(argc, argv, game);
+  return game;
 }

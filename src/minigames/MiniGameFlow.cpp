@@ -64,7 +64,7 @@ void MiniGameFlow::showFinalPopup(std::string_view picture, std::string_view tit
   if (!picture.empty())
     if (eng::UIImage* image = popupImage.get()) image->setSprite(engine().sprites.get(std::string(picture)));
   if (!title.empty())
-    if (eng::Label* label = popupTitle.get()) label->setText(std::string(title));
+    if (eng::Label* label = popupTitle.get()) label->setKey(std::string(title));
 }
 
 void MiniGameFlow::NextBtnPress() {

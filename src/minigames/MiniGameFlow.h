@@ -29,9 +29,9 @@ class MiniGameFlow : public eng::Component {
   /// The outcome pictures of the games that can be lost.
   static constexpr std::string_view kLevelComplete = "MainMenu/Ui/PopUps/Level Complete";
   static constexpr std::string_view kLevelFailed = "MainMenu/Ui/PopUps/Level Failed";
-  /// Their titles: a few words a grown-up reads out, the picture tells the child.
-  static constexpr std::string_view kWellDone = "Well done!";
-  static constexpr std::string_view kTryAgain = "Try again!";
+  /// Their titles' keys in the string table: a few words a grown-up reads out, the picture tells the child.
+  static constexpr std::string_view kWellDone = "popup.wellDone";
+  static constexpr std::string_view kTryAgain = "popup.tryAgain";
 
   void readFields(eng::FieldReader& f) override;
 
@@ -60,7 +60,7 @@ class MiniGameFlow : public eng::Component {
   /// The rating service counts the finished game and shows its prompt if it will.
   void rate();
   /// Shows the final popup; with a picture path, that picture goes into the picture slot, and a
-  /// title goes onto the band.
+  /// title (its key) goes onto the band.
   void showFinalPopup(std::string_view picture = {}, std::string_view title = {});
 
  private:

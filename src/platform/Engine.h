@@ -17,6 +17,7 @@
 #include "platform/motion/Tweener.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/SpriteCache.h"
+#include "platform/res/Strings.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/World.h"
 #include "platform/services/Ads.h"
@@ -80,6 +81,7 @@ class Engine {
   SettingsStore store;
   PhotoStore photos;
   SpriteCache sprites;
+  Strings strings;
   AudioSystem audio;
   Scheduler scheduler;
   Tweener tweens;

@@ -90,6 +90,7 @@ void CupDecorationScene::readFields(eng::FieldReader& f) {
   f.read("DoneButton", DoneButton);
   f.read("NextBtn", NextBtn);
   f.read("AllButons", AllButons);
+  f.read("IdleHand", IdleHand);
 }
 
 void CupDecorationScene::setPicture(eng::SpriteRenderer* renderer, const std::string& prefix, int n) const {
@@ -158,6 +159,7 @@ void CupDecorationScene::CupBtnPress(int cupNumber) {
   if (!inTable("cup", cupNumber, kCupCount)) return;
   effect(&SoundManager::LevelsBtnSound);
   cupSpriteNumber = cupNumber;
+  if (IdleHand) IdleHand->point({DoneButton});
   if (eng::Animation* anim = CupAnimation.get()) anim->play("CupAnim");
   setPicture(AnimationCupSpriteChange.get(), kCupPath, cupNumber);
 }
@@ -171,6 +173,7 @@ void CupDecorationScene::DoneTaskBtn() {
     showPanel(1, false);
     eng::logInfo("NextBtn");
     show(NextBtn, true);
+    if (IdleHand) IdleHand->point({});
     return;
   }
   // The cup last pressed is the one on screen (or about to be, at its change's event).
@@ -181,12 +184,18 @@ void CupDecorationScene::DoneTaskBtn() {
   showPanel(1, true);
   show(leftBtnObj, false);
   show(rightBtnObj, false);
+  if (IdleHand && SelectionPanals.size() > 1 && SelectionPanals[1]) {
+    std::vector<eng::Ref<GameObject>> creams;
+    for (GameObject* c : SelectionPanals[1]->children()) creams.emplace_back(c);
+    IdleHand->point(std::move(creams));
+  }
 }
 
 void CupDecorationScene::CreamButtonPress(int CreamBtnNum) {
   if (!inTable("cream", CreamBtnNum, kCreamCount)) return;
   effect(&SoundManager::LevelsBtnSound);
   CupCreamColor = CreamBtnNum;
+  if (IdleHand) IdleHand->point({DoneButton});
   showPanel(1, false);
   showDone(false);
   GameObject* cream = WippingCream.get();

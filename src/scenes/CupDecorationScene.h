@@ -11,6 +11,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/ui/Button.h"
+#include "scenes/IdleHint.h"
 
 namespace game {
 
@@ -72,6 +73,7 @@ class CupDecorationScene : public eng::Component {
   int doneBtnCount = 0;
   eng::Ref<eng::GameObject> NextBtn;
   std::vector<eng::Ref<eng::Button>> AllButons;
+  eng::Ref<IdleHint> IdleHand;  // the cup, the tick, a cream, the tick
 
  private:
   /// An arrow plays its waiting clip and takes presses, or stands still and takes none.

@@ -81,6 +81,7 @@ void FinalDecorationScene::readFields(eng::FieldReader& f) {
   f.read("ReplayBtn", ReplayBtn);
   f.read("AllButons", AllButons);
   f.read("PhotoBtn", PhotoBtn);
+  f.read("IdleHand", IdleHand);
   if (BiteObjects.size() != kBiteMarks)
     f.error("BiteObjects holds " + std::to_string(BiteObjects.size()) + " bite marks; the eating needs " +
             std::to_string(kBiteMarks));
@@ -127,6 +128,11 @@ void FinalDecorationScene::DecorationButton(int DecoNum) {
   GameObject* panel = SubSelectionPanal[static_cast<size_t>(DecoNum)].get();
   if (!panel) return;
   panel->setActive(true);
+  if (IdleHand) {
+    std::vector<Ref<GameObject>> items;
+    for (GameObject* item : panel->children()) items.emplace_back(item);
+    IdleHand->point(std::move(items));
+  }
   // The item chosen last is not interactable and keeps its idle clip.
   for (size_t i = 0; i < panel->childCount(); ++i)
     if (const auto* b = panel->child(i)->get<eng::Button>(); b && b->interactable())
@@ -151,6 +157,7 @@ void FinalDecorationScene::ItemBtn(size_t category, int item) {
   landed_ = false;
   t.chosen = item;
   show(DoneBtn, true);
+  if (IdleHand) IdleHand->point({DoneBtn});
   // No item of the category can be pressed until the cup's clip releases them.
   for (const auto& button : t.buttons) {
     eng::Button* b = button.get();
@@ -200,11 +207,13 @@ void FinalDecorationScene::DoneBtnPress() {
   show(FinalDoneButton, true);
   for (const auto& panel : SubSelectionPanal) show(panel, false);
   show(sideBarPanal, true);
+  if (IdleHand) IdleHand->point({FinalDoneButton});
 }
 
 void FinalDecorationScene::FinalDoneButtonPress() {
   show(UiPanel, false);
   show(FinalDoneButton, false);
+  if (IdleHand) IdleHand->point({});  // "Tap to eat!" shows the way
   show(PhotoBtn, true);  // the finished dessert may have its picture taken from now on
   playClip(tapToEat.get(), "TaptoEatAnim");
   TaskCompleteCelebration(engine());

@@ -11,6 +11,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/ui/Button.h"
+#include "scenes/IdleHint.h"
 #include "scenes/ToppingCategory.h"
 
 namespace game {
@@ -61,6 +62,7 @@ class FinalDecorationScene : public eng::Component {
   int BiteCounter = 0;
   eng::Ref<eng::GameObject> tapToEat, RefillBtn, ReplayBtn;
   std::vector<eng::Ref<eng::Button>> AllButons;
+  eng::Ref<IdleHint> IdleHand;  // the side bar, an item, the tick, the big tick
   eng::Ref<eng::GameObject> PhotoBtn;  // the camera (DessertPhoto), shown once the dessert is done
 
  private:

@@ -67,6 +67,7 @@ void RollMakingScene::readFields(eng::FieldReader& f) {
   f.read("finalRolls", finalRolls);
   f.read("NextBtn", NextBtn);
   f.read("AllButons", AllButons);
+  f.read("IdleHand", IdleHand);
   if (Scrapers.size() < kPasses || finalRolls.size() < kPasses)
     f.error("Scrapers and finalRolls need " + std::to_string(kPasses) + " entries each");
 }
@@ -165,6 +166,7 @@ void RollMakingScene::SyrupBtn(int syrupNum) {
   if (auto* quad = canvas ? canvas->get<eng::MeshQuad>() : nullptr) quad->material().setTexture("_MainTex", syrupTexture(syrupNum));
   if (auto* masking = canvas ? canvas->get<Masking>() : nullptr) masking->InitializeEverything();
   hint("SyrupHandPointingAnim");
+  if (IdleHand) IdleHand->point({});  // the rubbing hand shows what to do
   maskingComplete = true;
 }
 
@@ -174,11 +176,13 @@ void RollMakingScene::update(float) {
   if (!handler || !maskingComplete || !(handler->value < 80.0f)) return;
   eng::logInfo("Next");
   if (eng::GameObject* done = doneBtton.get()) done->setActive(true);
+  if (IdleHand) IdleHand->point({doneBtton});
   maskingComplete = false;
 }
 
 void RollMakingScene::doneBtn() {
   TaskCompleteCelebration(engine(), false);
+  if (IdleHand) IdleHand->point({});
   for (const auto& o : {doneBtton, maskingSyrup, SyrupPanal})
     if (eng::GameObject* obj = o.get()) obj->setActive(false);
   if (eng::SpriteRenderer* syrup = Syrup.get()) syrup->setColor(kOpaque);

@@ -9,6 +9,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/ui/Button.h"
+#include "scenes/IdleHint.h"
 
 namespace eng {
 class PixelTexture;
@@ -64,6 +65,7 @@ class RollMakingScene : public eng::Component {
   int SelectedFlavorNumber = 0;
   eng::Ref<eng::GameObject> NextBtn;
   std::vector<eng::Ref<eng::Button>> AllButons;
+  eng::Ref<IdleHint> IdleHand;  // the syrups, then the done button
 
  private:
   /// Puts the fruit's sheet, blade and roll pictures in place; a missing one keeps the scene's own.

@@ -17,7 +17,6 @@ RT_REGISTER_COMPONENT(ParentalGate)
 
 namespace {
 
-constexpr const char* kWords[10] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
 // Long enough to read the message, short enough not to keep a child waiting.
 constexpr float kWrongSeconds = 1.2f;
 constexpr float kOpenSeconds = 0.25f;
@@ -101,9 +100,15 @@ void ParentalGate::open(eng::Guard owner, std::function<void()> onPassed) {
     if (i < KeyTexts.size())
       if (auto* t = KeyTexts[i].get()) t->setText(std::to_string(order[i]));
   }
-  std::string words;
-  for (int d : answer_) words += (words.empty() ? "" : ", ") + std::string(kWords[d]);
-  if (auto* q = Question.get()) q->setText(words);
+  // The digits in words, in the grown-up's language: the question reads as one text in it.
+  eng::Strings& strings = e.strings;
+  std::string words, language = strings.language();
+  for (int d : answer_) {
+    const eng::Strings::Text word = strings.text("gate.number." + std::to_string(d));
+    if (word.language != language) language = eng::Strings::kSource;
+    words += (words.empty() ? "" : strings.text("gate.separator").text) + word.text;
+  }
+  if (auto* q = Question.get()) q->setText(words, language);
   for (auto& slot : SlotTexts)
     if (auto* t = slot.get()) t->setText("");
   if (auto* m = Message.get()) m->setActive(false);

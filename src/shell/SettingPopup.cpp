@@ -59,6 +59,8 @@ void SettingPopup::readFields(eng::FieldReader& f) {
   f.read("VibrationOn", VibrationOn);
   f.read("VibrationOff", VibrationOff);
   f.read("VibrationBtnPosition", VibrationBtnPosition);
+  f.read("SwitchTrackOn", SwitchTrackOn);
+  f.read("SwitchTrackOff", SwitchTrackOff);
 }
 
 eng::AudioSource* SettingPopup::music() const {
@@ -70,8 +72,11 @@ void SettingPopup::playClick() {
   if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->NormalBtnSound);
 }
 
-void SettingPopup::showSwitch(bool on, const eng::Ref<eng::UIImage>& picture, const eng::SpriteAsset* onSprite,
-                              const eng::SpriteAsset* offSprite, const eng::Ref<eng::GameObject>& knob) {
+void SettingPopup::showSwitch(bool on, const eng::Ref<eng::Button>& track, const eng::Ref<eng::UIImage>& picture,
+                              const eng::SpriteAsset* onSprite, const eng::SpriteAsset* offSprite,
+                              const eng::Ref<eng::GameObject>& knob) const {
+  if (const auto* b = track.get())
+    if (auto* t = b->gameObject().get<eng::UIImage>(); t && SwitchTrackOn && SwitchTrackOff) t->setSprite(on ? SwitchTrackOn : SwitchTrackOff);
   if (auto* p = picture.get()) p->setSprite(on ? onSprite : offSprite);
   if (auto* k = knob.get()) k->setLocalPosition(on ? kKnobOn : kKnobOff);
 }
@@ -105,11 +110,11 @@ void SettingPopup::start() {
   const bool volumeOn = e.store.getInt(keys::Volume) == 1;
   if (sm) setVolume(sm->effectSource, volumeOn ? 1.0f : 0.0f);
   setLoops(sm, volumeOn ? 1.0f : 0.0f);
-  showSwitch(volumeOn, VolumeText, VolumeOn, VolumeOff, VolumeBtnPosition);
+  showSwitch(volumeOn, VolumeButton, VolumeText, VolumeOn, VolumeOff, VolumeBtnPosition);
   const bool musicOn = e.store.getInt(keys::Music) == 1;
   if (auto* m = music()) m->setVolume(musicOn ? 1.0f : 0.0f);
-  showSwitch(musicOn, MusicText, MusicOn, MusicOff, MusicBtnPosition);
-  showSwitch(e.store.getInt(keys::Vibration) == 1, VibrationText, VibrationOn, VibrationOff, VibrationBtnPosition);
+  showSwitch(musicOn, MusicButton, MusicText, MusicOn, MusicOff, MusicBtnPosition);
+  showSwitch(e.store.getInt(keys::Vibration) == 1, VibrationButton, VibrationText, VibrationOn, VibrationOff, VibrationBtnPosition);
 }
 
 void SettingPopup::settingPanelOpen() {
@@ -150,12 +155,12 @@ void SettingPopup::VolumeBtn() {
     e.store.setInt(keys::Volume, 0);
     if (sm) setVolume(sm->effectSource, 0);
     setLoops(sm, 0);
-    showSwitch(false, VolumeText, VolumeOn, VolumeOff, VolumeBtnPosition);
+    showSwitch(false, VolumeButton, VolumeText, VolumeOn, VolumeOff, VolumeBtnPosition);
   } else {
     e.store.setInt(keys::Volume, 1);
     // The loop sources follow at Close: they stay quiet while the panel is open.
     if (sm) setVolume(sm->effectSource, 1);
-    showSwitch(true, VolumeText, VolumeOn, VolumeOff, VolumeBtnPosition);
+    showSwitch(true, VolumeButton, VolumeText, VolumeOn, VolumeOff, VolumeBtnPosition);
   }
 }
 
@@ -165,7 +170,7 @@ void SettingPopup::MusicBtn() {
   const bool on = e.store.getInt(keys::Music) != 1;
   e.store.setInt(keys::Music, on ? 1 : 0);
   if (auto* m = music()) m->setVolume(on ? 1.0f : 0.0f);
-  showSwitch(on, MusicText, MusicOn, MusicOff, MusicBtnPosition);
+  showSwitch(on, MusicButton, MusicText, MusicOn, MusicOff, MusicBtnPosition);
 }
 
 void SettingPopup::VibrationBtn() {
@@ -173,11 +178,11 @@ void SettingPopup::VibrationBtn() {
   eng::Engine& e = engine();
   if (e.store.getInt(keys::Vibration) == 1) {
     e.store.setInt(keys::Vibration, 0);
-    showSwitch(false, VibrationText, VibrationOn, VibrationOff, VibrationBtnPosition);
+    showSwitch(false, VibrationButton, VibrationText, VibrationOn, VibrationOff, VibrationBtnPosition);
   } else {
     e.store.setInt(keys::Vibration, 1);
     VibrationPulse(e);
-    showSwitch(true, VibrationText, VibrationOn, VibrationOff, VibrationBtnPosition);
+    showSwitch(true, VibrationButton, VibrationText, VibrationOn, VibrationOff, VibrationBtnPosition);
   }
 }
 

@@ -46,11 +46,14 @@ class SettingPopup : public eng::Component {
   const eng::SpriteAsset *MusicOn = nullptr, *MusicOff = nullptr;
   const eng::SpriteAsset *VibrationOn = nullptr, *VibrationOff = nullptr;
   eng::Ref<eng::GameObject> VolumeBtnPosition, MusicBtnPosition, VibrationBtnPosition;
+  /// The track under every knob: green with a tick when on, grey with a cross when off.
+  const eng::SpriteAsset *SwitchTrackOn = nullptr, *SwitchTrackOff = nullptr;
 
  private:
-  /// Shows a switch's state: its picture and its knob.
-  static void showSwitch(bool on, const eng::Ref<eng::UIImage>& picture, const eng::SpriteAsset* onSprite,
-                         const eng::SpriteAsset* offSprite, const eng::Ref<eng::GameObject>& knob);
+  /// Shows a switch's state: its track, its picture and its knob.
+  void showSwitch(bool on, const eng::Ref<eng::Button>& track, const eng::Ref<eng::UIImage>& picture,
+                  const eng::SpriteAsset* onSprite, const eng::SpriteAsset* offSprite,
+                  const eng::Ref<eng::GameObject>& knob) const;
   eng::AudioSource* music() const;
   void playClick();
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -181,12 +182,20 @@ TEST(ShippedAssets, TheBuiltIndexNamesEveryFileOfTheAssetFolderAndNothingElse) {
   std::vector<fs::path> folders = {source};
   for (const auto& entry : fs::recursive_directory_iterator(source))
     if (entry.is_directory()) folders.push_back(entry.path());
+  // The languages' fonts are made by the build (cmake/StageAssets.cmake), not kept in the folder.
+  std::ifstream languagesFile(source / "strings" / "languages.json");
+  std::vector<std::string> made;
+  for (const auto& l : json::parse(languagesFile)["languages"])
+    if (l.contains("font")) made.push_back(l["font"]);
   size_t named = 0;
   for (const fs::path& folder : folders) {
     const std::string relative = fs::relative(folder, source).generic_string();
     std::vector<std::string> files;
     for (const auto& entry : fs::directory_iterator(folder))
       if (entry.is_regular_file()) files.push_back(fs::relative(entry.path(), source).generic_string());
+    for (const std::string& m : made)
+      if (fs::path(m).parent_path().generic_string() == relative && std::find(files.begin(), files.end(), m) == files.end())
+        files.push_back(m);
     std::sort(files.begin(), files.end());
     EXPECT_EQ(index.files(relative == "." ? "" : relative, ""), files) << folder;
     named += files.size();

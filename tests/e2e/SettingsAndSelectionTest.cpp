@@ -34,10 +34,12 @@ TEST(SettingsE2E, FirstStartWritesTheDefaultsAndSwitchesHoldAcrossScenesAndLaunc
   const int scale = s.add(R"({"cmd":"global","name":"timeScale"})");
   const int forUi = s.add(R"({"cmd":"global","name":"ForUI"})");
   s.add(R"({"cmd":"screenshot","path":")" + (dir.path() / "popup-on.png").string() + R"("})");
+  const int trackOn = s.add(R"({"cmd":"query","object":"VolumeButton"})");
   s.add(R"({"cmd":"click","handler":"VolumeBtn"})");
   s.add(R"({"cmd":"click","handler":"MusicBtn"})");
   s.add(R"({"cmd":"click","handler":"VibrationBtn"})");
   const int knob = s.add(R"({"cmd":"query","object":"VolumeBtnPosition"})");
+  const int trackOff = s.add(R"({"cmd":"query","object":"VolumeButton"})");
   s.add(R"({"cmd":"screenshot","path":")" + (dir.path() / "popup-off.png").string() + R"("})");
   s.add(R"({"cmd":"click","handler":"VibrationBtn"})");  // on again: one pulse
   s.add(R"({"cmd":"click","handler":"settingPanelClose"})");
@@ -46,12 +48,17 @@ TEST(SettingsE2E, FirstStartWritesTheDefaultsAndSwitchesHoldAcrossScenesAndLaunc
   s.add(R"({"cmd":"wait","frames":2})");
   const int nextScene = s.add(R"({"cmd":"query","object":"VolumeText"})");
   const int nextMusic = s.add(R"({"cmd":"query","object":"MusicBtnPosition"})");
+  const int nextVibrationTrack = s.add(R"({"cmd":"query","object":"VibrationButton"})");
   GameRun run(s.text(), dir.path());
   ASSERT_EQ(run.status(), 0) << run.dump();
   for (int line : {first, music, volume, vibration}) EXPECT_EQ(prefInt(run, line), 1) << line;
   EXPECT_EQ(run.reply(scale), 0.0);
   EXPECT_EQ(run.reply(forUi), true);
   EXPECT_EQ(run.reply(knob)["localPosition"], json::array({125.0, -2.390000104904175}));
+  // The track's colour and mark say on or off, whichever side the knob is on.
+  EXPECT_EQ(run.reply(trackOn)["sprite"], "UI/SwitchTrackOn");
+  EXPECT_EQ(run.reply(trackOff)["sprite"], "UI/SwitchTrackOff");
+  EXPECT_EQ(run.reply(nextVibrationTrack)["sprite"], "UI/SwitchTrackOn");
   EXPECT_EQ(run.services("device", "vibrate"), 1);
   EXPECT_EQ(run.reply(closedScale), 1.0);
   EXPECT_EQ(run.reply(nextScene)["sprite"], "UI/SoundOff");
@@ -62,11 +69,13 @@ TEST(SettingsE2E, FirstStartWritesTheDefaultsAndSwitchesHoldAcrossScenesAndLaunc
   const int laterVolume = again.add(R"({"cmd":"query","object":"VolumeText"})");
   const int laterVibration = again.add(R"({"cmd":"query","object":"VibrationBtnPosition"})");
   const int laterMusic = again.add(R"({"cmd":"pref","get":"Music"})");
+  const int laterMusicTrack = again.add(R"({"cmd":"query","object":"MusicButton"})");
   GameRun later(again.text(), dir.path());
   ASSERT_EQ(later.status(), 0) << later.dump();
   EXPECT_EQ(later.reply(laterVolume)["sprite"], "UI/SoundOff");
   EXPECT_EQ(later.reply(laterVibration)["localPosition"][0], 82.0);
   EXPECT_EQ(prefInt(later, laterMusic), 0);
+  EXPECT_EQ(later.reply(laterMusicTrack)["sprite"], "UI/SwitchTrackOff");
 }
 
 TEST(SettingsE2E, OpenPopupFreezesTheSceneAndHomeGoesBackThroughTheLoadingScreen) {

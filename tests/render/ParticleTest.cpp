@@ -121,7 +121,7 @@ TEST_F(ParticleTest, TheSameSeedGivesTheSameParticles) {
                     "gravity": 3, "drag": 0.5, "size": [0.1, 0.3], "sizeOverLife": [0.5, 1, 0],
                     "rotation": [0, 360], "angularVelocity": [-90, 90], "alphaOverLife": [1, 0],
                     "colors": ["#E8384F", "#FFD23F", "#7BC043"]})");
-  auto run = [this](uint64_t seed) {
+  auto run = [](uint64_t seed) {
     eng::EngineConfig config;
     config.seed = seed;
     eng::Engine engine{config};

@@ -53,12 +53,12 @@ struct Bench {
 
 TEST(CupDecorationSceneDrag, TheDropTestsTheLocalPositionAndHomeIsTheWorldPosition) {
   Bench b;
-  EXPECT_EQ(b.drag->pos, Vec2(3.59f, -0.36f));
+  EXPECT_EQ(b.drag->pos, (Vec2{3.59f, -0.36f}));
   // World (0, 0.5) is local (-6, 0.5): outside, although the cup stands there.
   b.pressAndDragTo({0.0f, 0.5f});
   ASSERT_NE(b.bottle->get<game::CupDecorationSceneDrag>(), nullptr);
   b.drag->onPointerUp({});
-  EXPECT_EQ(b.bottle->position(), Vec2(3.59f, -0.36f));
+  EXPECT_EQ(b.bottle->position(), (Vec2{3.59f, -0.36f}));
   EXPECT_TRUE(b.e.logged("a"));
   // World (6, 0.5) is local (0, 0.5): dropped in the drag frame itself.
   b.pressAndDragTo({6.0f, 0.5f});
@@ -71,7 +71,7 @@ TEST(CupDecorationSceneDrag, ABottleByAnotherNameNeverDropsAndStaysWhereReleased
   b.pressAndDragTo({6.0f, 0.5f});
   EXPECT_NE(b.bottle->get<game::CupDecorationSceneDrag>(), nullptr);
   b.drag->onPointerUp({});
-  EXPECT_EQ(b.bottle->position(), Vec2(6.0f, 0.5f));
+  EXPECT_EQ(b.bottle->position(), (Vec2{6.0f, 0.5f}));
 }
 
 TEST(CupDecorationSceneDrag, OpenPopupMakesPressDragAndReleaseChangeNothingNotEvenTheCursor) {
@@ -81,7 +81,7 @@ TEST(CupDecorationSceneDrag, OpenPopupMakesPressDragAndReleaseChangeNothingNotEv
   b.pressAndDragTo({6.0f, 0.5f});
   b.drag->onPointerUp({});
   ui = false;
-  EXPECT_EQ(b.bottle->position(), Vec2(3.59f, -0.36f));
+  EXPECT_EQ(b.bottle->position(), (Vec2{3.59f, -0.36f}));
   EXPECT_NE(b.bottle->get<game::CupDecorationSceneDrag>(), nullptr);
   EXPECT_EQ(b.e->serviceLog.count("device", "cursorVisible"), 0);
   b.drag->onPointerUp({});

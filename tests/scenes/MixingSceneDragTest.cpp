@@ -66,7 +66,7 @@ TEST(MixingSceneDrag, MilkBottleIsDrawnOnTopWhileHeldAndGoesHomeWithItsOrderOnRe
   EXPECT_NEAR(b.tool->position().x, 5.0f, 1e-5f);
   b.drag->onPointerUp({{5.0f, 5.0f}, {}, 0});
   EXPECT_EQ(b.order(b.tool), 12);
-  EXPECT_EQ(b.tool->localPosition(), Vec2(-0.87f, 0.91f));
+  EXPECT_EQ(b.tool->localPosition(), (Vec2{-0.87f, 0.91f}));
 }
 
 TEST(MixingSceneDrag, SugarBowlOrdersDifferAfterAReleaseAndAfterADrop) {
@@ -79,7 +79,7 @@ TEST(MixingSceneDrag, SugarBowlOrdersDifferAfterAReleaseAndAfterADrop) {
   b.pressAndDragTo({-3.0f, -3.0f});
   EXPECT_EQ(b.orders(), (std::vector<int>{12, 17, 19}));
   // Dropped in the drag frame itself, at its pouring position, and never draggable again.
-  EXPECT_EQ(b.tool->localPosition(), Vec2(-1.385f, -1.487f));
+  EXPECT_EQ(b.tool->localPosition(), (Vec2{-1.385f, -1.487f}));
   EXPECT_EQ(b.tool->get<game::MixingSceneDrag>(), nullptr);
   EXPECT_EQ(b.tool->get<eng::BoxCollider2D>(), nullptr);
 }
@@ -87,7 +87,7 @@ TEST(MixingSceneDrag, SugarBowlOrdersDifferAfterAReleaseAndAfterADrop) {
 TEST(MixingSceneDrag, MilkBottleDropsAtItsPouringPositionBeforeAnyRelease) {
   Bench b("MilkBottle");
   b.pressAndDragTo({-0.14f, -1.88f});
-  EXPECT_EQ(b.tool->localPosition(), Vec2(-5.56f, -1.42f));
+  EXPECT_EQ(b.tool->localPosition(), (Vec2{-5.56f, -1.42f}));
   EXPECT_EQ(b.order(b.tool), 12);
   EXPECT_EQ(b.tool->get<game::MixingSceneDrag>(), nullptr);
 }
@@ -123,7 +123,7 @@ TEST(MixingSceneDrag, OpenPopupMakesPressDragAndReleaseChangeNothing) {
   b.pressAndDragTo({-3.0f, -3.0f});
   b.drag->onPointerUp({});
   game::GameManager::Instance().ForUI = false;
-  EXPECT_EQ(b.tool->localPosition(), Vec2(-0.87f, 0.91f));
+  EXPECT_EQ(b.tool->localPosition(), (Vec2{-0.87f, 0.91f}));
   EXPECT_EQ(b.order(b.tool), 12);
   EXPECT_NE(b.tool->get<game::MixingSceneDrag>(), nullptr);
   EXPECT_EQ(b.e->serviceLog.count("device", "cursorVisible"), 1);

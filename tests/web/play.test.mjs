@@ -87,12 +87,12 @@ describe('the game in a browser', () => {
     await sleep(500);
     // Every strawberry tapped where a finger meets it (its collider, below its origin): each drops,
     // into the basket or the grass, and the game ends won or lost.
-    for (let i = 1; i <= 16; ++i) {
-      const name = 'Strawberry' + String(i).padStart(2, '0');
-      const at = await ask(page, { ask: 'where', object: name, offset: [0, -0.805] });
-      if (at) await tapAt(page, at);
+    for (let i = 1, shown = 0; i <= 40 && !(await ask(page, { ask: 'where', handler: 'NextBtnPress' })); ++i) {
+      const at = await ask(page, { ask: 'where', object: 'Strawberry' + String(i).padStart(2, '0'), offset: [0, -0.805] });
+      if (!at) continue;
+      await tapAt(page, at);
       await sleep(250);
-      if (i === 8) await shot(page, 'strawberry-game');
+      if (++shown === 8) await shot(page, 'strawberry-game');
     }
     await tap(page, 'the end popup\'s Next', { handler: 'NextBtnPress' });
     await inScene(page, 'MixingScene', 40);

@@ -34,6 +34,17 @@
 namespace eng {
 namespace {
 
+// The device's preferred locales, most wanted first ("pt-BR", "de").
+std::vector<std::string> deviceLocales() {
+  std::vector<std::string> out;
+  if (SDL_Locale* list = SDL_GetPreferredLocales()) {
+    for (const SDL_Locale* l = list; l->language; ++l)
+      out.push_back(std::string(l->language) + (l->country ? std::string("-") + l->country : std::string()));
+    SDL_free(list);
+  }
+  return out;
+}
+
 std::filesystem::path userDataDir() {
   // An empty XDG_DATA_HOME makes SDL put the folder at the filesystem root.
   if (const char* x = SDL_getenv("XDG_DATA_HOME"); x && !*x) unsetenv("XDG_DATA_HOME");
@@ -133,6 +144,7 @@ bool App::setUp(const GameConfig& game) {
   if (options_.network == "offline") engine_->device.forceReachability(false, false);
   // Headless runs are reproducible: online unless told otherwise.
   if (options_.headless && options_.network.empty()) engine_->device.forceReachability(false, true);
+  chooseLanguage();
   lifecycle_ = std::make_unique<AppLifecycle>(*engine_);
   SDL_SetEventFilter(&AppLifecycle::filter, lifecycle_.get());
 
@@ -356,10 +368,26 @@ int App::run(int argc, char** argv, const GameConfig& game) {
   return status;
 }
 
+void App::chooseLanguage() {
+  Strings& strings = engine_->strings;
+  const std::string& asked = options_.language;
+  // A replay and a headless run are reproducible: English unless told otherwise.
+  if (replay_ || (asked.empty() && options_.headless)) return strings.use(Strings::kSource);
+  if (!asked.empty() && asked != "device") {
+    if (strings.find(asked)) return strings.use(asked);
+    logWarning("--lang " + asked + ": the game has no such language; the device's language is shown");
+  }
+  followsDevice_ = true;
+  strings.use(strings.pick(deviceLocales()));
+}
+
 void App::handleEvent(const void* raw) {
   const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
   switch (e.type) {
     case SDL_QUIT: quit_ = true; return;
+    case SDL_LOCALECHANGED:
+      if (followsDevice_) engine_->strings.request(engine_->strings.pick(deviceLocales()));
+      return;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: syncScreenSize(); break;

@@ -29,6 +29,9 @@ struct GameConfig {
   std::string version = "1.0.0";  // kept in recordings
 };
 
+/// The game's set-up, which the game defines (src/main.cpp) and the entry point runs.
+GameConfig gameConfig();
+
 class App {
  public:
   App();
@@ -77,6 +80,8 @@ class App {
   /// The window's loop: the desktop's paced by sleeps, the browser's by its animation frames.
   int runWindowed();
   void handleEvent(const void* sdlEvent);
+  /// The language texts start in: --lang's, else the device's first the game has (English headless).
+  void chooseLanguage();
   void syncScreenSize();
   /// The exit status, 3 instead of 0 when the autoplay run got stuck.
   int autoplayStatus(int status) const;
@@ -99,6 +104,7 @@ class App {
   bool sdlUp_ = false;
   EventTranslation translation_;
   bool quit_ = false;
+  bool followsDevice_ = false;  // texts in the device's language, following its changes
   double freq_ = 1;                          // performance counter ticks a second
   uint64_t period_ = 0, last_ = 0, next_ = 0;  // a refresh, the last frame, the next one due (ticks)
   int held_ = 0;  // frames the drawn frame has been waiting for its pictures (0: not held)

@@ -1,6 +1,7 @@
 #include "platform/app/MonkeyCommand.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/Engine.h"
 #include "platform/app/Automation.h"
@@ -24,20 +25,20 @@ constexpr const char* kSwitches[] = {"VolumeBtn", "MusicBtn", "VibrationBtn"};
 // What the monkey does next, out of 100.
 constexpr int kTap = 45, kDrag = 22, kTouch = 18, kBack = 8;  // the rest: the settings panel
 
-int upTo(std::mt19937_64& rng, int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+int upTo(Random& rng, int lo, int hi) { return rng.range(lo, hi + 1); }
 
 }  // namespace
 
 void MonkeyCommand::addTo(CommandTable& t) { t["monkey"] = commandOf(this, &MonkeyCommand::monkey); }
 
-Vec2 MonkeyCommand::anyPoint(std::mt19937_64& rng) const {
+Vec2 MonkeyCommand::anyPoint(Random& rng) const {
   const Vec2 s = driver_.engine().screenSize();
-  return {std::uniform_real_distribution<float>(0, s.x)(rng), std::uniform_real_distribution<float>(0, s.y)(rng)};
+  return {rng.range(0.0f, s.x), rng.range(0.0f, s.y)};
 }
 
-void MonkeyCommand::pause(std::mt19937_64& rng, int most) { driver_.frames(upTo(rng, 1, most)); }
+void MonkeyCommand::pause(Random& rng, int most) { driver_.frames(upTo(rng, 1, most)); }
 
-void MonkeyCommand::tap(std::mt19937_64& rng) {
+void MonkeyCommand::tap(Random& rng) {
   ++counts_.taps;
   // A child goes for what looks tappable: every third tap is on a button on screen (never Yes).
   std::vector<Button*> buttons;
@@ -47,10 +48,10 @@ void MonkeyCommand::tap(std::mt19937_64& rng) {
         buttons.push_back(b);
     });
   if (buttons.empty()) return pointer_.tapScreen(anyPoint(rng));
-  pointer_.tapButton(*buttons[std::uniform_int_distribution<size_t>(0, buttons.size() - 1)(rng)]);
+  pointer_.tapButton(*buttons[static_cast<size_t>(rng.range(0, static_cast<int>(buttons.size())))]);
 }
 
-void MonkeyCommand::drag(std::mt19937_64& rng) {
+void MonkeyCommand::drag(Random& rng) {
   ++counts_.drags;
   InputInjector in = pointer_.injector();
   const Vec2 from = anyPoint(rng), to = anyPoint(rng);
@@ -65,7 +66,7 @@ void MonkeyCommand::drag(std::mt19937_64& rng) {
   driver_.frames(1);
 }
 
-void MonkeyCommand::touch(std::mt19937_64& rng, bool multitouch) {
+void MonkeyCommand::touch(Random& rng, bool multitouch) {
   ++counts_.touches;
   Input& in = driver_.engine().input;
   const int fingers = multitouch ? upTo(rng, 1, 3) : 1;
@@ -78,7 +79,7 @@ void MonkeyCommand::touch(std::mt19937_64& rng, bool multitouch) {
   const int steps = upTo(rng, 0, 20);
   for (int i = 0; i < steps && !driver_.quitting(); ++i) {
     for (int f = 0; f < fingers; ++f) {
-      at[f] = at[f] + Vec2{std::uniform_real_distribution<float>(-30, 30)(rng), std::uniform_real_distribution<float>(-30, 30)(rng)};
+      at[f] = at[f] + Vec2{rng.range(-30.0f, 30.0f), rng.range(-30.0f, 30.0f)};
       in.fingerMove(f, at[f]);
     }
     driver_.frames(1);
@@ -86,7 +87,7 @@ void MonkeyCommand::touch(std::mt19937_64& rng, bool multitouch) {
   // The fingers lift one by one, in any order, a frame or none apart.
   std::vector<int> order(fingers);
   for (int f = 0; f < fingers; ++f) order[f] = f;
-  std::shuffle(order.begin(), order.end(), rng);
+  for (int f = fingers - 1; f > 0; --f) std::swap(order[f], order[rng.range(0, f + 1)]);
   for (int f : order) {
     in.fingerUp(f, at[f]);
     driver_.frames(upTo(rng, 0, 1));
@@ -103,7 +104,7 @@ void MonkeyCommand::backKey() {
   driver_.frames(1);
 }
 
-bool MonkeyCommand::settings(std::mt19937_64& rng) {
+bool MonkeyCommand::settings(Random& rng) {
   Button* gear = pointer_.injector().button(kGear, 0);
   if (!gear || !gear->interactable()) return false;
   ++counts_.settings;
@@ -120,7 +121,7 @@ bool MonkeyCommand::settings(std::mt19937_64& rng) {
 
 json MonkeyCommand::monkey(const CommandArgs& a) {
   const long events = static_cast<long>(a.whole("events", 0, 10000000));
-  std::mt19937_64 rng(static_cast<uint64_t>(a.whole("seed", 0, INT64_MAX, 1)));
+  Random rng(static_cast<uint64_t>(a.whole("seed", 0, INT64_MAX, 1)));
   Engine& e = driver_.engine();
   const std::string stay = a.has("scene") ? a.text("scene") : a.flag("stay", false) ? e.scenes.activeScene() : "";
   const bool multitouch = a.flag("multitouch", false);

@@ -4,12 +4,12 @@
 // key, and the settings panel opened, its switches flipped and closed again. It never answers the exit prompt with Yes (while the
 // prompt is up its next move is No), so a monkey run only ends when its events are done.
 #include <cstdint>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/app/CommandArgs.h"
 #include "platform/core/Math.h"
+#include "platform/core/Random.h"
 
 namespace eng {
 
@@ -27,14 +27,14 @@ class MonkeyCommand {
     long taps = 0, drags = 0, touches = 0, backs = 0, settings = 0, exitPrompts = 0, reloads = 0;
   };
   nlohmann::json monkey(const CommandArgs& a);
-  void tap(std::mt19937_64& rng);
-  void drag(std::mt19937_64& rng);
-  void touch(std::mt19937_64& rng, bool multitouch);
+  void tap(Random& rng);
+  void drag(Random& rng);
+  void touch(Random& rng, bool multitouch);
   void backKey();
   /// The gear, one to three switches, and close; false where the scene has no gear to open.
-  bool settings(std::mt19937_64& rng);
-  Vec2 anyPoint(std::mt19937_64& rng) const;
-  void pause(std::mt19937_64& rng, int most);
+  bool settings(Random& rng);
+  Vec2 anyPoint(Random& rng) const;
+  void pause(Random& rng, int most);
 
   Automation& driver_;
   PointerCommands& pointer_;

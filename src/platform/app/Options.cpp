@@ -66,6 +66,8 @@ const char* usageText() {
          "                           screen, first scene and settings are the recording's\n"
          "  --network online|offline internet reachability as the game sees it\n"
          "  --scene NAME             start in scene NAME (no splash)\n"
+         "  --lang CODE              texts in language CODE (en, ja, pt-BR: assets/strings/languages.json), or\n"
+         "                           device: the device's; default the device's (headless: en)\n"
          "  --draw-every-frame       headless: draw every frame, not only for screenshots\n"
          "  --slow-raster MS         each picture takes MS (0 to 10000) milliseconds longer to make\n"
          "  --draw-changes           headless: draw only what changed since the last drawn frame, as a window does\n"
@@ -131,6 +133,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
       if (!value(o.dataDir)) return false;
     } else if (a == "--scene") {
       if (!value(o.scene)) return false;
+    } else if (a == "--lang") {
+      if (!value(o.language)) return false;
     } else if (a == "--network") {
       if (!value(o.network)) return false;
       if (o.network != "online" && o.network != "offline") {

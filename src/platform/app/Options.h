@@ -20,6 +20,7 @@ struct Options {
   bool drawChanges = false;     // headless: redraw only what changed, as a window always does
   std::string network;       // "online", "offline" or "" (the real check)
   std::string scene;         // first scene (default "MainMenu")
+  std::string language;      // "ja", "device", or "" (the device's; English headless)
   bool autoplay = false;     // the built-in player plays whole desserts
   int desserts = 0;          // autoplay: desserts before the game quits; 0: endless
   int firstFruit = 0;        // autoplay: the first dessert's fruit (0 to 5)

@@ -14,6 +14,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Globals.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/UICanvas.h"
 #include "platform/ui/PhotoImage.h"
 #include "platform/ui/UIImage.h"
@@ -175,6 +176,15 @@ json StateCommands::query(const CommandArgs& a) {
   if (auto* b = o.get<Button>()) {
     q["interactable"] = b->interactable();
     q["buttonEnabled"] = b->enabled();
+  }
+  if (auto* l = o.get<Label>()) {
+    q["text"] = l->text();
+    q["key"] = l->key().empty() ? json(nullptr) : json(l->key());
+    q["language"] = l->language();
+    const Vec2 box = l->box(), drawn = l->drawnSize();
+    q["textBox"] = {box.x, box.y};
+    q["textSize"] = l->drawnScale() > 0 ? json::array({drawn.x, drawn.y}) : json(nullptr);
+    q["textScale"] = l->drawnScale() > 0 ? json(l->drawnScale()) : json(nullptr);
   }
   if (auto* cam = o.get<Camera>()) q["orthographicSize"] = cam->orthographicSize();
   const auto box = ScreenBox::of(driver_.engine(), o);

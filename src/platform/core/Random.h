@@ -1,6 +1,8 @@
 #pragma once
 // The game's one random generator; seeded from the command line so a headless
-// run is the same every time.
+// run is the same every time, with either standard library: the standard fixes
+// the engine's numbers but leaves their mapping to a range to each library, so
+// that mapping is our own.
 #include <cstdint>
 #include <random>
 
@@ -16,6 +18,9 @@ class Random {
   float range(float lo, float hi);
 
  private:
+  /// Integer in [0, n), n >= 1, unbiased.
+  uint64_t below(uint64_t n);
+
   std::mt19937_64 gen_;
 };
 

@@ -19,6 +19,7 @@
 #include "platform/render/Graphic.h"
 #include "platform/render/PixelTexture.h"
 #include "platform/render/SpriteCacheImpl.h"
+#include "platform/render/TextFonts.h"
 #include "platform/res/Assets.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UICanvas.h"
@@ -84,17 +85,16 @@ struct Renderer::Impl {
   struct TextEntry {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
+    float scale = 1.0f;  // the font's size against the label's: below 1 where it was shrunk to fit
+    int align = 0;       // -1 left, 1 right, as drawn (turned about in a right-to-left language)
     uint64_t lastUsed = 0;
   };
 
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Surface* target = nullptr;
-  enum class FontState { Unread, Read, Unusable };  // Unusable has been reported, once
-  static constexpr const char* kFontFile = "fonts/Comfortaa-Bold.ttf";
-  std::string fontData;
-  FontState fontState = FontState::Unread;
-  std::unordered_map<int, TTF_Font*> fonts;
+  std::unique_ptr<TextFonts> fonts = std::make_unique<TextFonts>();
+  Strings* strings = nullptr;  // the engine's, as the frame draws
   std::unordered_map<std::string, TextEntry> texts;
   uint64_t frame = 0;
   DrawList list;
@@ -112,7 +112,7 @@ struct Renderer::Impl {
   ~Impl() {
     if (screenCopy) SDL_DestroyTexture(screenCopy);
     for (auto& [k, t] : texts) SDL_DestroyTexture(t.texture);
-    for (auto& [px, f] : fonts) TTF_CloseFont(f);
+    fonts.reset();  // before the font library goes
     releaseGpuTextures();
     if (renderer) SDL_DestroyRenderer(renderer);
     if (target) SDL_FreeSurface(target);
@@ -120,69 +120,36 @@ struct Renderer::Impl {
     if (TTF_WasInit()) TTF_Quit();
   }
 
-  TTF_Font* font(int px) {
-    if (auto it = fonts.find(px); it != fonts.end()) return it->second;
-    if (fontState == FontState::Unusable) return nullptr;
-    const std::string file = Assets::root() + kFontFile;
-    if (fontState == FontState::Unread) {
-      // The font ships with the game: no system font is looked for, so text looks the same everywhere.
-      fontState = Assets::read(kFontFile, fontData) && !fontData.empty() ? FontState::Read : FontState::Unusable;
-      if (fontState == FontState::Unusable) {
-        logError("Font " + file + " is missing or unreadable: text is not drawn");
-        return nullptr;
-      }
-    }
-    TTF_Font* f = TTF_OpenFontRW(SDL_RWFromConstMem(fontData.data(), static_cast<int>(fontData.size())), 1, px);
-    if (!f) {
-      logError("Font " + file + " cannot be used (" + TTF_GetError() + "): text is not drawn");
-      fontState = FontState::Unusable;
-      return nullptr;
-    }
-    fonts[px] = f;
-    return f;
-  }
-
-  TextEntry* text(const Label& l, float pxHeight, float wrapPx, float outlinePx) {
-    const int px = std::clamp(static_cast<int>(std::lround(pxHeight)), 4, 400);
-    const int wrap = static_cast<int>(std::lround(wrapPx));
-    const int outline = static_cast<int>(std::lround(outlinePx));
-    const Color c = l.color(), oc = l.outlineColor();
+  TextEntry* text(const Label& l, float pxHeight, float wrapPx, float outlinePx, Vec2 boxPx) {
     auto b = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-    std::string key = l.text() + '\x1f' + std::to_string(px) + ':' + std::to_string(wrap) + ':' +
-                      std::to_string(outline) + ':' + std::to_string(static_cast<int>(l.align())) + ':' +
-                      std::to_string(b(c.r) << 16 | b(c.g) << 8 | b(c.b)) + ':' +
-                      std::to_string(b(oc.r) << 16 | b(oc.g) << 8 | b(oc.b));
+    const Color c = l.color(), oc = l.outlineColor();
+    TextFonts::Style st;
+    st.px = std::clamp(static_cast<int>(std::lround(pxHeight)), 4, 400);
+    st.wrapPx = static_cast<int>(std::lround(wrapPx));
+    st.outlinePx = static_cast<int>(std::lround(outlinePx));
+    st.align = l.align() == Label::Align::Left ? -1 : l.align() == Label::Align::Right ? 1 : 0;
+    st.boxW = static_cast<int>(std::lround(boxPx.x));
+    st.boxH = static_cast<int>(std::lround(boxPx.y));
+    st.fill = b(c.r) << 16 | b(c.g) << 8 | b(c.b);
+    st.outline = b(oc.r) << 16 | b(oc.g) << 8 | b(oc.b);
+    std::string key = l.text() + '\x1f' + l.language() + ':' + std::to_string(st.px) + ':' + std::to_string(st.wrapPx) +
+                      ':' + std::to_string(st.outlinePx) + ':' + std::to_string(st.align) + ':' +
+                      std::to_string(st.boxW) + 'x' + std::to_string(st.boxH) + ':' + std::to_string(st.fill) + ':' +
+                      std::to_string(st.outline);
     if (auto it = texts.find(key); it != texts.end()) {
       it->second.lastUsed = frame;
       return &it->second;
     }
-    TTF_Font* f = font(px);
-    if (!f) return nullptr;
-    const int align = l.align() == Label::Align::Left ? TTF_WRAPPED_ALIGN_LEFT
-                      : l.align() == Label::Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                         : TTF_WRAPPED_ALIGN_CENTER;
-    TTF_SetFontWrappedAlign(f, align);
-    const SDL_Color fill{b(c.r), b(c.g), b(c.b), 255};
-    TTF_SetFontOutline(f, 0);
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, l.text().c_str(), fill, std::max(0, wrap - 2 * outline));
+    const Strings::Language* language = strings && !l.language().empty() ? strings->find(l.language()) : nullptr;
+    TextFonts::Drawn d = fonts->render(l.text(), language, st);
+    SDL_Surface* s = d.surface;
     if (!s) return nullptr;
-    if (outline > 0) {
-      TTF_SetFontOutline(f, outline);
-      const SDL_Color oCol{b(oc.r), b(oc.g), b(oc.b), 255};
-      SDL_Surface* o = TTF_RenderUTF8_Blended_Wrapped(f, l.text().c_str(), oCol, std::max(0, wrap - 2 * outline));
-      TTF_SetFontOutline(f, 0);
-      if (o) {
-        SDL_Rect at{outline, outline, s->w, s->h};
-        SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
-        SDL_BlitSurface(s, nullptr, o, &at);
-        SDL_FreeSurface(s);
-        s = o;
-      }
-    }
     TextEntry e;
     e.texture = SDL_CreateTextureFromSurface(renderer, s);
     e.w = s->w;
     e.h = s->h;
+    e.scale = d.scale;
+    e.align = TextFonts::alignFor(st.align, language);
     e.lastUsed = frame;
     SDL_FreeSurface(s);
     if (!e.texture) return nullptr;
@@ -320,12 +287,14 @@ void Renderer::Impl::place(SpriteCache::Impl& sprites, const DrawItem& it, Sprit
   if (it.kind == DrawItem::Kind::Text) {
     const Label& l = *it.label;
     const float scale = std::max(std::fabs(it.size.x), std::fabs(it.size.y));
-    p.text = text(l, l.fontSize() * ppu * scale, l.wrapWidth() * ppu * scale, l.outline() * ppu * scale);
+    p.text = text(l, l.fontSize() * ppu * scale, l.wrapWidth() * ppu * scale, l.outline() * ppu * scale,
+                  l.box() * (ppu * scale));
     if (!p.text) return;
+    l.setDrawn(Vec2{static_cast<float>(p.text->w), static_cast<float>(p.text->h)} * (1.0f / (ppu * scale)), p.text->scale);
     float x = p.c.x - p.text->w * 0.5f;
     const float boxW = l.wrapWidth() * ppu * scale;
-    if (boxW > 0 && l.align() == Label::Align::Left) x = p.c.x - boxW * 0.5f;
-    if (boxW > 0 && l.align() == Label::Align::Right) x = p.c.x + boxW * 0.5f - p.text->w;
+    if (boxW > 0 && p.text->align < 0) x = p.c.x - boxW * 0.5f;
+    if (boxW > 0 && p.text->align > 0) x = p.c.x + boxW * 0.5f - p.text->w;
     p.dst = {x, p.c.y - p.text->h * 0.5f, static_cast<float>(p.text->w), static_cast<float>(p.text->h)};
     p.box = boxOf(p.dst, {p.dst.x + p.dst.w * 0.5f, p.dst.y + p.dst.h * 0.5f}, -it.rotation);
     p.look = mix(mix(look, l.text().data(), l.text().size()), p.text->texture);
@@ -546,6 +515,7 @@ void Renderer::detach(Engine& engine) {
 bool Renderer::render(Engine& engine, bool waitForPictures) {
   const auto t0 = std::chrono::steady_clock::now();
   Impl& m = *impl_;
+  m.strings = &engine.strings;
   if (!m.renderer) return true;
   ++m.frame;
   // Every picture is being made again after a loss: this frame waits rather than holding a screen
@@ -706,6 +676,7 @@ bool Renderer::render(Engine& engine, bool waitForPictures) {
 bool Renderer::renderObjects(Engine& engine, const std::vector<const GameObject*>& objects, Vec2 centre,
                              float pixelsPerUnit, int w, int h, Image& out) {
   Impl& m = *impl_;
+  m.strings = &engine.strings;
   out = {};
   if (!m.renderer || w <= 0 || h <= 0 || !(pixelsPerUnit > 0.0f)) return false;
   auto& sprites = engine.sprites.impl();

@@ -49,6 +49,8 @@ const void* FieldReader::value(std::string_view name) {
   return &*it;
 }
 
+Engine& FieldReader::engine() const { return context_.engine; }
+
 void FieldReader::error(std::string_view message) const {
   context_.error(&owner_, type_ + ": " + std::string(message));
 }

@@ -15,6 +15,7 @@
 
 namespace eng {
 
+class Engine;
 struct SpriteAsset;
 struct LoadContext;
 
@@ -50,6 +51,8 @@ class FieldReader {
         checker<T>());
   }
 
+  /// The engine the scene is loaded into.
+  Engine& engine() const;
   /// Reports a problem with this component's entry.
   void error(std::string_view message) const;
   /// Keys of the entry that no read asked for.

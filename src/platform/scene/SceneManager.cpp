@@ -60,6 +60,8 @@ bool SceneManager::applyPending() {
 
 bool SceneManager::loadNow(const std::string& name) {
   if (!loadable(name)) return false;
+  // A change of the device's language shows from a scene start on, never halfway through a scene.
+  engine_.strings.sceneStarting();
   engine_.sprites.sceneSwitched(name);
   prefetch(name);
   if (!loader_.loadScene(name, [this, &name] {
