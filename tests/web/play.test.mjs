@@ -103,7 +103,7 @@ describe('the game in a browser', () => {
   test('a whole dessert plays through the page with the autoplay player', async () => {
     const { page, errors, lines } = await open('?autoplay=1&desserts=1&seed=5', { clearData: true });
     await inScene(page, 'FinalDecorationScene', 400);
-    await sleep(12000);
+    await sleep(4000);
     await shot(page, 'final-decoration');
     await until('the dessert eaten', () => lines.some((l) => /Autoplay: dessert 1 done/.test(l)), 200);
     assert.deepEqual(errors, []);
