@@ -11,7 +11,7 @@ RT_WEB_SOURCES=(libsdl2-dev:libsdl2 libsdl2-image-dev:libsdl2-image libsdl2-mixe
 # node from elsewhere (nodesource's) does not look for by itself.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 # Raised whenever the way the libraries are built below changes: the cache is built again.
-RT_WEB_RECIPE=1
+RT_WEB_RECIPE=2
 RT_WEB_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 web_have_toolchain() {
@@ -96,7 +96,7 @@ web_cmake_lib() {
 web_zlib() {
   local bdir="$RT_WEB_WORK/build/zlib"
   mkdir -p "$bdir" && cp -r "$1/." "$bdir" &&
-    (cd "$bdir" && CFLAGS="$RT_WEB_CFLAGS" emconfigure ./configure --static --prefix="$RT_WEB_LIBS" &&
+    (cd "$bdir" && CFLAGS="-O2 $RT_WEB_CFLAGS" emconfigure ./configure --static --prefix="$RT_WEB_LIBS" &&
      emmake make -j"$RT_WEB_JOBS" libz.a && emmake make install) > "$bdir.log" 2>&1 ||
     { tail -30 "$bdir.log"; echo "Building zlib for the web failed: $bdir.log"; return 1; }
 }
@@ -112,8 +112,10 @@ web_build_libs() {
   echo "Building the web libraries from Debian's sources into $RT_WEB_LIBS (once)"
   RT_WEB_WORK="$(mktemp -d)"
   RT_WEB_JOBS="${RT_WEB_JOBS:-$(nproc)}"
-  # Threads: the sprite rasteriser, the synthesiser and the photo writer run on web workers.
-  RT_WEB_CFLAGS="-O2 -pthread"
+  # Threads: the sprite rasteriser, the synthesiser and the photo writer run on web workers. The
+  # optimisation is the Release configuration's: the configure checks, which link programs, stay
+  # unoptimised and fast.
+  RT_WEB_CFLAGS="-pthread"
   rm -rf "$RT_WEB_LIBS" && mkdir -p "$RT_WEB_LIBS"
   declare -A dir
   for pair in "${RT_WEB_SOURCES[@]}"; do
