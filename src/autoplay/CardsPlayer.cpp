@@ -12,6 +12,8 @@ namespace game {
 namespace {
 
 constexpr int kCards = 12;
+// Turned cards show their faces for a second before they turn back: past that, nothing is coming.
+constexpr int kMostWaits = 20;
 
 std::string cardPath(int i) { return "Cards/" + std::to_string(i); }
 
@@ -33,11 +35,19 @@ std::string CardsPlayer::plan() {
   std::vector<std::pair<int, int>> pairs;
   for (const auto& [face, cards] : faces)
     if (cards.size() >= 2) pairs.push_back({cards[0], cards[1]});
-  // A card of each pair still showing its face after a miss takes no tap yet: wait for it.
+  // A card of each pair still showing its face after a miss takes no tap yet: wait for it. A face
+  // that stays up for good (a card turned by an earlier player or a person) waits for its partner.
   if (pairs.empty()) {
-    hand_.wait(0.1f);
-    return "wait";
+    if (open.empty() || ++waits_ < kMostWaits) {
+      hand_.wait(0.1f);
+      return "wait";
+    }
+    waits_ = 0;
+    hand_.tapObject(cardPath(open[static_cast<size_t>(random_.range(0, static_cast<int>(open.size())))]));
+    hand_.wait(0.45f);
+    return "a card alone";
   }
+  waits_ = 0;
   std::pair<int, int> two;
   if (open.size() > 2 && chance(5)) {  // a guess that misses, as a child's would
     const int a = random_.range(0, static_cast<int>(open.size()));

@@ -9,6 +9,9 @@ class CardsPlayer : public ScenePlayer {
  public:
   using ScenePlayer::ScenePlayer;
   std::string plan() override;
+
+ private:
+  int waits_ = 0;  // plans in a row that found no pair to tap
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/motion/Animation.h"
 #include "platform/motion/Sequence.h"
+#include "platform/motion/Tweener.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteAsset.h"
@@ -23,6 +24,19 @@ namespace {
 constexpr size_t kCards = 12;
 constexpr float kCompareWait = 0.2f;
 constexpr float kSettleWait = 0.1f;
+// A card turns over in two halves: its cover narrows to nothing ("CardAnim", first half), then its
+// face widens from nothing; turning back, the face narrows once "CardAnimIdel" has shown the pair
+// its while, then the cover widens. The whole turn fits before the compare.
+constexpr float kHalfTurn = 0.1f;
+constexpr float kFaceShown = 0.55f;
+constexpr eng::Vec2 kEdgeOn{0.0f, 1.0f};
+constexpr eng::Vec2 kFlat{1.0f, 1.0f};
+
+eng::Sequence::MakeTween turnFace(eng::Vec2 to, float delay) {
+  return [=](eng::Tweener& tw, eng::GameObject& o) -> eng::Tween& {
+    return tw.scale(o, to, kHalfTurn).delay(delay).ease(eng::Ease::Linear);
+  };
+}
 
 void playEffect(eng::AudioClip SoundManager::*clip) {
   if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->*clip);
@@ -126,8 +140,13 @@ void CardsMatch::update(float) {
 }
 
 void CardsMatch::open(int index) {
-  if (eng::GameObject* card = engine().world.find(std::to_string(index)))
-    if (auto* sr = card->get<eng::SpriteRenderer>()) sr->setSprite(GamePuzzle[static_cast<size_t>(index)]);
+  eng::GameObject* card = engine().world.find(std::to_string(index));
+  if (!card) return;
+  if (auto* sr = card->get<eng::SpriteRenderer>()) sr->setSprite(GamePuzzle[static_cast<size_t>(index)]);
+  card->setLocalScale(kEdgeOn);
+  eng::Sequence s(*this);
+  s.tween(eng::Ref<eng::GameObject>(card), turnFace(kFlat, kHalfTurn));
+  engine().sequences.run(std::move(s));
 }
 
 eng::Animation* CardsMatch::coverOf(int index) {
@@ -166,6 +185,8 @@ void CardsMatch::turnBack() {
     eng::Sequence s(*this);
     if (eng::Animation* anim = coverOf(index)) {
       anim->setEnabled(true);
+      if (eng::GameObject* card = pressB[static_cast<size_t>(index)].get())
+        s.launch(eng::Ref<eng::GameObject>(card), turnFace(kEdgeOn, kFaceShown));
       s.play(eng::Ref<eng::Animation>(anim->gameObject()), "CardAnimIdel");
     }
     s.call([this, index] { setCollider(index, true); });

@@ -3,9 +3,11 @@
 #include <string>
 
 #include "platform/Engine.h"
+#include "platform/render/Graphic.h"
 #include "platform/scene/FieldReader.h"
 #include "shell/Adverts.h"
 #include "shell/BackKey.h"
+#include "shell/Celebration.h"
 #include "shell/SceneSwitch.h"
 #include "shell/SoundManager.h"
 
@@ -33,6 +35,10 @@ void MiniGameFlow::beginFlow() {
   if (rules_.banner) Adverts::ShowBanner(engine());
   else Adverts::HideBanner(engine());
   if (FinalPopup) FinalPopup->setActive(false);
+  // One rule in every mini-game: the confetti flies over the end popup's dark layer (its first
+  // child) and under its panel, title and buttons.
+  if (const eng::Graphic* dim = FinalPopup && FinalPopup->childCount() ? FinalPopup->child(0)->get<eng::Graphic>() : nullptr)
+    SetCelebrationOrder(engine(), dim->sortingOrder() + 1);
   if (HintBox) HintBox->setActive(false);
   engine().scheduler.after(gameObject(), rules_.hintDelay, [this] { showHint(); }).dependsOn(*this);
   // The hint box has only its OK, and the game waits under it: the back key puts it away as OK does.

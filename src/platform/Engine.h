@@ -54,6 +54,9 @@ class Engine {
   void endFrame();
   /// The scene's main camera: the first active Camera, or null.
   Camera* mainCamera() const;
+  /// For as long as it lives, the bodies stand where this frame draws them: between their last
+  /// two physics steps, as far as the frame's time has gone past the last (Physics::DrawnPoses).
+  Physics::DrawnPoses drawnPoses() { return Physics::DrawnPoses(physics, time.fixedAccumulator / Time::kFixedStep); }
   /// Screen size in pixels, as the renderer or headless surface has it.
   Vec2 screenSize() const { return layout_.window(); }
   void setScreenSize(Vec2 px) { setLayout(ScreenLayout(px, layout_.insets())); }

@@ -5,6 +5,7 @@
 #include "platform/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/BoxCollider2D.h"
+#include "platform/render/Graphic.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/Globals.h"
@@ -42,6 +43,9 @@ constexpr float kTurnSeconds = 0.25f;
 constexpr float kHopPower = 2.0f;
 constexpr float kHopSeconds = 0.25f;
 constexpr int kCupCount = 3;
+// The carousel: the cup shown slides out to one side, fading, while the next slides in from the other.
+constexpr float kSlideDistance = 1.6f;
+constexpr float kSlideSeconds = 0.25f;
 
 void play(const eng::Ref<GameObject>& o, const char* clip) {
   if (GameObject* g = o.get())
@@ -50,6 +54,16 @@ void play(const eng::Ref<GameObject>& o, const char* clip) {
 
 void show(const eng::Ref<GameObject>& o, bool on) {
   if (GameObject* g = o.get()) g->setActive(on);
+}
+
+// A cup button and its picture, at once.
+void setAlpha(GameObject& cup, float alpha) {
+  for (GameObject* o : {&cup, cup.child(0)})
+    if (auto* g = o ? o->get<eng::Graphic>() : nullptr) {
+      eng::Color c = g->color();
+      c.a = alpha;
+      g->setColor(c);
+    }
 }
 
 void effect(eng::AudioClip SoundManager::*clip) {
@@ -126,33 +140,68 @@ void CupDecorationScene::start() {
   if (!inTable("fruit", fruit, kFruitCount)) fruit = 0;
   setPicture(Roll.get(), kRollPath, fruit);
   arrowState(rightBtnObj, false);
+  for (const auto& cup : CupsButton) cupHomes_.push_back(cup ? cup->localPosition() : Vec2{});
 }
 
-void CupDecorationScene::showCupButton() {
+void CupDecorationScene::showCupButton(int leaving, float towards) {
+  engine().sequences.cancel(slide_);  // a slide still running comes to rest first
   for (const auto& cup : CupsButton) show(cup, false);
-  if (inTable("cup", cupCounter, static_cast<int>(CupsButton.size()))) show(CupsButton[static_cast<size_t>(cupCounter)], true);
+  const int count = static_cast<int>(CupsButton.size());
+  if (!inTable("cup", cupCounter, count)) return;
+  const eng::Ref<GameObject> in = CupsButton[static_cast<size_t>(cupCounter)];
+  show(in, true);
+  const eng::Ref<GameObject> out = leaving >= 0 && leaving < count ? CupsButton[static_cast<size_t>(leaving)] : nullptr;
+  if (!in || !out || cupHomes_.size() != CupsButton.size()) return;
+  show(out, true);
+  // The leaving cup takes no presses while it goes.
+  if (auto* button = out->get<eng::Button>()) button->setEnabled(false);
+  const Vec2 inHome = cupHomes_[static_cast<size_t>(cupCounter)], outHome = cupHomes_[static_cast<size_t>(leaving)];
+  const Vec2 shift{towards * kSlideDistance, 0.0f};
+  in->setLocalPosition(inHome - shift);
+  eng::Sequence s(*this);
+  s.tween(in, slideTo(inHome, kSlideSeconds)).with(out, slideTo(outHome + shift, kSlideSeconds));
+  setAlpha(*in.get(), 0.0f);
+  for (const auto& [cup, alpha] : {std::pair{in.get(), 1.0f}, std::pair{out.get(), 0.0f}}) {
+    s.with(cup, fadeTo(alpha, kSlideSeconds));
+    for (GameObject* part : cup->children()) s.with(part, fadeTo(alpha, kSlideSeconds));
+  }
+  s.finally([this, in, out, inHome, outHome] {
+    if (GameObject* o = out.get()) {
+      o->setActive(false);
+      o->setLocalPosition(outHome);
+      setAlpha(*o, 1.0f);
+      if (auto* button = o->get<eng::Button>()) button->setEnabled(true);
+    }
+    if (GameObject* i = in.get()) {
+      i->setLocalPosition(inHome);
+      setAlpha(*i, 1.0f);
+    }
+  });
+  slide_ = engine().sequences.run(std::move(s));
 }
 
 void CupDecorationScene::LeftBtn() {
   effect(&SoundManager::NormalBtnSound);
+  const int leaving = cupCounter;
   ++cupCounter;
   if (cupCounter == 2) {
     eng::logInfo("Left Btn Anim Stop");
     arrowState(leftBtnObj, false);
   }
   arrowState(rightBtnObj, true);
-  showCupButton();
+  showCupButton(leaving, 1.0f);
 }
 
 void CupDecorationScene::RightBtn() {
   effect(&SoundManager::NormalBtnSound);
+  const int leaving = cupCounter;
   --cupCounter;
   if (cupCounter == 0) {
     eng::logInfo("Rigt Btn Anim Stop");
     arrowState(rightBtnObj, false);
   }
   arrowState(leftBtnObj, true);
-  showCupButton();
+  showCupButton(leaving, -1.0f);
 }
 
 void CupDecorationScene::CupBtnPress(int cupNumber) {

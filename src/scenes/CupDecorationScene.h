@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/motion/Animation.h"
+#include "platform/motion/Sequencer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
@@ -78,10 +79,14 @@ class CupDecorationScene : public eng::Component {
  private:
   /// An arrow plays its waiting clip and takes presses, or stands still and takes none.
   static void arrowState(const eng::Ref<eng::GameObject>& arrow, bool usable);
-  /// Shows only the cup button at cupCounter.
-  void showCupButton();
+  /// Shows only the cup button at cupCounter, sliding it in as cup `leaving` slides out
+  /// `towards` (+1 right, -1 left).
+  void showCupButton(int leaving, float towards);
   /// The cream clip and its sound; the clip's end brings the cream choice back.
   void squirt();
+
+  std::vector<eng::Vec2> cupHomes_;  // where each cup button stands at rest
+  eng::SequenceId slide_ = 0;
 };
 
 }  // namespace game

@@ -134,9 +134,12 @@ void DessertPhoto::showShot(Vec2 from, float fromScale) {
           f->setActive(true);
           f->setLocalScale(frameScale * kHopScale);
         }
-        if (eng::Button* b = PhotoBtn.get()) b->setInteractable(true);
       })
-      .tween(PhotoFrame, eased(scaleTo(frameScale, kHopSeconds), eng::Ease::OutBack));
+      .tween(PhotoFrame, eased(scaleTo(frameScale, kHopSeconds), eng::Ease::OutBack))
+      // However the show ends (an object of it missing too), the camera works again.
+      .finally([btn = PhotoBtn] {
+        if (eng::Button* b = btn.get()) b->setInteractable(true);
+      });
   engine().sequences.run(std::move(s));
 }
 

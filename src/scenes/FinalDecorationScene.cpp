@@ -148,8 +148,9 @@ void FinalDecorationScene::ItemBtn(size_t category, int item) {
                   " items");
     return;
   }
-  // A fall still under way ends here, as its clip's events would have ended it.
+  // A fall still under way ends here, at rest, as its clip's events would have ended it.
   if (arriving_ && *arriving_ != category) {
+    if (eng::Animation* cup = CupAnimation.get()) cup->finish();
     if (!landed_) ItemLanded(*arriving_);
     ItemReleased(*arriving_);
   }

@@ -157,9 +157,11 @@ void RollMakingScene::SyrupBtn(int syrupNum) {
   if (eng::GameObject* done = doneBtton.get()) done->setActive(false);
   canvasTouch(true);
   const std::string path = "RollMaking/Syrup/" + std::to_string(syrupNum);
-  // The picture's one error comes from reading its pixels below.
-  if (eng::SpriteRenderer* syrup = Syrup.get())
-    if (const eng::SpriteAsset* s = engine().sprites.find(path); s && s->valid) syrup->setSprite(s);
+  // The picture's one error comes from reading its pixels below. Without it the sheet shows no
+  // other syrup's picture: Done keeps the plain one painted on the canvas.
+  const eng::SpriteAsset* picture = engine().sprites.find(path);
+  plainSyrup_ = !picture || !picture->valid;
+  if (eng::SpriteRenderer* syrup = Syrup.get()) syrup->setSprite(plainSyrup_ ? nullptr : picture);
   const eng::SpriteAsset* swirl = engine().sprites.get("RollMaking/Rolls/RollSyrup" + std::to_string(syrupNum));
   for (const auto& layer : RollSyrupLayers)
     if (eng::SpriteRenderer* sr = layer.get(); sr && swirl && swirl->valid) sr->setSprite(swirl);
@@ -183,9 +185,17 @@ void RollMakingScene::update(float) {
 void RollMakingScene::doneBtn() {
   TaskCompleteCelebration(engine(), false);
   if (IdleHand) IdleHand->point({});
-  for (const auto& o : {doneBtton, maskingSyrup, SyrupPanal})
+  for (const auto& o : {doneBtton, SyrupPanal})
     if (eng::GameObject* obj = o.get()) obj->setActive(false);
   if (eng::SpriteRenderer* syrup = Syrup.get()) syrup->setColor(kOpaque);
+  eng::GameObject* canvas = maskingSyrup.get();
+  if (auto* masking = plainSyrup_ && canvas ? canvas->get<Masking>() : nullptr) {
+    // The whole sheet in the plain syrup, as the picture would have covered it.
+    canvasTouch(false);
+    masking->ClearImageWithImage();
+  } else if (canvas) {
+    canvas->setActive(false);
+  }
   playClip(DottedLines.get(), "DottedLineAnim");
   if (!ScraperDragable) return;
   // The scraper becomes draggable only once it has slid in.

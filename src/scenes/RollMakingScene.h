@@ -76,6 +76,7 @@ class RollMakingScene : public eng::Component {
   std::shared_ptr<eng::PixelTexture> syrupTexture(int syrupNum);
 
   std::vector<std::shared_ptr<eng::PixelTexture>> syrupTextures_;
+  bool plainSyrup_ = false;  // the chosen syrup has no picture: the sheet keeps the plain one it painted
 };
 
 }  // namespace game

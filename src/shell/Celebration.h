@@ -15,4 +15,8 @@ void VibrationPulse(eng::Engine& engine);
 /// its start, and a random TaskFrontSound clip.
 void TaskCompleteCelebration(eng::Engine& engine, bool vibrate = true);
 
+/// Draws every celebration effect of the scene at sorting order `order`: a scene whose effects
+/// share the interface layer with a popup puts them over its dark layer and under its panel.
+void SetCelebrationOrder(eng::Engine& engine, int order);
+
 }  // namespace game

@@ -7,6 +7,10 @@
 #include "platform/scene/Ref.h"
 #include "platform/ui/Button.h"
 
+namespace eng {
+class Sequence;
+}
+
 namespace game {
 
 class FruitsSelectionScene : public eng::Component {
@@ -23,6 +27,11 @@ class FruitsSelectionScene : public eng::Component {
   void FruitsBtnPress(int Num);
 
   std::vector<eng::Ref<eng::Button>> AllButons;
+
+ private:
+  /// Locks the buttons; the chosen tile hops and stays bright while the other tiles dim.
+  void answer(int Num);
+  void dim(eng::Sequence& s, eng::GameObject& o);
 };
 
 }  // namespace game

@@ -184,8 +184,9 @@ TEST(ShippedAssets, TheBuiltIndexNamesEveryFileOfTheAssetFolderAndNothingElse) {
     if (entry.is_directory()) folders.push_back(entry.path());
   // The languages' fonts are made by the build (cmake/StageAssets.cmake), not kept in the folder.
   std::ifstream languagesFile(source / "strings" / "languages.json");
+  const json languages = json::parse(languagesFile);
   std::vector<std::string> made;
-  for (const auto& l : json::parse(languagesFile)["languages"])
+  for (const auto& l : languages["languages"])
     if (l.contains("font")) made.push_back(l["font"]);
   size_t named = 0;
   for (const fs::path& folder : folders) {

@@ -94,6 +94,37 @@ TEST(DessertPhotoE2E, TwoPhotosOfTheDessertArePngsAtTheScreensScaleUnderNamesOfT
   EXPECT_EQ(run.logged("", "error"), 0) << run.dump();
 }
 
+// A scene file whose camera has no flash object: the photo is taken, the console says which
+// object the show missed, and the camera button works again instead of staying off for good.
+TEST(DessertPhotoE2E, WithoutItsFlashTheCameraSaysSoAndWorksAgain) {
+  test::TempDir dir;
+  const fs::path assets = dir.path() / "assets";
+  fs::copy(RT_TEST_ASSETS, assets, fs::copy_options::recursive);
+  const fs::path scene = assets / "scenes" / "FinalDecorationScene.json";
+  std::string text = readBytes(scene);
+  const std::string flash = "\"Flash\": \"PhotoFlash\",";
+  const size_t at = text.find(flash);
+  ASSERT_NE(at, std::string::npos);
+  text.erase(at, flash.size());
+  std::ofstream(scene, std::ios::trunc) << text;
+  setenv("RT_ASSETS", assets.c_str(), 1);
+  Script s = eatingPhase();
+  s.add(click("TakePhoto"));
+  s.add(wait(1.5f));
+  const int after = s.add(query("PhotoBtn"));
+  const int again = s.add(click("TakePhoto"));
+  GameRun run(s.text(), dir.path() / "data");
+  unsetenv("RT_ASSETS");
+  ASSERT_EQ(run.status(), 0) << run.dump();
+  EXPECT_EQ(run.logged("Sequence of \"DessertPhoto\" stopped: its dependency 1 was never set",
+                       "warning"),
+            2)
+      << run.dump();
+  EXPECT_EQ(run.reply(after)["interactable"], true) << run.dump();
+  EXPECT_EQ(run.error(again), "");
+  EXPECT_EQ(run.logged("Photo taken: "), 2);
+}
+
 // The card that flies to the frame starts at the photo's size on the screen, but never larger than
 // the screen: on a squat tablet or a narrow phone its border stayed cut off.
 class FlyingCard : public ::testing::TestWithParam<const char*> {};

@@ -298,3 +298,35 @@ TEST(CameraFitE2E, AStoredSizeNoScreenCouldGiveIsWarnedAboutAndFittedAgain) {
 }
 
 }  // namespace
+
+TEST(SelectionE2E, TheChosenTileHopsAndStaysBrightWhileTheOthersDim) {
+  test::TempDir dir;
+  Script s;
+  s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
+  s.add(R"({"cmd":"pref","set":"selectionButton","int":5})");
+  s.add(R"({"cmd":"load","scene":"FruitsSelectionScene"})");
+  s.add(R"({"cmd":"wait","seconds":0.5})");
+  const int before = s.add(R"({"cmd":"query","object":"SelectionBtnAlert3"})");
+  const int otherBefore = s.add(R"({"cmd":"query","object":"SelectionBtnAlert0"})");
+  const int lidBefore = s.add(R"({"cmd":"query","object":"EyeLid0L"})");
+  s.add(R"({"cmd":"click","handler":"FruitsBtnPress","arg":3})");
+  s.add(R"({"cmd":"wait","seconds":0.15})");
+  const int chosen = s.add(R"({"cmd":"query","object":"SelectionBtnAlert3"})");
+  const int other = s.add(R"({"cmd":"query","object":"SelectionBtnAlert0"})");
+  const int otherLid = s.add(R"({"cmd":"query","object":"EyeLid0L"})");
+  s.add(R"({"cmd":"wait","seconds":0.3})");
+  const int landed = s.add(R"({"cmd":"query","object":"SelectionBtnAlert3"})");
+  const int dimmed = s.add(R"({"cmd":"query","object":"SelectionBtnAlert5"})");
+  GameRun run(s.text(), dir.path());
+  ASSERT_EQ(run.status(), 0) << run.dump();
+  const float home = run.reply(before)["localPosition"][1].get<float>();
+  EXPECT_GT(run.reply(chosen)["localPosition"][1].get<float>(), home + 0.2f) << "in the air mid-hop";
+  EXPECT_NEAR(run.reply(landed)["localPosition"][1].get<float>(), home, 1e-3f) << "back on its place";
+  const auto red = [&run](int line) { return run.reply(line)["color"][0].get<float>(); };
+  for (int line : {chosen, landed}) EXPECT_FLOAT_EQ(red(line), red(before)) << "stays bright, line " << line;
+  for (const auto& [now, was] : {std::pair{other, otherBefore}, std::pair{otherLid, lidBefore}}) {
+    EXPECT_LT(red(now), red(was)) << "dimming, line " << now;
+    EXPECT_GT(red(now), red(was) * 0.82f * 0.45f) << "not yet at its darkest (locked: shaded), line " << now;
+  }
+  EXPECT_NEAR(red(dimmed), red(before) * 0.82f * 0.45f, 1e-3f) << "at its darkest";
+}

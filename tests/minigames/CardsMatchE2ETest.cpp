@@ -34,6 +34,13 @@ std::vector<std::string> deal() {
   return out;
 }
 
+/// The first card whose picture is not card a's.
+int mismatchOf(const std::vector<std::string>& cards, int a) {
+  int b = 0;
+  while (cards[static_cast<size_t>(b)] == cards[static_cast<size_t>(a)]) ++b;
+  return b;
+}
+
 /// OK, then cards a and b opened 0.3 s apart; the line of the second tap.
 int openTwo(Script& s, int a, int b) {
   s.add(R"({"cmd":"wait","frames":2})");
@@ -118,10 +125,7 @@ TEST(CardsMatchE2E, MismatchTurnsBackWithVibrationAndSixPairsCompleteWithoutIt) 
 }
 
 TEST(CardsMatchE2E, OnAMismatchTheSecondFaceStaysInSightHalfASecondBeforeBothTurnBack) {
-  const std::vector<std::string> cards = deal();
-  const int a = 0;
-  int b = 1;
-  while (cards[static_cast<size_t>(b)] == cards[a]) ++b;
+  const int a = 0, b = mismatchOf(deal(), a);
   test::TempDir dir;
   Script s;
   const int second = openTwo(s, a, b);
@@ -230,4 +234,67 @@ TEST(CardsMatchE2E, ACardWhoseCoverIsTurningBackIgnoresTapsUntilItHasClosed) {
   EXPECT_EQ(soundedAt(again), 1);
 }
 
+// A person matched five pairs and turned one card of the last: the built-in player finishes from there.
+TEST(CardsMatchE2E, TheAutoplayPlayerFinishesFromTheLastPairHalfTurned) {
+  const auto pairs = test::cardPairs(deal());
+  ASSERT_EQ(pairs.size(), 6u);
+  test::TempDir dir;
+  Script s;
+  s.add(R"({"cmd":"wait","frames":2})");
+  s.add(R"({"cmd":"click","handler":"OkBtn"})");
+  int matched = 0;
+  for (const auto& [face, cards] : pairs) {
+    if (++matched == 6) {
+      s.add(tapCard(cards[0]));
+      break;
+    }
+    s.add(tapCard(cards[0]));
+    s.add(R"({"cmd":"wait","seconds":0.3})");
+    s.add(tapCard(cards[1]));
+    s.add(R"({"cmd":"wait","seconds":1.5})");
+  }
+  s.add(R"({"cmd":"wait","seconds":1})");
+  const int played = s.add(R"({"cmd":"autoplay","scene":true,"timeout":30})");
+  const int now = s.add(R"({"cmd":"scene"})");
+  GameRun run(s.text(), dir.path(), kStart);
+  EXPECT_EQ(run.reply(played), true) << run.error(played);
+  EXPECT_EQ(run.reply(now), "CupDecorationScene");
+}
+
 }  // namespace
+
+// A card turns over: its cover narrows to nothing before its face widens, and turning back the face
+// narrows to nothing before the cover widens; cover and face are never both in sight across.
+TEST(CardsMatchE2E, ACardTurnsOverAndBackCoverAndFaceNeverWideAtOnce) {
+  const int a = 0, b = mismatchOf(deal(), a);
+  test::TempDir dir;
+  Script s;
+  openTwo(s, a, b);
+  std::vector<std::pair<int, int>> samples;  // cover, face of the second card, a frame apart
+  for (int f = 0; f < 60; ++f) {
+    samples.emplace_back(s.add(cover(b)), s.add(R"({"cmd":"query","object":"Cards/)" + std::to_string(b) + R"("})"));
+    s.add(R"({"cmd":"wait","frames":1})");
+  }
+  GameRun run(s.text(), dir.path(), kStart);
+  ASSERT_EQ(run.status(), 0) << run.dump();
+  bool coverNarrowing = false, faceWidening = false, faceNarrowing = false, coverWidening = false, faceOpen = false;
+  for (const auto& [c, f] : samples) {
+    const float cx = run.reply(c)["scale"][0].get<float>(), fx = run.reply(f)["scale"][0].get<float>();
+    if (cx < 1.0f) {
+      EXPECT_TRUE(cx <= 0.0f || fx <= 0.0f) << "cover " << cx << " and face " << fx << ", line " << c;
+    }
+    const bool mid = cx > 0.05f && cx < 0.95f;
+    const bool faceMid = fx > 0.05f && fx < 0.95f;
+    if (!faceOpen) {
+      coverNarrowing |= mid;
+      faceWidening |= faceMid;
+    } else {
+      faceNarrowing |= faceMid;
+      coverWidening |= mid;
+    }
+    faceOpen |= fx >= 1.0f && cx <= 0.0f;
+  }
+  EXPECT_TRUE(coverNarrowing && faceWidening && faceOpen && faceNarrowing && coverWidening)
+      << coverNarrowing << faceWidening << faceOpen << faceNarrowing << coverWidening;
+  EXPECT_FLOAT_EQ(run.reply(samples.back().first)["scale"][0].get<float>(), 1.0f) << "closed at the end";
+}

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Random.h"
 #include "support/DessertSteps.h"
 #include "support/GameRun.h"
 
@@ -34,16 +33,8 @@ const Member kMembers[] = {
     {"PineAppleMiniGame", 8, 5, "Fruits", 3.0f},
 };
 
-// The spawns of a run with --seed 7 that starts in the game (the spawner is the
-// only thing drawing random numbers until completion): x, and whether it is good.
 std::vector<std::pair<float, bool>> spawns(const Member& m, int count) {
-  eng::Random r(7);
-  std::vector<std::pair<float, bool>> out;
-  for (int i = 0; i < count; ++i) {
-    const int t = r.range(0, m.templates);
-    out.emplace_back(r.range(-4.11f, 4.11f), t < m.good);
-  }
-  return out;
+  return test::catchSpawns(m.templates, m.good, count);
 }
 
 class CatchGameE2E : public ::testing::TestWithParam<Member> {};

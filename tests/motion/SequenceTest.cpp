@@ -1,6 +1,6 @@
 // Sequences: steps in order, parallel and launched tweens, waits, clip and
 // event waits, a stopped clock, and stopping cleanly with the owner, a
-// dependency or a step's target.
+// dependency or a step's target, saying so and running the final step.
 #include "platform/motion/Sequence.h"
 
 #include <gtest/gtest.h>
@@ -129,37 +129,86 @@ TEST(Sequence, EventWaitEndsAtTheEventAndClipWaitWithTheClip) {
   EXPECT_EQ(anim->eventCount("Halfway"), 2u);
 }
 
-TEST(Sequence, StopsCleanlyWhenWhatItNeedsGoesMidway) {
+TEST(Sequence, StopsCleanlyWhenWhatItNeedsGoesMidwaySayingWhatWentAndRunningItsFinalStep) {
   // Each case takes something away while the tween of a is halfway.
   struct Case {
     const char* name;
     std::function<void(Stage&, Marker&, eng::SequenceId)> takeAway;
-    bool tweenStops;  // the running tween on a stops where it is (a itself may be gone)
+    bool tweenStops;      // the running tween on a stops where it is (a itself may be gone)
+    bool finallyRuns;     // not once the owner is gone: the final step may use it
+    const char* warning;  // the console warning, or null for none
   };
   const Case cases[] = {
-      {"owner object destroyed", [](Stage& t, Marker&, eng::SequenceId) { t.e->world.destroy(t.owner); }, true},
-      {"owner component removed", [](Stage& t, Marker& m, eng::SequenceId) { t.owner.removeComponent(&m); }, true},
-      {"dependency destroyed", [](Stage& t, Marker&, eng::SequenceId) { t.e->world.destroy(t.b); }, true},
-      {"step target destroyed", [](Stage& t, Marker&, eng::SequenceId) { t.e->world.destroy(t.a); }, false},
-      {"cancelled", [](Stage& t, Marker&, eng::SequenceId id) { t.e->sequences.cancel(id); }, true},
-      {"cancelled with its owner", [](Stage& t, Marker&, eng::SequenceId) { t.e->sequences.cancelAll(t.owner); }, true},
+      {"owner object destroyed", [](Stage& t, Marker&, eng::SequenceId) { t.e->world.destroy(t.owner); }, true, false,
+       nullptr},
+      {"owner component removed", [](Stage& t, Marker& m, eng::SequenceId) { t.owner.removeComponent(&m); }, true,
+       false, nullptr},
+      {"dependency destroyed", [](Stage& t, Marker&, eng::SequenceId) { t.e->world.destroy(t.b); }, true, true,
+       "warning: Sequence of \"Owner\" stopped: \"B\" is gone"},
+      {"step target destroyed", [](Stage& t, Marker&, eng::SequenceId) { t.e->world.destroy(t.a); }, false, true,
+       "warning: Sequence of \"Owner\" stopped: \"A\" is gone"},
+      {"its tween killed", [](Stage& t, Marker&, eng::SequenceId) { t.e->tweens.kill(t.a); }, true, true, nullptr},
+      {"cancelled", [](Stage& t, Marker&, eng::SequenceId id) { t.e->sequences.cancel(id); }, true, true, nullptr},
+      {"cancelled with its owner", [](Stage& t, Marker&, eng::SequenceId) { t.e->sequences.cancelAll(t.owner); }, true,
+       true, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Stage t;
     auto* marker = t.owner.add<Marker>();
     Sequence s(*marker);
-    s.dependsOn(t.b).tween(t.a, slideX(1.0f, 0.5f)).call(t.mark("rest")).wait(0.1f).call(t.mark("end"));
+    s.dependsOn(t.b)
+        .tween(t.a, slideX(1.0f, 0.5f))
+        .call(t.mark("rest"))
+        .wait(0.1f)
+        .call(t.mark("end"))
+        .finally(t.mark("finally"));
     const eng::SequenceId id = t.e->sequences.run(std::move(s));
     t.e.seconds(0.25f);
     c.takeAway(t, *marker, id);
     t.e.seconds(1.0f);
-    EXPECT_TRUE(t.marks.empty());
+    EXPECT_EQ(t.labels(), c.finallyRuns ? Labels{"finally"} : Labels{});
     EXPECT_FALSE(t.e->sequences.running(id));
     EXPECT_EQ(t.e->sequences.count(), 0u);
     if (c.tweenStops) {
       EXPECT_FLOAT_EQ(t.a.localPosition().x, 0.5f);
       EXPECT_FALSE(t.e->tweens.isTweening(t.a));
+    }
+    std::vector<std::string> warnings;
+    for (const std::string& l : t.e.lines())
+      if (l.starts_with("warning: Sequence")) warnings.push_back(l);
+    EXPECT_EQ(warnings, c.warning ? Labels{c.warning} : Labels{});
+  }
+}
+
+// A dependency never set (a scene file without the object) stops the sequence before its first
+// step, with a warning naming the owner's path and which dependency it was; the final step still
+// runs, so what the caller switched off before running it comes back. A sequence that runs
+// through runs its final step once, after its last step.
+TEST(Sequence, AMissingDependencyIsReportedAndTheFinalStepRunsHoweverItEnds) {
+  struct Case {
+    const char* name;
+    bool unset;  // the second dependency is a reference never set
+    Labels marks;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {"never set", true, {"finally"}, "warning: Sequence of \"Parent/Owner\" stopped: its dependency 2 was never set"},
+      {"all there", false, {"first", "last", "finally"}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Stage t;
+    t.owner.setParent(&t.e->world.create("Parent"));
+    const eng::Ref<GameObject> second = c.unset ? eng::Ref<GameObject>() : eng::Ref<GameObject>(t.b);
+    Sequence s(t.owner);
+    s.dependsOn(t.a, second).call(t.mark("first")).wait(0.1f).call(t.mark("last")).finally(t.mark("finally"));
+    t.e->sequences.run(std::move(s));
+    t.e.seconds(0.5f);
+    EXPECT_EQ(t.labels(), c.marks);
+    EXPECT_EQ(t.e.logged("Sequence of"), c.warning != nullptr);
+    if (c.warning) {
+      EXPECT_TRUE(t.e.logged(c.warning)) << t.e.lines().back();
     }
   }
 }

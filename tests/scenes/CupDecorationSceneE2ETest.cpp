@@ -72,6 +72,7 @@ TEST(CupDecorationSceneE2E, ArrowsFollowTheCupCounterAtBothEndsAndOnlyItsCupIsSh
     int left, right, cups[3];
   };
   auto stop = [&s] {
+    s.add(wait(0.3f));  // the carousel's slide has ended
     Stop t{s.add(query("leftBtnObj")), s.add(query("rightBtnObj")), {}};
     for (int i = 0; i < 3; ++i) t.cups[i] = s.add(query("CupsButton" + std::to_string(i)));
     return t;
@@ -431,6 +432,52 @@ TEST(CupDecorationSceneE2E, MissingPicturesAMissingBottleAndNumbersOutsideTheirT
     EXPECT_NEAR(run.reply(cream)["scale"][0].get<float>(), 1.0f, 1e-3f);
     EXPECT_EQ(run.error(switched), "");
     EXPECT_EQ(run.reply(creamAfter), 2);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The carousel slides: the cup shown goes out to one side, fading, as the next comes in from the
+// other; a press while it slides brings the slide to rest before the next begins.
+TEST(CupDecorationSceneE2E, TheCarouselSlidesTheCupsToTheirPlaces) {
+  test::TempDir dir;
+  Script s = cupScene(0);
+  const int home = s.add(query("CupsButton0"));
+  s.add(click("LeftBtn"));
+  s.add(wait(0.1f));
+  const int outMid = s.add(query("CupsButton0")), inMid = s.add(query("CupsButton1"));
+  s.add(wait(0.3f));
+  const int outEnd = s.add(query("CupsButton0")), inEnd = s.add(query("CupsButton1"));
+  s.add(click("RightBtn"));
+  s.add(wait(0.05f));
+  s.add(click("LeftBtn"));  // back again before the slide ends
+  s.add(wait(0.4f));
+  const int shown = s.add(query("CupsButton1")), gone = s.add(query("CupsButton0"));
+  GameRun run(s.text(), dir.path());
+  ASSERT_EQ(run.status(), 0) << run.dump();
+  const float x0 = run.reply(home)["localPosition"][0].get<float>();
+  const float outX = run.reply(outMid)["localPosition"][0].get<float>();
+  const float inX = run.reply(inMid)["localPosition"][0].get<float>();
+  EXPECT_GT(outX, x0 + 0.1f) << "the left arrow sends the cup shown to the right";
+  EXPECT_LT(inX, x0 - 0.1f) << "and brings the next one in from the left";
+  EXPECT_GT(inX, x0 - 1.6f);
+  EXPECT_TRUE(active(run, outMid));
+  EXPECT_FALSE(run.reply(outMid)["buttonEnabled"].get<bool>()) << "a leaving cup takes no press";
+  const float inAlpha = run.reply(inMid)["color"][3].get<float>();
+  EXPECT_GT(inAlpha, 0.0f);
+  EXPECT_LT(inAlpha, 1.0f);
+  for (int line : {inEnd, shown}) {
+    EXPECT_NEAR(run.reply(line)["localPosition"][0].get<float>(), x0, 1e-3f) << line;
+    EXPECT_FLOAT_EQ(run.reply(line)["color"][3].get<float>(), 1.0f) << line;
+    EXPECT_TRUE(active(run, line)) << line;
+  }
+  for (int line : {outEnd, gone}) {
+    EXPECT_FALSE(active(run, line)) << line;
+    EXPECT_NEAR(run.reply(line)["localPosition"][0].get<float>(), x0, 1e-3f) << "put back home, line " << line;
+    EXPECT_FLOAT_EQ(run.reply(line)["color"][3].get<float>(), 1.0f) << line;
+    EXPECT_TRUE(run.reply(line)["buttonEnabled"].get<bool>()) << line;
   }
 }
 

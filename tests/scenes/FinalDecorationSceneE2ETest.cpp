@@ -107,6 +107,46 @@ TEST(FinalDecorationE2E, ASecondItemReplacesTheFirstAndTheButtonsWaitForTheRelea
   EXPECT_EQ(run.services("rating", "logEvent"), 1);
 }
 
+// An item of another category picked while the first one is still falling (Done, the category,
+// an item: three quick taps) cuts the cup's clip short: the first item is left as its clip would
+// have left it, the falling copy gone and the landed one unsquashed, not frozen mid-way.
+TEST(FinalDecorationE2E, AToppingInterruptedByAnotherIsLeftAtRest) {
+  const std::vector<std::string> watched = {"CandyDefault", "Candy", "CupAnimation"};
+  // How the clip leaves them when nothing interrupts it, then after an interruption at each moment.
+  const float interruptions[] = {0.2f, 0.6f, 0.8f};  // falling, at the landing's squash, near its end
+  test::TempDir dir;
+  Script s = finalScene(3);
+  s.add(click("DecorationButton", 0));
+  s.add(click("CandiesBtn", 1));
+  s.add(wait(1.5f));
+  std::vector<int> rest;
+  for (const auto& o : watched) rest.push_back(s.add(query(o)));
+  std::vector<std::vector<int>> after;
+  for (float at : interruptions) {
+    s.add(R"({"cmd":"load","scene":"FinalDecorationScene"})");
+    s.add(wait(0.5f));
+    s.add(click("DecorationButton", 0));
+    s.add(click("CandiesBtn", 1));
+    s.add(wait(at));
+    s.add(click("DoneBtnPress"));
+    s.add(click("DecorationButton", 1));
+    s.add(click("FruitsBtn", 2));
+    s.add(wait(1.5f));
+    after.emplace_back();
+    for (const auto& o : watched) after.back().push_back(s.add(query(o)));
+  }
+  GameRun run(s.text(), dir.path());
+  ASSERT_EQ(run.status(), 0) << run.dump();
+  EXPECT_EQ(run.reply(rest[0])["color"][3], 0.0) << "the falling copy ends hidden";
+  for (size_t k = 0; k < std::size(interruptions); ++k)
+    for (size_t i = 0; i < watched.size(); ++i) {
+      SCOPED_TRACE(watched[i] + " interrupted after " + std::to_string(interruptions[k]) + " s");
+      const json want = run.reply(rest[i]), got = run.reply(after[k][i]);
+      for (const char* field : {"localPosition", "localRotation", "scale", "color"})
+        EXPECT_EQ(got.value(field, json()), want.value(field, json())) << field;
+    }
+}
+
 // Queries every frame of a refill: the marks and the hint, to see the order and the length.
 struct Refill {
   int clickLine = 0;

@@ -5,10 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <string>
 
+#include "platform/render/Image.h"
+#include "platform/render/PngCodec.h"
 #include "support/DessertSteps.h"
+#include "support/FileBytes.h"
 #include "support/GameRun.h"
 
 namespace {
@@ -388,6 +393,43 @@ TEST(RollMakingSceneE2E, RandomInputNeverBreaksTheScene) {
   ASSERT_EQ(run.status(), 0) << run.dump().substr(0, 4000);
   EXPECT_EQ(run.logged("", "error"), 0) << run.dump().substr(0, 4000);
   EXPECT_FALSE(run.reply(scene).is_null());
+}
+
+// A syrup whose picture is missing paints a plain syrup colour; once done, the sheet shows that
+// plain syrup too, not another syrup's waves.
+TEST(RollMakingSceneE2E, AMissingSyrupPictureShowsThePlainSyrupItPaintedAfterDone) {
+  namespace fs = std::filesystem;
+  test::TempDir dir;
+  const fs::path assets = dir.path() / "assets";
+  fs::copy(RT_TEST_ASSETS, assets, fs::copy_options::recursive);
+  fs::remove(assets / "sprites" / "RollMaking" / "Syrup" / "2.svg");
+  setenv("RT_ASSETS", assets.c_str(), 1);
+  Script s;
+  open(s, 0);
+  const int sheet = s.add(query("maskingSyrup"));
+  test::syrupDone(s, 2);
+  const fs::path shot = dir.path() / "done.png";
+  s.add(R"({"cmd":"screenshot","path":")" + shot.string() + "\"}");
+  GameRun run(s.text(), dir.path() / "data");
+  unsetenv("RT_ASSETS");
+  ASSERT_EQ(run.status(), 0) << run.dump();
+  EXPECT_EQ(run.logged("cannot read the syrup picture 'sprites/RollMaking/Syrup/2.svg'", "error"), 1) << run.dump();
+  eng::Image im;
+  ASSERT_TRUE(eng::decodePng(test::readBytes(shot), im));
+  const json box = run.reply(sheet)["screenBox"];
+  ASSERT_TRUE(box.is_array()) << run.reply(sheet);
+  // The inner part of the sheet, clear of its rounded edge: the plain syrup colour but where the
+  // dotted lines of the rolls cross it (the other syrup's waves matched at none of the points).
+  int plain = 0, points = 0;
+  for (int i = 1; i <= 5; ++i)
+    for (int j = 1; j <= 5; ++j) {
+      const int px = static_cast<int>(box[0].get<float>() + box[2].get<float>() * (0.2f + 0.1f * i));
+      const int py = static_cast<int>(box[1].get<float>() + box[3].get<float>() * (0.2f + 0.1f * j));
+      const uint8_t* c = &im.rgba[(static_cast<size_t>(py) * im.width + px) * 4];
+      ++points;
+      plain += std::abs(c[0] - 0x9C) < 8 && std::abs(c[1] - 0x5B) < 8 && std::abs(c[2] - 0x34) < 8;
+    }
+  EXPECT_GE(plain, points * 3 / 4) << plain << " of " << points;
 }
 
 }  // namespace

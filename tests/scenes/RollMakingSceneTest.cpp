@@ -86,7 +86,7 @@ TEST(RollMakingScene, ASyrupPictureThatCannotBeReadIsOneErrorAndAPlainSyrup) {
   for (const auto& line : s.e.lines()) errors += line.find("RollMaking/Syrup/4") != std::string::npos;
   EXPECT_EQ(errors, 1) << "one error, read once per visit";
   EXPECT_TRUE(s.e.logged("cannot read the syrup picture 'sprites/RollMaking/Syrup/4.svg'"));
-  EXPECT_EQ(s.scene->Syrup->sprite()->path, "RollMaking/Syrup/0") << "the last good syrup picture stays";
+  EXPECT_EQ(s.scene->Syrup->sprite(), nullptr) << "no other syrup's picture: done keeps the plain one painted";
   EXPECT_FALSE(s.canvas->stopTouch);
   EXPECT_TRUE(s.scene->maskingComplete);
   EXPECT_EQ(s.canvas->texWidth, 520);

@@ -3,8 +3,10 @@
 // each scene of a dessert, shared by the scenes' own tests and the whole-dessert run.
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/core/Random.h"
 #include "support/Script.h"
 
 namespace test {
@@ -115,6 +117,39 @@ inline Script eatingPhase() {
   s.add(click("FinalDoneButtonPress"));
   s.add(wait(1.0f));
   return s;
+}
+
+// ---- Catching games ---------------------------------------------------------
+
+/// The spawns of a run with --seed 7 that starts in a catching game (its spawner the only thing
+/// drawing random numbers until it is won): x, and whether it is good (the first `good` of the
+/// spawner's `templates` entries carry the adding tag).
+inline std::vector<std::pair<float, bool>> catchSpawns(int templates, int good, int count) {
+  eng::Random r(7);
+  std::vector<std::pair<float, bool>> out;
+  for (int i = 0; i < count; ++i) {
+    const int t = r.range(0, templates);
+    out.emplace_back(r.range(-4.11f, 4.11f), t < good);
+  }
+  return out;
+}
+
+/// A run started in the apple catching game (--seed 7), every apple good: the hint closed and the
+/// basket taken under each of ten apples in turn, which wins; the end popup settles.
+inline void winAppleGame(Script& s) {
+  const auto fall = catchSpawns(1, 1, 10);
+  s.add(wait(2.1f));
+  s.add(click("OkBtn"));
+  s.add(R"({"cmd":"wait_until","log":"next","timeout":2})");
+  s.add(R"({"cmd":"wait_until","log":"next","timeout":2})");
+  s.add(R"({"cmd":"press","world":[0,-3.29]})");
+  for (const auto& [x, good] : fall) {
+    s.add(R"({"cmd":"wait_until","log":"next","timeout":2})");
+    s.add(R"({"cmd":"move","world":)" + point(x, -3.29f) + "}");
+    s.add(wait(0.8f));
+  }
+  s.add(R"({"cmd":"release"})");
+  s.add(wait(2.0f));
 }
 
 }  // namespace test

@@ -34,8 +34,7 @@
 namespace eng {
 namespace {
 
-// The device's preferred locales, most wanted first ("pt-BR", "de").
-std::vector<std::string> deviceLocales() {
+std::vector<std::string> systemLocales() {
   std::vector<std::string> out;
   if (SDL_Locale* list = SDL_GetPreferredLocales()) {
     for (const SDL_Locale* l = list; l->language; ++l)
@@ -368,11 +367,18 @@ int App::run(int argc, char** argv, const GameConfig& game) {
   return status;
 }
 
+std::vector<std::string> App::deviceLocales() const { return deviceLocales_ ? *deviceLocales_ : systemLocales(); }
+
 void App::chooseLanguage() {
   Strings& strings = engine_->strings;
   const std::string& asked = options_.language;
-  // A replay and a headless run are reproducible: English unless told otherwise.
-  if (replay_ || (asked.empty() && options_.headless)) return strings.use(Strings::kSource);
+  // A replay and a headless run are reproducible: English unless told otherwise, on a device
+  // whose language is only what the driver (or the recording) says it changed to.
+  if (replay_ || (asked.empty() && options_.headless)) {
+    deviceLocales_.emplace();
+    followsDevice_ = true;
+    return strings.use(Strings::kSource);
+  }
   if (!asked.empty() && asked != "device") {
     if (strings.find(asked)) return strings.use(asked);
     logWarning("--lang " + asked + ": the game has no such language; the device's language is shown");
@@ -381,13 +387,24 @@ void App::chooseLanguage() {
   strings.use(strings.pick(deviceLocales()));
 }
 
+void App::setDeviceLocales(std::vector<std::string> locales) {
+  deviceLocales_ = std::move(locales);
+  deviceLocaleChanged();
+}
+
+void App::deviceLocaleChanged() {
+  if (!followsDevice_) return;
+  const std::string code = engine_->strings.pick(deviceLocales());
+  // The system's change is the device's news, which its replay must hear as the driver's.
+  if (recorder_ && !deviceLocales_) recorder_->note({{"cmd", {{"cmd", "app"}, {"locale", code}}}});
+  engine_->strings.request(code);
+}
+
 void App::handleEvent(const void* raw) {
   const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
   switch (e.type) {
     case SDL_QUIT: quit_ = true; return;
-    case SDL_LOCALECHANGED:
-      if (followsDevice_) engine_->strings.request(engine_->strings.pick(deviceLocales()));
-      return;
+    case SDL_LOCALECHANGED: deviceLocaleChanged(); return;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: syncScreenSize(); break;

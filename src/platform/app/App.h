@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,9 @@ class App {
   bool autoplaying() const { return autoplaying_; }
   /// The run is over for the player: its desserts are done, or it is stuck (with --autoplay).
   bool autoplayOver() const;
+  /// The device's preferred locales from now on, in place of the system's (a headless device's
+  /// language setting, told by the driver), and the change told as the system's would be.
+  void setDeviceLocales(std::vector<std::string> locales);
 
  private:
   bool setUp(const GameConfig& game);
@@ -80,8 +84,12 @@ class App {
   /// The window's loop: the desktop's paced by sleeps, the browser's by its animation frames.
   int runWindowed();
   void handleEvent(const void* sdlEvent);
+  /// The device's language setting changed: texts following it change at the next scene start.
+  void deviceLocaleChanged();
   /// The language texts start in: --lang's, else the device's first the game has (English headless).
   void chooseLanguage();
+  /// The device's preferred locales, most wanted first ("pt-BR", "de").
+  std::vector<std::string> deviceLocales() const;
   void syncScreenSize();
   /// The exit status, 3 instead of 0 when the autoplay run got stuck.
   int autoplayStatus(int status) const;
@@ -105,6 +113,7 @@ class App {
   EventTranslation translation_;
   bool quit_ = false;
   bool followsDevice_ = false;  // texts in the device's language, following its changes
+  std::optional<std::vector<std::string>> deviceLocales_;  // set: the device's, not the system's
   double freq_ = 1;                          // performance counter ticks a second
   uint64_t period_ = 0, last_ = 0, next_ = 0;  // a refresh, the last frame, the next one due (ticks)
   int held_ = 0;  // frames the drawn frame has been waiting for its pictures (0: not held)

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -375,6 +376,18 @@ json Automation::app(const CommandArgs& a) {
     if (!type) throw CommandError{"\"event\" should be \"lowMemory\", \"renderReset\" or \"targetsReset\""};
     push(type);
     return event;
+  }
+  // Read only alone: beside "state" it was never read, and such a command stays as it was.
+  if (a.has("locale") && !a.has("state")) {
+    const std::string locale = a.text("locale");
+    const bool plain = !locale.empty() && locale.size() <= 35 &&
+                       std::all_of(locale.begin(), locale.end(), [](char c) {
+                         return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+                       });
+    if (!plain) throw CommandError{"\"locale\" should be a locale such as \"fr\" or \"pt-BR\""};
+    // Told straight away: a headless run reads no SDL queue, only the event filter's news.
+    app_.setDeviceLocales({locale});
+    return locale;
   }
   const std::string state = a.text("state");
   if (state != "background" && state != "foreground")

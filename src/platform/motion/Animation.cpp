@@ -85,6 +85,15 @@ void Animation::stop() {
   ++generation_;
 }
 
+void Animation::finish() {
+  if (!playing_) return;
+  playing_ = false;
+  ++generation_;
+  if (clip_->loop) return;
+  time_ = clip_->length;
+  applyPose(time_);
+}
+
 void Animation::bind() {
   bindings_.assign(clip_->tracks.size(), {});
   for (size_t i = 0; i < clip_->tracks.size(); ++i) {

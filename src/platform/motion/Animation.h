@@ -27,6 +27,9 @@ class Animation : public Component {
   void play(const std::string& name);
   /// Stops where it is; the pose stays.
   void stop();
+  /// Ends a clip still running at once, in its last pose, firing none of the events still due
+  /// (whoever cuts it short does what they would have done). A looping clip stops where it is.
+  void finish();
   /// Whether a clip is running (a clip that does not loop stops at its end).
   bool isPlaying() const { return playing_; }
   /// Seconds into the current clip.

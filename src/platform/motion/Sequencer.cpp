@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Log.h"
 #include "platform/motion/Animation.h"
 
 namespace eng {
@@ -26,13 +27,17 @@ void Sequencer::advance(Run& r) {
   // update() frees them, so `r` outlives every step begun here.
   while (!r.done) {
     if (r.next >= r.sequence.steps_.size()) {
-      r.done = true;
+      finish(r, "");
       return;
     }
     const size_t index = r.next;
     const Sequence::Step& step = r.sequence.steps_[index];
-    if (!r.sequence.owner_.alive() || !step.needs.alive()) {
-      stop(r);
+    if (!r.sequence.owner_.alive()) {
+      stop(r, "");
+      return;
+    }
+    if (const size_t gone = step.needs.firstGone(); gone != Guard::npos) {
+      stop(r, r.sequence.needNames_[gone]);
       return;
     }
     ++r.next;
@@ -49,7 +54,7 @@ void Sequencer::advance(Run& r) {
         for (const Sequence::Track& track : step.tracks) {
           GameObject* target = track.target.get();
           if (!target) {
-            stop(r);
+            stop(r, track.what);
             return;
           }
           Tween& t = track.make(tweens_, *target);
@@ -75,7 +80,7 @@ void Sequencer::advance(Run& r) {
           }
           return;
         }
-        stop(r);
+        stop(r, step.what);
         return;
     }
   }
@@ -92,11 +97,26 @@ void Sequencer::stepPartDone(SequenceId id, size_t step, TweenId tween) {
   advance(*r);
 }
 
-void Sequencer::stop(Run& r) {
+void Sequencer::stop(Run& r, const std::string& why) {
   if (r.done) return;
+  if (r.waiting) {
+    r.waiting = false;
+    endCurrentStep(r);
+  }
+  finish(r, why);
+}
+
+void Sequencer::finish(Run& r, const std::string& why) {
   r.done = true;
-  if (!r.waiting) return;
-  r.waiting = false;
+  // With its owner gone the sequence simply belongs to nothing any more: no word, no final step.
+  const GameObject* owner = resolveObject(r.sequence.ownerObject_);
+  if (!owner || !r.sequence.owner_.alive()) return;
+  if (!why.empty()) logWarning("Sequence of \"" + owner->path() + "\" stopped: " + why);
+  // Moved out first: the final step may start other sequences, and runs once.
+  if (std::function<void()> fn = std::move(r.sequence.finally_)) fn();
+}
+
+void Sequencer::endCurrentStep(Run& r) {
   const Sequence::Step& step = current(r);
   switch (step.kind) {
     case Sequence::Kind::Wait: scheduler_.cancel(r.timer); break;
@@ -112,12 +132,13 @@ void Sequencer::stop(Run& r) {
 }
 
 void Sequencer::cancel(SequenceId id) {
-  if (Run* r = find(id)) stop(*r);
+  if (Run* r = find(id)) stop(*r, "");
 }
 
 void Sequencer::cancelAll(const GameObject& owner) {
-  for (auto& r : runs_)
-    if (r->sequence.ownerObject_ == owner.id()) stop(*r);
+  // By index: a final step may start sequences of its own.
+  for (size_t i = 0; i < runs_.size(); ++i)
+    if (runs_[i]->sequence.ownerObject_ == owner.id()) stop(*runs_[i], "");
 }
 
 bool Sequencer::running(SequenceId id) const {
@@ -128,16 +149,28 @@ size_t Sequencer::count() const {
   return static_cast<size_t>(std::count_if(runs_.begin(), runs_.end(), [](auto& r) { return !r->done; }));
 }
 
-bool Sequencer::currentStepAlive(const Run& r) const {
+bool Sequencer::currentStepAlive(const Run& r, std::string& why) const {
   if (!r.waiting) return true;
   const Sequence::Step& step = current(r);
-  if (!step.needs.alive()) return false;
+  if (const size_t gone = step.needs.firstGone(); gone != Guard::npos) {
+    why = r.sequence.needNames_[gone];
+    return false;
+  }
   switch (step.kind) {
     // A tween that ended without completing (its target gone, killed) would leave the step waiting forever.
+    // One killed on purpose (its object's tweens stopped) is no fault to report.
     case Sequence::Kind::Tweens:
+      for (const Sequence::Track& t : step.tracks)
+        if (t.awaited && !t.target.get()) {
+          why = t.what;
+          return false;
+        }
       return std::all_of(r.tweens.begin(), r.tweens.end(), [&](TweenId t) { return tweens_.running(t); });
     case Sequence::Kind::Clip:
-    case Sequence::Kind::Event: return step.animation.get() != nullptr;
+    case Sequence::Kind::Event:
+      if (step.animation.get()) return true;
+      why = step.what;
+      return false;
     case Sequence::Kind::Wait:
     case Sequence::Kind::Call: break;
   }
@@ -149,8 +182,9 @@ void Sequencer::update() {
   for (size_t i = 0; i < n; ++i) {
     Run& r = *runs_[i];
     if (r.done) continue;
-    if (!r.sequence.owner_.alive() || !currentStepAlive(r)) {
-      stop(r);
+    std::string why;
+    if (!r.sequence.owner_.alive() || !currentStepAlive(r, why)) {
+      stop(r, why);
       continue;
     }
     if (!r.waiting) continue;

@@ -4,6 +4,7 @@
 // that has stopped is simply not found.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/motion/Scheduler.h"
@@ -20,7 +21,8 @@ class Sequencer {
 
   /// Starts the sequence: its steps run at once up to the first one that waits.
   SequenceId run(Sequence sequence);
-  /// Stops it where it is: its running tweens stop, its wait is dropped, nothing more of it runs.
+  /// Stops it where it is: its running tweens stop, its wait is dropped, nothing more of it runs
+  /// but its final step (Sequence::finally).
   void cancel(SequenceId id);
   /// Stops every sequence that belongs to the object or one of its components.
   void cancelAll(const GameObject& owner);
@@ -48,9 +50,15 @@ class Sequencer {
   void advance(Run& r);
   /// The timer or one of the tweens (`tween`, or 0 for the timer) of step `step` of the sequence `id` has ended.
   void stepPartDone(SequenceId id, size_t step, TweenId tween);
-  void stop(Run& r);
-  /// Whether the current step can still end: its dependencies there, its tweens running, its animation there.
-  bool currentStepAlive(const Run& r) const;
+  /// Ends it before its last step; `why` (what went missing) is warned of unless empty.
+  void stop(Run& r, const std::string& why);
+  /// Undoes what the current, unfinished step waits on: its timer, tweens or event wait.
+  void endCurrentStep(Run& r);
+  /// Marks it done and, while its owner is there, warns of `why` and runs its final step.
+  void finish(Run& r, const std::string& why);
+  /// Whether the current step can still end: its dependencies there, its tweens running, its
+  /// animation there; if not, `why` says what went missing (empty when nothing did: a tween killed).
+  bool currentStepAlive(const Run& r, std::string& why) const;
   /// The step begun last (call only once a step has begun).
   static const Sequence::Step& current(const Run& r) { return r.sequence.steps_[r.next - 1]; }
 

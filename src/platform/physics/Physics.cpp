@@ -52,6 +52,23 @@ std::vector<Collider2D*> Physics::overlapPoint(World& world, Vec2 point) const {
   return out;
 }
 
+Physics::DrawnPoses::DrawnPoses(Physics& physics, float alpha) {
+  alpha = std::clamp(alpha, 0.0f, 1.0f);
+  for (const auto& [o, pose] : physics.impl().betweenSteps(alpha)) {
+    saved_.push_back({o, {o->localPosition(), o->localRotation()}});
+    o->setPosition(pose.first);
+    o->setRotation(pose.second);
+  }
+}
+
+Physics::DrawnPoses::~DrawnPoses() {
+  // Children first: each local pose is its own again under a parent already put back.
+  for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+    it->first->setLocalPosition(it->second.first);
+    it->first->setLocalRotation(it->second.second);
+  }
+}
+
 Vec2 Physics::gravity() const { return fromB2(impl_->world.GetGravity()); }
 
 void Physics::setGravity(Vec2 g) { impl_->world.SetGravity(toB2(g)); }

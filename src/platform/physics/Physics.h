@@ -13,6 +13,7 @@
 // collider without a Rigidbody2D is Static): Box2D never pairs two bodies
 // that are both Static or Kinematic.
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -21,6 +22,7 @@ namespace eng {
 
 class World;
 class Collider2D;
+class GameObject;
 
 class Physics {
  public:
@@ -37,6 +39,21 @@ class Physics {
   Vec2 gravity() const;
   /// Changes gravity for every body from the next step.
   void setGravity(Vec2 g);
+
+  /// While it lives, each body that the last step moved, and that game code has not moved since,
+  /// stands `alpha` (0 to 1) of the way from its pose before that step to the step's own: what is
+  /// drawn, and measured on the screen, moves evenly at any frame rate although the steps come at
+  /// 50 Hz. Drawing only: the poses are put back at its end, and no step ever sees them.
+  class DrawnPoses {
+   public:
+    DrawnPoses(Physics& physics, float alpha);
+    ~DrawnPoses();
+    DrawnPoses(const DrawnPoses&) = delete;
+    DrawnPoses& operator=(const DrawnPoses&) = delete;
+
+   private:
+    std::vector<std::pair<GameObject*, std::pair<Vec2, float>>> saved_;  // local poses, parents first
+  };
 
   struct Impl;
   /// Engine-internal: the Box2D side, for the physics components.

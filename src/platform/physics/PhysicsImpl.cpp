@@ -245,7 +245,13 @@ void Physics::Impl::startMove(BodyRecord& r, float dt) {
 }
 
 void Physics::Impl::beforeStep(float dt) {
-  for (auto& [id, r] : bodies_) syncBodyPose(r);
+  for (auto& [id, r] : bodies_) {
+    syncBodyPose(r);
+    const GameObject& o = r.rb->gameObject();
+    r.stepFromPos = o.position();
+    r.stepFromDeg = o.rotation();
+    r.stepped = true;
+  }
   for (auto& [id, s] : shapes_) syncShape(id, s);
   for (auto& [id, r] : bodies_) startMove(r, dt);
 }
@@ -290,6 +296,25 @@ void Physics::Impl::afterStep() {
   for (auto& [id, r] : bodies_) order.emplace_back(depth(r.rb->gameObject()), &r);
   std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (auto& [d, r] : order) settle(*r);
+}
+
+std::vector<std::pair<GameObject*, std::pair<Vec2, float>>> Physics::Impl::betweenSteps(float alpha) {
+  std::vector<std::pair<int, std::pair<GameObject*, std::pair<Vec2, float>>>> found;
+  for (auto& [id, r] : bodies_) {
+    if (!r.stepped) continue;
+    GameObject& o = r.rb->gameObject();
+    // Moved by game code since the step (or not by the step): drawn where it is.
+    if (!(o.position() == r.objectPos) || o.rotation() != r.objectDeg) continue;
+    if (r.stepFromPos == r.objectPos && r.stepFromDeg == r.objectDeg) continue;
+    const Vec2 pos = r.stepFromPos + (r.objectPos - r.stepFromPos) * alpha;
+    const float deg = r.stepFromDeg + (r.objectDeg - r.stepFromDeg) * alpha;
+    found.push_back({depth(o), {&o, {pos, deg}}});
+  }
+  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::pair<GameObject*, std::pair<Vec2, float>>> out;
+  out.reserve(found.size());
+  for (auto& f : found) out.push_back(f.second);
+  return out;
 }
 
 // ---- contacts ----

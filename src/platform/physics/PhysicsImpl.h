@@ -73,6 +73,8 @@ struct Physics::Impl {
   void beforeStep(float dt);
   /// Settles moves and frozen axes, and writes the bodies back to their objects.
   void afterStep();
+  /// The bodies to draw between steps, parents first, each with its drawn world pose.
+  std::vector<std::pair<GameObject*, std::pair<Vec2, float>>> betweenSteps(float alpha);
   /// Hands the contact changes of the step to the components.
   void dispatchContacts();
 
@@ -98,6 +100,11 @@ struct Physics::Impl {
     b2Vec2 keptVelocity;
     float keptSpin = 0;
     b2Vec2 heldPos;
+    // The object's world pose before the last step, once it has had one: drawn poses lie between it
+    // and the step's own (Physics::DrawnPoses).
+    Vec2 stepFromPos;
+    float stepFromDeg = 0;
+    bool stepped = false;
   };
   struct ShapeRecord {
     Collider2D* collider = nullptr;

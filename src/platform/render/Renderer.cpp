@@ -517,6 +517,7 @@ bool Renderer::render(Engine& engine, bool waitForPictures) {
   Impl& m = *impl_;
   m.strings = &engine.strings;
   if (!m.renderer) return true;
+  const Physics::DrawnPoses drawn = engine.drawnPoses();
   ++m.frame;
   // Every picture is being made again after a loss: this frame waits rather than holding a screen
   // the device no longer keeps.
@@ -682,6 +683,7 @@ bool Renderer::renderObjects(Engine& engine, const std::vector<const GameObject*
   auto& sprites = engine.sprites.impl();
   sprites.renderer = m.renderer;
   sprites.pump();
+  const Physics::DrawnPoses drawn = engine.drawnPoses();  // the photo shows what the screen does
   m.list.clear();
   for (const GameObject* o : objects)
     if (o && !o->isDestroyed() && o->activeInHierarchy()) Impl::collect(*o, false, m.list);

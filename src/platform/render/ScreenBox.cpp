@@ -42,6 +42,7 @@ std::optional<Rect> ScreenBox::of(Engine& engine, const GameObject& o) {
   const bool ui = o.getInParent<UICanvas>() != nullptr;
   const Camera* cam = engine.mainCamera();
   if (!ui && !cam) return std::nullopt;
+  const Physics::DrawnPoses drawn = engine.drawnPoses();  // measured where it is drawn
   DrawList list;
   collectDrawn(o, list, true);
   if (list.items().empty()) collectDrawn(o, list, false);

@@ -133,25 +133,6 @@ void RecordingFormat::followClock(Engine& engine, const RecordingHeader& h) {
   engine.photos.setClock([&engine, start = h.clock] { return static_cast<std::time_t>(start + engine.time.unscaledTime); });
 }
 
-size_t RecordingFormat::nesting(std::string_view text) {
-  size_t depth = 0, most = 0;
-  bool inString = false, escaped = false;
-  for (const char c : text) {
-    if (inString) {
-      if (escaped) escaped = false;
-      else if (c == '\\') escaped = true;
-      else if (c == '"') inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      most = std::max(most, ++depth);
-    } else if ((c == ']' || c == '}') && depth > 0) {
-      --depth;
-    }
-  }
-  return most;
-}
-
 bool RecordingFormat::keepsCommand(std::string_view name) {
   return name == "pref" || name == "global" || name == "network" || name == "app" || name == "load";
 }

@@ -50,10 +50,7 @@ class RecordingFormat {
   static std::optional<RecordingHeader> header(const nlohmann::json& j, std::string& error);
 
   /// The deepest nesting of arrays and objects a recording's line may have: the recorder writes four.
-  static constexpr size_t kMostNesting = 32;
-  /// How deep the arrays and objects of a JSON text nest, counted without parsing it (so a line
-  /// nested past all reason is refused before anything recurses through it).
-  static size_t nesting(std::string_view text);
+  static constexpr int kMostNesting = 32;
 
   /// Whether a recording keeps (and a replay redoes) the driver command of that name: those that
   /// change the game other than by input. No other, whatever a file says: a replay only plays.

@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include "platform/scene/JsonValues.h"
+
 namespace eng {
 
 using nlohmann::json;
@@ -70,9 +72,9 @@ bool ReplayFile::read(std::istream& in, const std::string& name, std::string& er
       return false;
     };
     // Before parsing: copying or printing a value nested past all reason would recurse through it.
-    if (RecordingFormat::nesting(text) > RecordingFormat::kMostNesting)
-      return fail("nested deeper than " + std::to_string(RecordingFormat::kMostNesting));
-    const json j = json::parse(text, nullptr, false);
+    bool tooDeep = false;
+    const json j = json_values::parseNested(text, RecordingFormat::kMostNesting, tooDeep);
+    if (tooDeep) return fail("nested deeper than " + std::to_string(RecordingFormat::kMostNesting));
     if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
     if (!haveHeader) {
       std::string why;

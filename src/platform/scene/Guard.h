@@ -31,7 +31,11 @@ class Guard {
   void add(const Guard& other) { deps_.insert(deps_.end(), other.deps_.begin(), other.deps_.end()); }
 
   /// Whether every dependency is still there (true when there are none).
-  bool alive() const;
+  bool alive() const { return firstGone() == npos; }
+  /// The place (in the order added) of the first dependency that is gone, or npos.
+  size_t firstGone() const;
+  size_t size() const { return deps_.size(); }
+  static constexpr size_t npos = static_cast<size_t>(-1);
 
  private:
   struct Dep {
