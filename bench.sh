@@ -1,11 +1,24 @@
 #!/usr/bin/env bash
 # Builds in Release and prints the game's speed and memory figures:
 # micro-benchmarks, then timed headless runs of the main menu and the loading screen, of play, of
-# dessert photos and the album, and of every scene.
+# dessert photos and the album, and of every scene; then the web build in headless Chromium
+# (bench/web.mjs) where the web toolchain is installed. `./bench.sh web` prints only the web figures.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
 ensure_deps
+web_figures() {
+  source scripts/web-deps.sh
+  if web_have_toolchain; then
+    ./web.sh --build-only && node bench/web.mjs
+  else
+    echo "(no web figures: the web toolchain is not installed; ./web.sh installs it)"
+  fi
+}
+if [ "${1:-}" = web ]; then
+  web_figures
+  exit
+fi
 cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DRT_BENCH=ON > /dev/null
 cmake --build build/bench -j"$(nproc)" > build/bench-build.log || { cat build/bench-build.log; exit 1; }
 ./build/bench/bench/benchmarks "$@"
@@ -274,3 +287,5 @@ printf "%-44s %8d bytes\n" "Added by the languages' fonts" "$fonts_total"
 echo
 echo "== Mini-games: wins over 30 seeds (seconds from the scene's start to the outcome) =="
 scripts/minigame-odds.sh "$game"
+
+web_figures

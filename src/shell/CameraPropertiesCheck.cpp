@@ -1,9 +1,10 @@
 #include "shell/CameraPropertiesCheck.h"
 
-#include <charconv>
 #include <cmath>
+#include <string>
 
 #include "platform/Engine.h"
+#include "platform/core/FloatText.h"
 #include "platform/core/Log.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
@@ -16,12 +17,6 @@ RT_REGISTER_COMPONENT(CameraPropertiesCheck)
 float CameraPropertiesCheck::cameraSize = 0.0f;
 
 namespace {
-
-std::string floatText(float v) {
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
-}
 
 bool sameShape(float a, float b) {
   return a > 0.0f && b > 0.0f && std::fabs(a / b - 1.0f) < CameraPropertiesCheck::kShapeTolerance;
@@ -66,8 +61,8 @@ void CameraPropertiesCheck::fit() {
   if (stored != 0.0f) {
     // Written as this, NaN fails too.
     if (!(stored >= kMinStoredSize && stored <= kMaxStoredSize)) {
-      eng::logWarning("CameraPropertiesCheck: the stored \"" + std::string(keys::CameraSize) + "\" " + floatText(stored) +
-                      " is outside " + floatText(kMinStoredSize) + " to " + floatText(kMaxStoredSize) +
+      eng::logWarning("CameraPropertiesCheck: the stored \"" + std::string(keys::CameraSize) + "\" " + eng::shortestFloatText(stored) +
+                      " is outside " + eng::shortestFloatText(kMinStoredSize) + " to " + eng::shortestFloatText(kMaxStoredSize) +
                       "; fitting the camera again");
     } else if (sameShape(e.store.getFloat(keys::CameraShape), shape)) {
       cameraSize = stored;
@@ -101,7 +96,7 @@ void CameraPropertiesCheck::search(eng::Camera& cam) {
     while (d > kTargetWidth && steps++ < kMaxSteps) {
       cam.setOrthographicSize(s - kStep);
       d = placeMarkers(cam);
-      eng::logInfo(floatText(d));
+      eng::logInfo(eng::shortestFloatText(d));
       s = cam.orthographicSize();
     }
     cam.setOrthographicSize(s + kStep);

@@ -41,6 +41,7 @@ PhotoAlbum::PhotoAlbum() {
   handler("AlbumNewer", [this] { AlbumNewer(); });
   handler("AlbumOlder", [this] { AlbumOlder(); });
   handler("AlbumBin", [this] { AlbumBin(); });
+  handler("AlbumSave", [this] { AlbumSave(); });
 }
 
 void PhotoAlbum::readFields(eng::FieldReader& f) {
@@ -52,6 +53,7 @@ void PhotoAlbum::readFields(eng::FieldReader& f) {
   f.read("NewerBtn", NewerBtn);
   f.read("OlderBtn", OlderBtn);
   f.read("BinBtn", BinBtn);
+  f.read("SaveBtn", SaveBtn);
 }
 
 void PhotoAlbum::start() { show(AlbumBox, false); }
@@ -113,6 +115,14 @@ void PhotoAlbum::AlbumBin() {
   ParentalGate::ask(*this, [this, name = names_[static_cast<size_t>(index_)]] { deletePhoto(name); });
 }
 
+void PhotoAlbum::AlbumSave() {
+  if (!eng::Device::canHandOver() || index_ < 0 || index_ >= static_cast<int>(names_.size())) return;
+  pop();
+  ParentalGate::ask(*this, [this, name = names_[static_cast<size_t>(index_)]] {
+    if (open_) engine().device.handOver(engine().photos.folder() / name);
+  });
+}
+
 void PhotoAlbum::deletePhoto(const std::string& name) {
   if (!open_) return;
   engine().photos.remove(name);
@@ -132,6 +142,7 @@ void PhotoAlbum::showPhoto(int index, int from) {
   show(NewerBtn, !empty && index_ > 0);
   show(OlderBtn, !empty && index_ + 1 < static_cast<int>(names_.size()));
   show(BinBtn, !empty);
+  show(SaveBtn, !empty && eng::Device::canHandOver());
   eng::PhotoImage* picture = AlbumPicture.get();
   if (empty || !picture) return;
   const std::string& name = names_[static_cast<size_t>(index_)];

@@ -2,7 +2,8 @@
 // The album of the main menu: the dessert photos, newest first, one at a time
 // and large, turned with the arrows or a swipe; a friendly picture where a photo
 // cannot be read, and "No desserts yet" when there is none. The bin deletes the
-// photo shown once a grown-up has passed the parental gate.
+// photo shown once a grown-up has passed the parental gate; in a browser, the
+// save button downloads it the same way.
 #include <string>
 #include <vector>
 
@@ -31,10 +32,13 @@ class PhotoAlbum : public eng::Component {
   void AlbumOlder();
   /// The bin: the photo shown goes once a grown-up has passed the parental gate.
   void AlbumBin();
+  /// The save button (where the platform can hand files over): the photo shown is downloaded once a
+  /// grown-up has passed the parental gate.
+  void AlbumSave();
 
   eng::Ref<eng::GameObject> AlbumBox, AlbumCard, MissingPicture, EmptyState;
   eng::Ref<eng::PhotoImage> AlbumPicture;
-  eng::Ref<eng::GameObject> NewerBtn, OlderBtn, BinBtn;
+  eng::Ref<eng::GameObject> NewerBtn, OlderBtn, BinBtn, SaveBtn;
 
  private:
   /// Shows photo `index` of names_, the card sliding in from `from` (-1 left, 1 right, 0 none).

@@ -2,6 +2,11 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#endif
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -19,6 +24,7 @@
 #include "platform/app/AppLifecycle.h"
 #include "platform/app/Automation.h"
 #include "platform/app/StopSignals.h"
+#include "platform/app/WebPage.h"
 #include "platform/core/Log.h"
 #include "platform/render/Renderer.h"
 #include "platform/replay/InputRecorder.h"
@@ -125,7 +131,12 @@ bool App::setUp(const GameConfig& game) {
   engine_ = std::make_unique<Engine>(cfg);
   engine_->audio.setSynthDelay(std::chrono::milliseconds(options_.slowSynthMs));
   engine_->sprites.setSlowness(std::chrono::milliseconds(options_.slowRasterMs));
+#ifdef __EMSCRIPTEN__
+  // A browser's folders are memory: pictures kept there would only double what the cache holds.
+  engine_->sprites.setDiskCache({});
+#else
   engine_->sprites.setDiskCache(userCacheDir(dataDir, explicitData));
+#endif
   engine_->device.setLinksEnabled(!options_.headless);
   engine_->device.setVibrator(!options_.headless);
   if (options_.network == "online") engine_->device.forceReachability(false, true);
@@ -318,13 +329,18 @@ int App::run(int argc, char** argv, const GameConfig& game) {
   StopSignals::listen();
   // Cold start: everything up to the first frame of the first scene, drawn.
   frame(1.0f / 60.0f, true);
+#ifndef __EMSCRIPTEN__
+  // In a browser nothing may wait: the held frame shows once its pictures are made.
   if (held_) draw();
+#endif
   stats_.startupMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
   stats_.logicMs.clear();
   stats_.drawMs.clear();
   stats_.heldMs.clear();
   if (!options_.headless) {
+    WebPage::attach(this);
     const int status = runWindowed();
+    WebPage::attach(nullptr);
     // A window's pixels are not the offscreen surface's, whatever the renderer: a replay skips the screen.
     if (recorder_) recorder_->finish("window " + renderer_->driverName());
     return autoplayStatus(exitStatus(status));
@@ -413,39 +429,72 @@ void App::handleEvent(const void* raw) {
   if (auto ev = translation_.translate(e, window, engine_->screenSize())) EventTranslation::apply(*ev, engine_->input);
 }
 
+void App::startWindowed() {
+  freq_ = static_cast<double>(SDL_GetPerformanceFrequency());
+  period_ = static_cast<uint64_t>(freq_ / renderer_->refreshRate());
+  last_ = SDL_GetPerformanceCounter();
+  next_ = last_ + period_;
+}
+
+App::Step App::windowedStep() {
+  if (quit_ || engine_->device.quitRequested() || StopSignals::caught() || autoplayOver()) return Step::Over;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handleEvent(&e);
+  if (lifecycle_->apply()) return Step::Asleep;
+  // Back from the background: the time away is not game time.
+  if (lifecycle_->takeReturn()) {
+    last_ = SDL_GetPerformanceCounter();
+    next_ = last_ + period_;
+  }
+  const uint64_t now = SDL_GetPerformanceCounter();
+  // A hitch (a dragged window, a debugger, a browser busy elsewhere) must not fast-forward the game.
+  const float dt = static_cast<float>(std::min(0.1, static_cast<double>(now - last_) / freq_));
+  last_ = now;
+  frame(dt, true);
+  return Step::Ran;
+}
+
 int App::runWindowed() {
-  Uint64 last = SDL_GetPerformanceCounter();
-  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  startWindowed();
+#ifdef __EMSCRIPTEN__
+  // A hidden tab gets no animation frames: it is the app's background at once, not at a next frame.
+  emscripten_set_visibilitychange_callback(
+      this, false, [](int, const EmscriptenVisibilityChangeEvent* e, void* app) -> EM_BOOL {
+        auto& self = *static_cast<App*>(app);
+        if (e->hidden) self.lifecycle_->toBackground();
+        else self.lifecycle_->toForeground();
+        self.lifecycle_->apply();
+        return EM_FALSE;
+      });
+  // The browser calls the step at each animation frame and paces it to the display; nothing may
+  // wait on its thread. The run never returns from here: the page lives on.
+  emscripten_set_main_loop_arg(
+      [](void* app) {
+        auto& self = *static_cast<App*>(app);
+        if (self.windowedStep() != Step::Over) return;
+        self.engine_->store.flush();
+        emscripten_cancel_main_loop();
+      },
+      this, 0, 1);
+  return 0;
+#else
   // Paced to the display: a present that waits for vsync leaves nothing to
   // wait here, and where it does not wait (a software renderer, a CPU GL
   // without vblank) the loop sleeps until the next refresh instead of spinning.
-  const auto period = static_cast<Uint64>(freq / renderer_->refreshRate());
-  Uint64 next = last + period;
-  while (!quit_ && !engine_->device.quitRequested() && !StopSignals::caught() && !autoplayOver()) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) handleEvent(&e);
-    if (lifecycle_->apply()) {
+  for (Step step; (step = windowedStep()) != Step::Over;) {
+    if (step == Step::Asleep) {
       // Asleep until an event (a restored window) or, for the filter's silent events, a few times a second.
       SDL_WaitEventTimeout(nullptr, kAsleepPollMs);
       continue;
     }
-    // Back from the background: the time away is not game time.
-    if (lifecycle_->takeReturn()) {
-      last = SDL_GetPerformanceCounter();
-      next = last + period;
-    }
-    const Uint64 now = SDL_GetPerformanceCounter();
-    // A hitch (a dragged window, a debugger) must not fast-forward the game.
-    const float dt = static_cast<float>(std::min(0.1, (now - last) / freq));
-    last = now;
-    frame(dt, true);
-    const Uint64 done = SDL_GetPerformanceCounter();
-    if (done < next) SDL_Delay(static_cast<Uint32>((next - done) * 1000 / static_cast<Uint64>(freq)));
+    const uint64_t done = SDL_GetPerformanceCounter();
+    if (done < next_) SDL_Delay(static_cast<Uint32>((next_ - done) * 1000 / static_cast<uint64_t>(freq_)));
     // A frame that ran long starts the count again rather than rushing to catch up.
-    next = done > next + period ? done + period : next + period;
+    next_ = done > next_ + period_ ? done + period_ : next_ + period_;
   }
   engine_->store.flush();
   return 0;
+#endif
 }
 
 }  // namespace eng

@@ -74,6 +74,14 @@ class App {
 
  private:
   bool setUp(const GameConfig& game);
+  /// What one pass of the window's loop did.
+  enum class Step { Ran, Asleep, Over };
+  /// Starts the window's clock.
+  void startWindowed();
+  /// One pass of the window's loop, the same on the desktop and in a browser: events, then a frame
+  /// unless the app is in the background. Never waits.
+  Step windowedStep();
+  /// The window's loop: the desktop's paced by sleeps, the browser's by its animation frames.
   int runWindowed();
   void handleEvent(const void* sdlEvent);
   /// The device's language setting changed: texts following it change at the next scene start.
@@ -106,6 +114,8 @@ class App {
   bool quit_ = false;
   bool followsDevice_ = false;  // texts in the device's language, following its changes
   std::optional<std::vector<std::string>> deviceLocales_;  // set: the device's, not the system's
+  double freq_ = 1;                          // performance counter ticks a second
+  uint64_t period_ = 0, last_ = 0, next_ = 0;  // a refresh, the last frame, the next one due (ticks)
   int held_ = 0;  // frames the drawn frame has been waiting for its pictures (0: not held)
 };
 

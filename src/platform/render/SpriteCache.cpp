@@ -87,9 +87,15 @@ SDL_Surface* cropped(SDL_Surface* s, int w, int h) {
 }  // namespace
 
 SpriteCache::Impl::Impl() {
-  // One core is left to the game's own thread; beyond eight, threads only contend for memory.
+  // One core is left to the game's own thread; beyond eight, threads only contend for memory. A
+  // page's workers are made before the game starts (web/Web.cmake): four of them rasterise.
+#ifdef __EMSCRIPTEN__
+  constexpr unsigned kMostWorkers = 4;
+#else
+  constexpr unsigned kMostWorkers = 8;
+#endif
   const unsigned cores = std::thread::hardware_concurrency();
-  const unsigned n = std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 8u);
+  const unsigned n = std::clamp(cores > 1 ? cores - 1 : 1u, 1u, kMostWorkers);
   for (unsigned i = 0; i < n; ++i)
     workers.emplace_back([this] {
       for (;;) {

@@ -1,13 +1,13 @@
 #include "platform/replay/RecordingFormat.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/Engine.h"
+#include "platform/core/FloatText.h"
 
 namespace eng {
 
@@ -38,12 +38,7 @@ constexpr KindName kKinds[] = {
 
 }  // namespace
 
-double RecordingFormat::number(float f) {
-  char buf[32];
-  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf - 1, f);
-  *end = '\0';
-  return std::strtod(buf, nullptr);
-}
+double RecordingFormat::number(float f) { return std::strtod(shortestFloatText(f).c_str(), nullptr); }
 
 uint64_t RecordingFormat::digest(uint64_t h, std::string_view bytes) {
   for (unsigned char c : bytes) {

@@ -1,6 +1,7 @@
 #pragma once
 // Device and application services: vibration, reachability, links, quitting,
-// screen sleep, cursor, and the application's identifier.
+// screen sleep, cursor, files handed to the person, and the application's identifier.
+#include <filesystem>
 #include <string>
 
 #include "platform/services/Haptics.h"
@@ -30,6 +31,11 @@ class Device {
   /// Asks the app to quit at the end of the frame.
   void quit();
   bool quitRequested() const { return quit_; }
+  /// Whether a file can be handed to the person to keep (a browser's download); not on the
+  /// desktop, where the files are already the person's, nor on a phone.
+  static bool canHandOver();
+  /// Hands `file` to the person under its own name (a browser downloads it); always reported.
+  void handOver(const std::filesystem::path& file);
   void setSleepTimeoutNever();
   void setCursorVisible(bool visible);
   const char* applicationId() const { return kAppId; }

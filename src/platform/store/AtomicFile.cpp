@@ -1,6 +1,9 @@
 #include "platform/store/AtomicFile.h"
 
 #include <fcntl.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <unistd.h>
 
 #include <cerrno>
@@ -91,7 +94,15 @@ WriteFailure writeAtomically(const fs::path& file, std::string_view bytes, const
     (void)::fsync(dirFd);
     ::close(dirFd);
   }
+  persistDataFolder();
   return {};
+}
+
+void persistDataFolder() {
+#ifdef __EMSCRIPTEN__
+  // The page's script owns the copy (one at a time, another after it when asked meanwhile).
+  MAIN_THREAD_ASYNC_EM_ASM({ if (Module.rtPersist) Module.rtPersist(); });
+#endif
 }
 
 }  // namespace eng

@@ -27,6 +27,9 @@ struct AtomicWriteOptions {
 /// Writes `bytes` to `file` atomically, creating its folder if needed.
 WriteFailure writeAtomically(const std::filesystem::path& file, std::string_view bytes,
                              const AtomicWriteOptions& options = {});
+/// Any thread: files in the data folder changed (written or removed). In a browser the folder is
+/// copied to IndexedDB now, which is what makes it last; elsewhere the disk already has it.
+void persistDataFolder();
 /// The `n`-th temporary name a write of `file` may use (0: `<file>.tmp`).
 std::filesystem::path atomicTempPath(const std::filesystem::path& file, int n);
 /// Whether a file name is one of those temporary names (left by a write that never finished).

@@ -265,6 +265,7 @@ bool PhotoStore::remove(const std::string& name) {
     return false;
   }
   fs::remove(thumbPath(name), ec);
+  persistDataFolder();
   logInfo("Photo deleted: " + file.string());
   return true;
 }

@@ -4,12 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <bit>
 #include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
@@ -140,9 +140,8 @@ void SettingsStore::setFloat(const std::string& key, float value) {
     return;
   }
   const auto it = floats_.find(key);
-  // Bitwise, so a change between 0.0f and -0.0f is kept too.
-  if (it != floats_.end() ? std::bit_cast<std::uint32_t>(it->second) == std::bit_cast<std::uint32_t>(value)
-                          : !acceptsNewKey(key, false))
+  // Bitwise, so a change between 0.0f and -0.0f is kept too (memcmp: older libc++ has no bit_cast).
+  if (it != floats_.end() ? std::memcmp(&it->second, &value, sizeof value) == 0 : !acceptsNewKey(key, false))
     return;
   keep(floats_, key, value);
 }
