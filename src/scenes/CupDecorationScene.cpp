@@ -165,7 +165,7 @@ void CupDecorationScene::showCupButton(int leaving, float towards) {
     s.with(cup, fadeTo(alpha, kSlideSeconds));
     for (GameObject* part : cup->children()) s.with(part, fadeTo(alpha, kSlideSeconds));
   }
-  s.finally([this, in, out, inHome, outHome] {
+  s.finally([in, out, inHome, outHome] {
     if (GameObject* o = out.get()) {
       o->setActive(false);
       o->setLocalPosition(outHome);
