@@ -404,6 +404,8 @@ bool Renderer::Impl::drawGroup(const std::vector<DrawItem>& items, const std::ve
   const uint8_t* atop = layers[2].data();
   auto scale = [](uint32_t v, uint32_t by) { return (v * by + 127) / 255; };
   for (size_t k = 0; k < out.size(); k += 4) {
+    // Most pixels are clear, or solid and untouched by a mask: nothing to do.
+    if (out[k + 3] == 0 || (out[k + 3] == 255 && erase[k + 3] == 0 && atop[k + 3] == 0)) continue;
     const uint32_t keep = 255u - erase[k + 3];
     uint32_t px[4], t[4];
     for (int c = 0; c < 4; ++c) px[c] = scale(out[k + c], keep);
