@@ -241,6 +241,7 @@ struct Renderer::Impl {
     const float u = UICanvas::unitsPerPixel(layout);
     const Vec2 screen = layout.window();
     list.setUiLayer(true);
+    list.setGroup(nullptr);
     // The sprite with its top left corner at the pixel (x, y), `side` pixels wide.
     auto put = [&](const SpriteAsset* s, float x, float y, float side) {
       const float h = std::round(side * s->size.y / s->size.x);
@@ -285,7 +286,7 @@ struct Renderer::Impl {
     uint64_t usedAt = 0;
   };
   std::vector<GroupPicture> groupPictures;  // the screen's, kept while their groups look the same
-  std::vector<int> groupOf;                  // by draw item: its picture in `groups`, -1 none
+  std::vector<int> groupOf;                  // by draw item: its group's picture, -1 none
   std::vector<char> groupLead;               // by draw item: it draws its group's picture
 
   void releaseGroups(std::vector<GroupPicture>& held) {
@@ -338,7 +339,8 @@ void Renderer::Impl::composeGroups(const std::vector<DrawItem>& items, size_t fi
     auto pic = std::find_if(held.begin(), held.end(), [&](const GroupPicture& g) { return g.group == group; });
     if (pic == held.end()) pic = held.insert(held.end(), GroupPicture{group, {}, 0, nullptr, 0});
     pic->usedAt = frame;
-    if (!pic->tex || pic->look != look || !SDL_RectEquals(&pic->rect, &rect)) {
+    // One that could not be made is not tried again (nor reported) until the group changes.
+    if (pic->look != look || !SDL_RectEquals(&pic->rect, &rect)) {
       if (pic->tex) SDL_DestroyTexture(pic->tex);
       pic->tex = nullptr;
       pic->rect = rect;
