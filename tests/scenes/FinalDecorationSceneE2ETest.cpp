@@ -2,19 +2,23 @@
 // the first while the category's buttons wait for the cup's release event, the
 // bites with Refill and Replay from the third on, both refills frame by frame
 // (order and duration), Replay leading to the next dessert, and the cup, cream
-// and roll chosen earlier making the dessert.
+// and roll chosen earlier making the dessert, and bites that take the dessert's own pixels away.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/render/PixelTextureLoader.h"
+#include "platform/render/PngCodec.h"
 #include "platform/res/Assets.h"
 #include "support/DessertSteps.h"
+#include "support/FileBytes.h"
 #include "support/GameRun.h"
 
 namespace {
@@ -409,6 +413,129 @@ TEST(FinalDecorationE2E, NineBitesLeaveNothingAboveTheRolls) {
       }
     EXPECT_EQ(left, 0) << "pixels of the dessert left in the air, the first at (" << firstX << ", " << firstY << ")";
   }
+}
+
+// Nine bites take the dessert's own pixels away. In each picture, screen and photo, against the
+// same picture before the bites (`whole`) and with the dessert turned off (`backdrop`): where the
+// dessert was not, nothing is drawn over the backdrop (no teeth or chunk past its outline), and
+// where the bites took it, the backdrop itself shows, not a colour painted over it. The screen is
+// checked drawn whole, drawn in part and after the render device is lost.
+struct Pictures {
+  eng::Image whole, eaten, backdrop;
+};
+
+bool same(const eng::Image& a, const eng::Image& b, std::size_t k) {
+  for (std::size_t c = 0; c < 3; ++c)
+    if (std::abs(int{a.rgba[k + c]} - int{b.rgba[k + c]}) > 3) return false;
+  return true;
+}
+
+void expectBitesShowTheBackdrop(const Pictures& p, int x0, int y0, int x1, int y1) {
+  ASSERT_FALSE(p.whole.empty() || p.eaten.empty() || p.backdrop.empty());
+  ASSERT_EQ(p.whole.width, p.eaten.width);
+  ASSERT_EQ(p.whole.width, p.backdrop.width);
+  int rims = 0, dessert = 0, shown = 0, rimX = -1, rimY = -1;
+  for (int y = std::max(0, y0); y < std::min(y1, p.whole.height); ++y)
+    for (int x = std::max(0, x0); x < std::min(x1, p.whole.width); ++x) {
+      const std::size_t k = (static_cast<std::size_t>(y) * p.whole.width + x) * 4;
+      if (same(p.whole, p.backdrop, k)) {
+        if (!same(p.eaten, p.backdrop, k) && rims++ == 0) rimX = x, rimY = y;
+      } else {
+        ++dessert;
+        shown += same(p.eaten, p.backdrop, k);
+      }
+    }
+  EXPECT_EQ(rims, 0) << "bites drawn past the dessert, the first at (" << rimX << ", " << rimY << ")";
+  ASSERT_GT(dessert, 0);
+  EXPECT_GT(shown, dessert / 4) << "of " << dessert << " pixels of the dessert, " << shown << " show the backdrop";
+}
+
+eng::Image png(const std::filesystem::path& file) {
+  eng::Image im;
+  EXPECT_TRUE(eng::decodePng(test::readBytes(file), im)) << file;
+  return im;
+}
+
+TEST(FinalDecorationE2E, BitesTakeTheDessertsOwnPixels) {
+  const char* const handlers[] = {"CandiesBtn", "FruitsBtn", "JelliesBtn", "MacaroonsBtn", "SprinklesBtn", "WafferSticksBtn"};
+  auto decorated = [&] {
+    Script s = finalScene(0);
+    for (int category = 0; category < 6; ++category) {
+      s.add(click("DecorationButton", category));
+      s.add(click(handlers[category], 5));
+      s.add(wait(1.1f));
+      s.add(click("DoneBtnPress"));
+    }
+    s.add(click("FinalDoneButtonPress"));
+    s.add(wait(1.0f));
+    return s;
+  };
+  auto bites = [](Script& s) {
+    for (int i = 0; i < 9; ++i) {
+      s.add(click("BiteEatBtn"));
+      s.add(wait(0.3f));
+    }
+  };
+  const std::string off = R"({"cmd":"activate","object":"CupAnimation","active":false})";
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    bool reset;
+  };
+  const Case cases[] = {{"drawn whole", {}, false},
+                        {"drawn in part", {"--draw-changes", "--draw-every-frame"}, false},
+                        {"after a device reset", {}, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir dir;
+    auto shot = [&](Script& s, const char* name) {
+      s.add(R"({"cmd":"screenshot","path":")" + (dir.path() / name).string() + R"("})");
+    };
+    Script s = decorated();
+    shot(s, "whole.png");
+    bites(s);
+    if (c.reset) s.add(R"({"cmd":"app","event":"renderReset"})");
+    shot(s, "eaten.png");
+    std::vector<int> marks;
+    for (int i = 0; i < 9; ++i) marks.push_back(s.add(query(mark(i))));
+    s.add(off);
+    s.add(wait(0.1f));
+    shot(s, "backdrop.png");
+    std::vector<std::string> args = {"--size", "540x960"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    GameRun run(s.text(), dir.path() / "data", args);
+    ASSERT_EQ(run.status(), 0) << run.dump();
+    const Pictures p{png(dir.path() / "whole.png"), png(dir.path() / "eaten.png"), png(dir.path() / "backdrop.png")};
+    for (int line : marks) {
+      const json box = run.reply(line)["screenBox"];
+      ASSERT_TRUE(box.is_array()) << run.dump();
+      const int x = box[0].get<int>(), y = box[1].get<int>();
+      expectBitesShowTheBackdrop(p, x, y, x + box[2].get<int>(), y + box[3].get<int>());
+    }
+    EXPECT_EQ(run.logged("", "error"), 0) << run.dump();
+  }
+
+  // The photo, bites and all: the same rules over the whole of it.
+  test::TempDir dir;
+  Script s = decorated();
+  auto photo = [&] {
+    s.add(click("TakePhoto"));
+    s.add(wait(1.3f));
+  };
+  photo();
+  bites(s);
+  photo();
+  s.add(off);
+  photo();
+  const int listed = s.add(R"({"cmd":"photos","wait":true})");
+  GameRun run(s.text(), dir.path(), {"--size", "540x960"});
+  ASSERT_EQ(run.status(), 0) << run.dump();
+  const json files = run.reply(listed)["files"];  // newest first
+  ASSERT_EQ(files.size(), 3u) << run.dump();
+  auto file = [&](int i) { return png(dir.path() / "photos" / files[static_cast<std::size_t>(i)].get<std::string>()); };
+  const Pictures p{file(2), file(1), file(0)};
+  expectBitesShowTheBackdrop(p, 0, 0, p.whole.width, p.whole.height);
+  EXPECT_EQ(run.logged("", "error"), 0) << run.dump();
 }
 
 }  // namespace

@@ -60,6 +60,12 @@ void StateCommands::addTo(CommandTable& t) {
   t["photos"] = commandOf(this, &StateCommands::photos);
   t["safeArea"] = commandOf(this, &StateCommands::safeArea);
   t["scene"] = [this](const CommandArgs&) { return json(driver_.engine().scenes.activeScene()); };
+  t["activate"] = [this](const CommandArgs& a) {
+    GameObject& o = a.object("object", driver_.engine().world);
+    if (!a.has("active")) throw CommandError{"missing \"active\""};
+    o.setActive(a.flag("active", true));
+    return json(o.activeSelf());
+  };
 }
 
 json StateCommands::global(const CommandArgs& a) {

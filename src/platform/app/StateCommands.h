@@ -11,7 +11,7 @@ class GameObject;
 class StateCommands {
  public:
   explicit StateCommands(Automation& driver) : driver_(driver) {}
-  /// Registers global, pref, photos, scene, find and query.
+  /// Registers global, pref, photos, scene, find, query and activate.
   void addTo(CommandTable& table);
 
  private:

@@ -33,6 +33,10 @@ struct DrawItem {
   // Line: from center to end; size holds the start and end widths, color and endColor the ends' colours.
   Vec2 end;
   Color endColor;
+  // The RenderGroup it is drawn in (none: null), and how it masks that group's picture.
+  enum class Mask : uint8_t { None, Erase, Atop };
+  const void* group = nullptr;
+  Mask mask = Mask::None;
 };
 
 class DrawList {
@@ -40,9 +44,11 @@ class DrawList {
   void push(DrawItem item) {
     item.ui = ui_;
     item.seq = seq_++;
+    item.group = group_;
     items_.push_back(item);
   }
   void setUiLayer(bool ui) { ui_ = ui; }
+  void setGroup(const void* group) { group_ = group; }
   std::vector<DrawItem>& items() { return items_; }
   void clear() {
     items_.clear();
@@ -52,6 +58,7 @@ class DrawList {
  private:
   std::vector<DrawItem> items_;
   bool ui_ = false;
+  const void* group_ = nullptr;
   uint32_t seq_ = 0;
 };
 

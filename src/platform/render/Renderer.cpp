@@ -18,6 +18,7 @@
 #include "platform/render/GeometryDraw.h"
 #include "platform/render/Graphic.h"
 #include "platform/render/PixelTexture.h"
+#include "platform/render/RenderGroup.h"
 #include "platform/render/SpriteCacheImpl.h"
 #include "platform/render/TextFonts.h"
 #include "platform/res/Assets.h"
@@ -110,6 +111,7 @@ struct Renderer::Impl {
   std::vector<const SpriteAsset*> notReady;
 
   ~Impl() {
+    releaseGroups(groupPictures);
     if (screenCopy) SDL_DestroyTexture(screenCopy);
     for (auto& [k, t] : texts) SDL_DestroyTexture(t.texture);
     fonts.reset();  // before the font library goes
@@ -222,10 +224,11 @@ struct Renderer::Impl {
     auto& items = list.items();
     placed.resize(items.size());
     const FrameDamage::Box all{0, 0, v.size.x, v.size.y};
-    for (size_t i = first; i < items.size(); ++i) {
-      place(sprites, items[i], pictures[i], v, placed[i]);
-      draw(items[i], placed[i], all);
-    }
+    for (size_t i = first; i < items.size(); ++i) place(sprites, items[i], pictures[i], v, placed[i]);
+    std::vector<GroupPicture> own;
+    composeGroups(items, first, v.size, own);
+    for (size_t i = first; i < items.size(); ++i) drawPart(items, i, own, all);
+    releaseGroups(own);
   }
 
   /// The wallpaper beside a frame narrower than the window, over everything the world or a dark
@@ -238,6 +241,7 @@ struct Renderer::Impl {
     const float u = UICanvas::unitsPerPixel(layout);
     const Vec2 screen = layout.window();
     list.setUiLayer(true);
+    list.setGroup(nullptr);
     // The sprite with its top left corner at the pixel (x, y), `side` pixels wide.
     auto put = [&](const SpriteAsset* s, float x, float y, float side) {
       const float h = std::round(side * s->size.y / s->size.x);
@@ -262,15 +266,162 @@ struct Renderer::Impl {
     }
   }
 
-  static void collect(const GameObject& o, bool ui, DrawList& list) {
+  static void collect(const GameObject& o, bool ui, DrawList& list, const void* group = nullptr) {
     if (!o.activeSelf()) return;
     ui = ui || o.get<UICanvas>() != nullptr;
+    if (!group) group = o.get<RenderGroup>();
     list.setUiLayer(ui);
+    list.setGroup(group);
     for (auto& c : o.components())
       if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled()) g->collect(list);
-    for (GameObject* k : o.children()) collect(*k, ui, list);
+    for (GameObject* k : o.children()) collect(*k, ui, list, group);
+  }
+
+  // A masked group drawn as one picture, at its first drawn part's place in the order.
+  struct GroupPicture {
+    const void* group = nullptr;
+    SDL_Rect rect{};
+    uint64_t look = 0;
+    SDL_Texture* tex = nullptr;
+    uint64_t usedAt = 0;
+  };
+  std::vector<GroupPicture> groupPictures;  // the screen's, kept while their groups look the same
+  std::vector<int> groupOf;                  // by draw item: its group's picture, -1 none
+  std::vector<char> groupLead;               // by draw item: it draws its group's picture
+
+  void releaseGroups(std::vector<GroupPicture>& held) {
+    for (GroupPicture& g : held)
+      if (g.tex) SDL_DestroyTexture(g.tex);
+    held.clear();
+  }
+  bool drawGroup(const std::vector<DrawItem>& items, const std::vector<size_t>& parts, GroupPicture& g);
+  /// After the items from `first` on are placed: each group with a mask drawn becomes one picture
+  /// in `held`, made again only when one of its parts moved or changed.
+  void composeGroups(const std::vector<DrawItem>& items, size_t first, Vec2 size, std::vector<GroupPicture>& held);
+  /// Draws item i where placed, or its group's picture for the group's lead, nothing for another part.
+  void drawPart(const std::vector<DrawItem>& items, size_t i, const std::vector<GroupPicture>& groupPics,
+                const FrameDamage::Box& area) {
+    const int g = groupOf[i];
+    if (g < 0) return draw(items[i], placed[i], area);
+    if (groupLead[i] && groupPics[static_cast<size_t>(g)].tex) {
+      const GroupPicture& pic = groupPics[static_cast<size_t>(g)];
+      SDL_RenderCopy(renderer, pic.tex, nullptr, &pic.rect);
+    }
   }
 };
+
+void Renderer::Impl::composeGroups(const std::vector<DrawItem>& items, size_t first, Vec2 size,
+                                   std::vector<GroupPicture>& held) {
+  groupOf.assign(items.size(), -1);
+  groupLead.assign(items.size(), 0);
+  std::vector<std::pair<const void*, std::vector<size_t>>> groups;
+  for (size_t i = first; i < items.size(); ++i) {
+    if (!items[i].group || !placed[i].drawn) continue;
+    auto it = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == items[i].group; });
+    if (it == groups.end()) it = groups.insert(groups.end(), {items[i].group, {}});
+    it->second.push_back(i);
+  }
+  for (auto& [group, parts] : groups) {
+    const bool masked = std::any_of(parts.begin(), parts.end(), [&](size_t i) { return items[i].mask != DrawItem::Mask::None; });
+    if (!masked) continue;
+    FrameDamage::Box box{1e30f, 1e30f, -1e30f, -1e30f};
+    uint64_t look = 1469598103934665603ull;
+    for (size_t i : parts) {
+      const FrameDamage::Box& b = placed[i].box;
+      box = {std::min(box.x0, b.x0), std::min(box.y0, b.y0), std::max(box.x1, b.x1), std::max(box.y1, b.y1)};
+      look = mix(mix(mix(look, placed[i].look), b), items[i].mask);
+    }
+    const int x0 = std::max(0, static_cast<int>(std::floor(box.x0))), y0 = std::max(0, static_cast<int>(std::floor(box.y0)));
+    const int x1 = std::min(static_cast<int>(size.x), static_cast<int>(std::ceil(box.x1)));
+    const int y1 = std::min(static_cast<int>(size.y), static_cast<int>(std::ceil(box.y1)));
+    if (x1 <= x0 || y1 <= y0) continue;
+    const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
+    auto pic = std::find_if(held.begin(), held.end(), [&](const GroupPicture& g) { return g.group == group; });
+    if (pic == held.end()) pic = held.insert(held.end(), GroupPicture{group, {}, 0, nullptr, 0});
+    pic->usedAt = frame;
+    // One that could not be made is not tried again (nor reported) until the group changes.
+    if (pic->look != look || !SDL_RectEquals(&pic->rect, &rect)) {
+      if (pic->tex) SDL_DestroyTexture(pic->tex);
+      pic->tex = nullptr;
+      pic->rect = rect;
+      pic->look = look;
+      if (!drawGroup(items, parts, *pic)) logError(std::string("Could not draw a masked picture: ") + SDL_GetError());
+    }
+    for (size_t i : parts) groupOf[i] = 0;  // its index is found once the pictures left unused are gone
+    groupLead[parts.front()] = 1;
+    // The lead draws the whole picture wherever a frame drawn in part touches it.
+    placed[parts.front()].box = box;
+  }
+  // Pictures of groups no longer drawn go.
+  for (auto it = held.begin(); it != held.end();)
+    if (it->usedAt != frame) {
+      if (it->tex) SDL_DestroyTexture(it->tex);
+      it = held.erase(it);
+    } else {
+      ++it;
+    }
+  for (size_t i = first; i < items.size(); ++i) {
+    if (groupOf[i] < 0) continue;
+    const auto pic = std::find_if(held.begin(), held.end(), [&](const GroupPicture& g) { return g.group == items[i].group; });
+    // A picture that could not be made leaves its parts drawn as they are.
+    groupOf[i] = pic != held.end() && pic->tex ? static_cast<int>(pic - held.begin()) : -1;
+  }
+}
+
+bool Renderer::Impl::drawGroup(const std::vector<DrawItem>& items, const std::vector<size_t>& parts, GroupPicture& g) {
+  const int w = g.rect.w, h = g.rect.h;
+  const FrameDamage::Box all{0, 0, static_cast<float>(w), static_cast<float>(h)};
+  const Vec2 shift{static_cast<float>(g.rect.x), static_cast<float>(g.rect.y)};
+  // Each layer drawn over clear pixels: what SDL's blend leaves there is premultiplied by its alpha.
+  std::vector<uint8_t> layers[3];
+  bool drawn[3] = {true, false, false};
+  for (size_t i : parts) drawn[static_cast<int>(items[i].mask)] = true;
+  SDL_Texture* before = SDL_GetRenderTarget(renderer);
+  SDL_Texture* offscreen = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  bool ok = offscreen && SDL_SetRenderTarget(renderer, offscreen) == 0;
+  SDL_RenderSetClipRect(renderer, nullptr);
+  for (int layer = 0; ok && layer < 3; ++layer) {
+    layers[layer].assign(static_cast<size_t>(w) * h * 4, 0);
+    if (!drawn[layer]) continue;  // nothing of it: clear
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    for (size_t i : parts) {
+      if (static_cast<int>(items[i].mask) != layer) continue;
+      Placed p = placed[i];
+      p.byHand = false;  // the screen's pixels are not these
+      p.dst.x -= shift.x, p.dst.y -= shift.y;
+      p.exactRect.x -= g.rect.x, p.exactRect.y -= g.rect.y;
+      p.c = p.c - shift, p.end = p.end - shift;
+      draw(items[i], p, all);
+    }
+    ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, layers[layer].data(), w * 4) == 0;
+  }
+  SDL_SetRenderTarget(renderer, before);
+  if (offscreen) SDL_DestroyTexture(offscreen);
+  if (!ok) return false;
+  // Erased where the eraser covers, the atop layer kept where the rest is, then straight alpha again.
+  std::vector<uint8_t>& out = layers[0];
+  const uint8_t* erase = layers[1].data();
+  const uint8_t* atop = layers[2].data();
+  auto scale = [](uint32_t v, uint32_t by) { return (v * by + 127) / 255; };
+  for (size_t k = 0; k < out.size(); k += 4) {
+    // Most pixels are clear, or solid and untouched by a mask: nothing to do.
+    if (out[k + 3] == 0 || (out[k + 3] == 255 && erase[k + 3] == 0 && atop[k + 3] == 0)) continue;
+    const uint32_t keep = 255u - erase[k + 3];
+    uint32_t px[4], t[4];
+    for (int c = 0; c < 4; ++c) px[c] = scale(out[k + c], keep);
+    for (int c = 0; c < 4; ++c) t[c] = scale(atop[k + c], px[3]);
+    for (int c = 0; c < 4; ++c) px[c] = t[c] + scale(px[c], 255u - t[3]);
+    const uint32_t a = px[3];
+    for (int c = 0; c < 3; ++c) out[k + c] = a ? static_cast<uint8_t>(std::min(255u, (px[c] * 255u + a / 2) / a)) : 0;
+    out[k + 3] = static_cast<uint8_t>(a);
+  }
+  g.tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!g.tex) return false;
+  SDL_SetTextureBlendMode(g.tex, SDL_BLENDMODE_BLEND);
+  return SDL_UpdateTexture(g.tex, nullptr, out.data(), w * 4) == 0;
+}
 
 
 void Renderer::Impl::place(SpriteCache::Impl& sprites, const DrawItem& it, SpriteCache::Impl::Raster* picture,
@@ -509,6 +660,7 @@ void Renderer::invalidate() { impl_->damage.invalidate(); }
 void Renderer::detach(Engine& engine) {
   engine.sprites.impl().releaseTextures();
   engine.sprites.impl().renderer = nullptr;
+  impl_->releaseGroups(impl_->groupPictures);
   releaseGpuTextures();
 }
 
@@ -605,6 +757,7 @@ bool Renderer::render(Engine& engine, bool waitForPictures) {
     m.place(sprites, items[i], pics[i], view, p);
     if (p.drawn) shapes.push_back({p.box, p.look, p.clipsExactly});
   }
+  m.composeGroups(items, first, view.size, m.groupPictures);
   // Whatever else decides the picture: the clear under it, the screen, pictures made or freed.
   const uint64_t scene = mix(mix(mix(mix(1469598103934665603ull, b(bg.r) << 16 | b(bg.g) << 8 | b(bg.b)), covered),
                                  view.size),
@@ -659,7 +812,7 @@ bool Renderer::render(Engine& engine, bool waitForPictures) {
       }
     }
     for (size_t i = first; i < items.size(); ++i)
-      if (!part || m.placed[i].box.overlaps(area)) m.draw(items[i], m.placed[i], area);
+      if (!part || m.placed[i].box.overlaps(area)) m.drawPart(items, i, m.groupPictures, area);
   }
   if (part) SDL_RenderSetClipRect(m.renderer, nullptr);
   if (viaCopy && m.screenCopy) {
@@ -776,6 +929,7 @@ void Renderer::deviceLost(Engine& engine) {
   m.evictTexts(UINT64_MAX);
   if (m.screenCopy) SDL_DestroyTexture(m.screenCopy);
   m.screenCopy = nullptr;
+  m.releaseGroups(m.groupPictures);
   releaseGpuTextures();  // the paint canvas and photos upload their pixels again when next drawn
   if (m.target && m.renderer) {
     // Nothing survives a loss made real: a texture still held from before would be freed memory.

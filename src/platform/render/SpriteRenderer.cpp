@@ -1,5 +1,7 @@
 #include "platform/render/SpriteRenderer.h"
 
+#include <string>
+
 #include "platform/render/SpriteAsset.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
@@ -13,6 +15,14 @@ void SpriteRenderer::readFields(FieldReader& f) {
   readGraphicFields(f);
   f.read("sprite", sprite_);
   f.read("flipX", flipX_);
+  std::string mask;
+  f.read("mask", mask);
+  if (mask == "erase")
+    mask_ = DrawItem::Mask::Erase;
+  else if (mask == "atop")
+    mask_ = DrawItem::Mask::Atop;
+  else if (!mask.empty())
+    f.error("mask \"" + mask + "\" is none of erase, atop");
 }
 
 Vec2 SpriteRenderer::localSize() const { return sprite_ ? sprite_->size : Vec2{0, 0}; }
@@ -28,6 +38,7 @@ void SpriteRenderer::collect(DrawList& list) const {
   item.rotation = o.rotation();
   item.color = color_;
   item.flipX = flipX_;
+  item.mask = mask_;
   list.push(item);
 }
 

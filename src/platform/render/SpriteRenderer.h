@@ -21,6 +21,7 @@ class SpriteRenderer : public Graphic {
  private:
   const SpriteAsset* sprite_ = nullptr;
   bool flipX_ = false;
+  DrawItem::Mask mask_ = DrawItem::Mask::None;
 };
 
 }  // namespace eng
