@@ -6,7 +6,9 @@
 #   2. build/libcxx: clang and libc++, the NDK's compiler and C++ library, warnings as errors, at -O1;
 #      the benchmarks are compiled but not linked (Debian's benchmark library is built on libstdc++).
 #      Then the entry point as Android compiles it, which must be SDL's SDL_main.
-#   3. ./soak.sh --tsan: a dessert with photos and background trips in a ThreadSanitizer build of its own.
+#   3. ./soak.sh --tsan: a dessert with photos and background trips in a ThreadSanitizer build of its own;
+#      on fewer than four cores it is left to ./soak.sh (its build would take the suite past 20 minutes
+#      there), unless RT_TSAN=1.
 #   4. The web build (./web.sh --build-only, its toolchain and libraries installed and built first,
 #      once) played in Debian's headless Chromium (tests/web); RT_WEB=0 leaves it out.
 # RT_JOBS=N limits the parallel jobs (default: every core).
@@ -45,7 +47,11 @@ fi
 done_step
 
 step "3/4 ThreadSanitizer: a dessert with photos and background trips (./soak.sh --tsan)"
-./soak.sh --tsan
+if [ "${RT_TSAN:-$([ "$(nproc)" -ge 4 ] && echo 1 || echo 0)}" = 1 ]; then
+  ./soak.sh --tsan
+else
+  echo "Skipped on $(nproc) cores: ./soak.sh --tsan runs it (RT_TSAN=1 ./test.sh forces it here)"
+fi
 done_step
 
 [ "${RT_WEB:-1}" = 0 ] && exit 0
