@@ -321,7 +321,8 @@ void Renderer::Impl::composeGroups(const std::vector<DrawItem>& items, size_t fi
     if (it == groups.end()) it = groups.insert(groups.end(), {items[i].group, {}});
     it->second.push_back(i);
   }
-  for (auto& [group, parts] : groups) {
+  for (auto& [key, parts] : groups) {
+    const auto group = key;  // a lambda may take a structured binding only from clang 16 (the web's is 14)
     const bool masked = std::any_of(parts.begin(), parts.end(), [&](size_t i) { return items[i].mask != DrawItem::Mask::None; });
     if (!masked) continue;
     FrameDamage::Box box{1e30f, 1e30f, -1e30f, -1e30f};
