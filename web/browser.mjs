@@ -33,8 +33,9 @@ export async function launch() {
     executablePath: process.env.RT_CHROMIUM || execFileSync('sh', ['-c', 'command -v chromium']).toString().trim(),
     headless: true,
     userDataDir: profile,
-    protocolTimeout: 600000,
-    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'],
+    // A question the page leaves unanswered this long has hung: the test fails, the others go on.
+    protocolTimeout: 120000,
+    args: ['--no-sandbox', '--disable-dev-shm-usage', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'],
   });
   return {
     browser,
@@ -45,25 +46,43 @@ export async function launch() {
   };
 }
 
+/// Deletes the saved game (IndexedDB's "/data") on a page of the game's origin that is not the game,
+/// closed again before the game's page opens: nothing of it reaches that page's console. Fails,
+/// rather than waiting for good, while a page that still runs the game keeps the database open.
+export async function clearSavedGame(browser, origin) {
+  const page = await browser.newPage();
+  try {
+    // The address is answered here, never by the server: no missing file is asked for.
+    await page.setRequestInterception(true);
+    page.on('request', (r) => r.respond({ status: 200, contentType: 'text/plain', body: '' }));
+    await page.goto(origin + '/clear', { waitUntil: 'domcontentloaded' });
+    const outcome = await page.evaluate(() => new Promise((res) => {
+      const r = indexedDB.deleteDatabase('/data');
+      r.onsuccess = () => res('deleted');
+      r.onerror = () => res('refused: ' + r.error);
+      setTimeout(() => res('blocked by a page that keeps it open'), 10000);
+    }));
+    if (outcome !== 'deleted') throw new Error('the saved game could not be deleted: ' + outcome);
+  } finally {
+    await page.close();
+  }
+}
+
 /// A new page at a phone's shape (540x960, touch) on the game's address with `query`, its console
-/// errors and page errors in `errors`, every console line in `lines`. clearData: the saved game is
-/// deleted first, on a page of the same origin that is not the game.
+/// errors, page errors and failed requests (status and address) in `errors`, every console line in
+/// `lines`. clearData: the saved game is deleted first (clearSavedGame).
 export async function open(browser, origin, query = '', { clearData = false, width = 540, height = 960 } = {}) {
+  if (clearData) await clearSavedGame(browser, origin);
   const page = await browser.newPage();
   await page.setViewport({ width, height, hasTouch: true, isMobile: true });
-  if (clearData) {
-    await page.goto(origin + '/serve.txt', { waitUntil: 'domcontentloaded' });
-    await page.evaluate(() => new Promise((res) => {
-      const r = indexedDB.deleteDatabase('/data');
-      r.onsuccess = r.onerror = r.onblocked = res;
-    }));
-  }
   const errors = [], lines = [];
   page.on('console', (m) => {
     lines.push(m.text());
     if (m.type() === 'error') errors.push(m.text());
   });
   page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('response', (r) => { if (r.status() >= 400) errors.push(`${r.status()} ${r.url()}`); });
+  page.on('requestfailed', (r) => errors.push(`failed ${r.url()}: ${r.failure()?.errorText}`));
   await page.goto(origin + '/index.html' + query, { waitUntil: 'load' });
   return { page, errors, lines };
 }

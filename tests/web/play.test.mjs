@@ -1,7 +1,7 @@
 // The web build played in Debian's Chromium through puppeteer-core (web/browser.mjs): real touch
 // events on the page, the page's own questions to the game to find what to touch.
 // Run by ./test.sh after ./web.sh --build-only.
-import { after, before, describe, test } from 'node:test';
+import { after, afterEach, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -24,7 +24,18 @@ after(async () => {
   server?.stop();
 });
 
-const open = (query, options) => openPage(chromium.browser, server.origin, query, options);
+// Every page a test opens is closed after it, passed or failed: a game left running in a failed
+// test's page would hold the saved game open and slow the tests after it.
+const pages = [];
+afterEach(async () => {
+  for (const p of pages.splice(0)) if (!p.isClosed()) await p.close();
+});
+
+async function open(query, options) {
+  const opened = await openPage(chromium.browser, server.origin, query, options);
+  pages.push(opened.page);
+  return opened;
+}
 
 // A fresh install's main menu, the privacy notice accepted with a finger.
 async function acceptedMenu() {
@@ -41,6 +52,7 @@ async function acceptedMenu() {
 const stored = (page, path) => page.evaluate((p) => new Promise((resolve) => {
   const req = indexedDB.open('/data');
   req.onerror = () => resolve(false);
+  setTimeout(() => resolve(false), 5000);  // an open that waits behind another page's: not there yet
   req.onsuccess = () => {
     const db = req.result;
     try {
@@ -175,6 +187,7 @@ describe('the game in a browser', () => {
     const { page, errors, lines } = await open();
     await inScene(page, 'MainMenu', 60);
     const other = await chromium.browser.newPage();
+    pages.push(other);
     await other.bringToFront();
     await until('the tab hidden', () => page.evaluate(() => document.hidden));
     const hiddenAt = (await ask(page, { ask: 'state' })).time;
