@@ -18,7 +18,7 @@ TEST(ScenePreparationE2E, ADirectLoadShowsItsFirstFrameOnlyOnceItsPicturesAreRea
   s.add(R"({"cmd":"stats","reset":true})");
   s.add(R"({"cmd":"load","scene":"FruitMiniGame"})");
   const int waited = s.add(R"({"cmd":"wait","seconds":0.5})");
-  const int after = s.add(R"({"cmd":"stats"})");
+  const int after = s.add(R"({"cmd":"stats","times":true})");
   // A slow device's rasteriser: the pictures cannot all be ready by the load's first frame.
   GameRun run(s.text(), dir.path(), {"--draw-every-frame", "--slow-raster", "40"});
   ASSERT_EQ(run.status(), 0) << run.dump();
@@ -27,6 +27,16 @@ TEST(ScenePreparationE2E, ADirectLoadShowsItsFirstFrameOnlyOnceItsPicturesAreRea
   EXPECT_GT(st.value("heldFrames", -1), 0) << st;
   EXPECT_EQ(st.value("frames", -1), 31) << st;  // the load's frame and the wait's, held ones not counted
   EXPECT_EQ(run.reply(waited), true);
+  // The screen stood still from the load until its pictures were made: the whole wait is one still,
+  // longer than any one of the held frames it is made of.
+  const double still = st.value("switchStillMaxMs", 0.0);
+  EXPECT_GE(still, 40.0) << st;
+  EXPECT_GT(still, st.value("heldMaxMs", 0.0)) << st;
+  EXPECT_GE(still, st.value("switchMaxMs", 0.0)) << st;
+  EXPECT_GE(st.value("stillMaxMs", 0.0), still) << st;
+  // Every counted frame is one still but the load's, which the first frame of its scene ends.
+  ASSERT_TRUE(st.contains("stillsMs")) << st;
+  EXPECT_EQ(st["stillsMs"].size(), 30u) << st;
 }
 
 TEST(ScenePreparationE2E, TheLoadingScreenLeavesItsTargetReady) {

@@ -44,6 +44,8 @@ class App {
   /// drawn frame are not ready the game is held: each frame only tries to show it again, the
   /// game standing still meanwhile. False for such a held frame.
   bool frame(float seconds, bool draw);
+  /// Whether the last frame drawn is still waiting for its pictures (the screen shows the one before).
+  bool holding() const { return held_ != 0; }
   /// Draws the current state now, waiting for any picture not ready (screenshots).
   void draw();
   bool ready() const { return engine_ != nullptr; }

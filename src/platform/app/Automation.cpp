@@ -130,10 +130,24 @@ void Automation::frames(int n) {
     if (st.heldMs.size() > held) {
       if (st.heldMs.back() > kSlowFrameMs) ++slowFrames_;
       switchMaxMs_ = std::max(switchMaxMs_, st.heldMs.back());
+      openStillMs_ += st.heldMs.back();
+    } else if (st.logicMs.size() > logic) {
+      openStillMs_ += st.logicMs.back() + (st.drawMs.size() > drawn ? st.drawMs.back() : 0.0);
     }
+    openStillLoads_ = openStillLoads_ || loaded;
+    // A load shows its scene only in the frame after it.
+    if (!loaded && !app_.holding()) endStill();
     afterLoad_ = loaded;
     if (app_.engine().device.quitRequested() || StopSignals::caught() || app_.autoplayOver()) quit_ = true;
   }
+}
+
+void Automation::endStill() {
+  if (openStillMs_ <= 0) return;
+  if (stillMs_.size() < 1000000) stillMs_.push_back(openStillMs_);
+  if (openStillLoads_) switchStillMaxMs_ = std::max(switchStillMaxMs_, openStillMs_);
+  openStillMs_ = 0;
+  openStillLoads_ = false;
 }
 
 void Automation::attach() {
@@ -287,6 +301,7 @@ json Automation::resize(const CommandArgs& a) {
 
 json Automation::stats(const CommandArgs& a) {
   const bool reset = a.flag("reset", false);  // read first: a bad value is the only answer
+  const bool times = a.flag("times", false);
   auto& st = app_.stats();
   json out{{"startupMs", st.startupMs},
            {"frames", st.logicMs.size()},
@@ -311,7 +326,15 @@ json Automation::stats(const CommandArgs& a) {
            {"heldFrames", st.heldMs.size()},
            {"heldMaxMs", longest(st.heldMs)},
            {"pictureWaits", engine().sprites.waitCount() - waitsAtReset_},
-           {"pictureMb", engine().sprites.heldBytes() / (1024.0 * 1024.0)}};
+           {"pictureMb", engine().sprites.heldBytes() / (1024.0 * 1024.0)},
+           {"stillMaxMs", longest(stillMs_)},
+           {"switchStillMaxMs", switchStillMaxMs_}};
+  if (times) {
+    // Hundredths of a millisecond: enough for a chart, and thousands of them fit a short line.
+    json list = json::array();
+    for (double ms : stillMs_) list.push_back(std::round(ms * 100.0) / 100.0);
+    out["stillsMs"] = std::move(list);
+  }
   if (reset) {
     st.logicMs.clear();
     st.drawMs.clear();
@@ -319,6 +342,8 @@ json Automation::stats(const CommandArgs& a) {
     frameMaxMs_ = 0;
     switchMaxMs_ = 0;
     st.heldMs.clear();
+    stillMs_.clear();
+    switchStillMaxMs_ = 0;
     waitsAtReset_ = engine().sprites.waitCount();
     unchangedAtReset_ = app_.renderer().unchangedFrames();
     partAtReset_ = app_.renderer().partFrames();

@@ -79,6 +79,13 @@ class Automation {
   // scene or first draw it, and of the others.
   double switchMaxMs_ = 0, frameMaxMs_ = 0;
   bool afterLoad_ = false;  // the last frame loaded a scene
+  // The screen's stills since the last stats reset: the time from one new picture to the next, a
+  // frame's logic and drawing with the frames that held it, a scene load with the frame after it.
+  // The still being run (open) is counted once the next picture shows.
+  std::vector<double> stillMs_;
+  double openStillMs_ = 0, switchStillMaxMs_ = 0;
+  bool openStillLoads_ = false;
+  void endStill();
   int waitsAtReset_ = 0;  // the sprite cache's waits at the last stats reset
   long unchangedAtReset_ = 0, partAtReset_ = 0;  // the renderer's counts at the last stats reset
   long errorLines_ = 0;
