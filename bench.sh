@@ -1,12 +1,22 @@
 #!/usr/bin/env bash
 # Builds in Release and prints the game's speed and memory figures:
 # micro-benchmarks, then timed headless runs of the main menu and the loading screen, of play, of
-# dessert photos and the album, and of every scene; then the web build in headless Chromium
-# (bench/web.mjs) where the web toolchain is installed. `./bench.sh web` prints only the web figures.
+# dessert photos and the album, and of every scene; six autoplayed desserts with a photo each at
+# 1080x1920 and, on two pinned cores, at 1440x3200, each with a chart of every frame
+# (build/bench/charts/frames-SIZE.png); the goals beside their figures; then the web build in headless
+# Chromium (bench/web.mjs) where the web toolchain is installed. `./bench.sh web` prints only the web
+# figures. BENCH_SEED=N plays the desserts with another seed of the built-in player.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
-ensure_deps
+ensure_deps gnuplot-nox xvfb  # the charts; a window for the idle menu where there is no display
+# Two of the machine's cores, the last two this shell may run on, for the figures of a phone's two big
+# cores (slower than this machine's): the game runs under `taskset` there, its workers with it.
+pin_cores() {
+  taskset -pc $$ | sed 's/.*: //' | tr ',' '\n' |
+    awk -F- '{ for (c = $1; c <= ($2 == "" ? $1 : $2); c++) print c }' | tail -n 2 | paste -sd, -
+}
+pinned=(taskset -c "$(pin_cores)")
 web_figures() {
   source scripts/web-deps.sh
   if web_have_toolchain; then
@@ -142,8 +152,6 @@ figures "Album opened again, the thumbnails there (goal: no frame over 33 ms)" "
 # software / accelerated; for the start, switch and popup rows, before scene switches were prepared
 # ahead), measured the same way on a busy 15-core machine.
 field() { sed -n 's/.*"'"$1"'":\([0-9.e+-]*\).*/\1/p' <<< "$2"; }
-longest() { awk -v a="$(field logicMaxMs "$1")" -v b="$(field drawMaxMs "$1")" -v h="$(field heldMaxMs "$1")" \
-  'BEGIN { m = a > b ? a : b; print (m > h ? m : h) }'; }  # a held frame (pictures being made) counts too
 popup() {  # size, data folder: the menu's frame drawn alone, then under the settings popup's dark layer
   printf '%s\n' '{"cmd":"pref","set":"Privacy","int":1}' '{"cmd":"load","scene":"MainMenu"}' '{"cmd":"wait","seconds":2}' \
     '{"cmd":"stats","reset":true}' '{"cmd":"wait","seconds":1}' '{"cmd":"stats","reset":true}' '{"cmd":"click","handler":"settingPanelOpen"}' \
@@ -167,7 +175,7 @@ desserts() {  # size, data folder
 }
 windowed() {  # size, data folder, then the game's options
   if [ -n "${DISPLAY:-}" ]; then scripts/idle-cpu.sh "$game" "$@"
-  elif command -v xvfb-run > /dev/null; then xvfb-run -a -s "-screen 0 1200x2000x24" scripts/idle-cpu.sh "$game" "$@"
+  elif command -v xvfb-run > /dev/null; then xvfb-run -a -s "-screen 0 1600x3300x24" scripts/idle-cpu.sh "$game" "$@"
   else echo "n/a (no display; apt-get install xvfb)"; fi
 }
 for size in 540x960 1080x1920; do
@@ -185,8 +193,10 @@ for size in 540x960 1080x1920; do
   i=1
   for scene in $scenes; do
     c=${cold[$i]} w=${warm[$i]}
-    cl=$(longest "$c") wl=$(longest "$w")
-    printf '%-42s %10.1f %10.1f   slow frames %s / %s, %s pictures held\n' "Longest frame into $scene" "$cl" "$wl" \
+    # The switch as a child sees it: the screen still from the load to the first frame that shows the
+    # scene, the held frames that waited for its pictures (each at most a few ms) summed.
+    cl=$(field switchStillMaxMs "$c") wl=$(field switchStillMaxMs "$w")
+    printf '%-42s %10.1f %10.1f   slow frames %s / %s, %s pictures held\n' "Screen still switching into $scene" "$cl" "$wl" \
       "$(field slowFrames "$c")" "$(field slowFrames "$w")" "$(field pictures "$w")"
     worst=$(awk -v a="$worst" -v b="$cl" 'BEGIN { print (a > b ? a : b) }')
     worstWarm=$(awk -v a="$worstWarm" -v b="$wl" 'BEGIN { print (a > b ? a : b) }')
@@ -194,7 +204,7 @@ for size in 540x960 1080x1920; do
     peak=$(awk -v a="$peak" -v b="$(field peakRssMb "$c")" -v d="$(field peakRssMb "$w")" 'BEGIN { m = a > b ? a : b; print (m > d ? m : d) }')
     i=$((i + 1))
   done
-  printf '%-42s %10.1f %10.1f   %s\n' "Longest frame of any switch" "$worst" "$worstWarm" "< 33 (was 44 / 8 at 540x960, 147 / 17 at 1080x1920)"
+  printf '%-42s %10.1f %10.1f   %s\n' "Longest still of any switch" "$worst" "$worstWarm" "< 33 (before, the longest single frame was shown here)"
   printf '%-42s %10s %10s   %s\n' "Frames over 33 ms, all switches" "$slow" "$slowWarm" "0 (was 3 / 0 at 540x960, 12 / 0 at 1080x1920)"
   mapfile -t menu < <(popup "$size" "$tourData")
   printf '%-42s %10.2f %10.2f   %s\n' "Menu frame drawn alone, under settings popup" "$(field drawMedianMs "${menu[0]}")" \
@@ -215,62 +225,82 @@ for size in 540x960 1080x1920; do
 done
 
 # Every scene at play: six autoplayed desserts (one of each fruit) from a fresh installation, drawn
-# every frame; one stats line a scene visit, reset one frame into the next scene, so each visit's
-# figures end with its switch to the next scene (the frame that loads it and the first that draws it).
-autoplay_tour() {
+# every frame, a photo taken in each; one stats line a scene visit, reset one frame into the next
+# scene, so each visit's figures end with its switch to the next scene (the frame that loads it and
+# the first that shows it). The photo's tap is a visit of its own. The player's seed is fixed: the
+# same tour every run.
+autoplay_tour() {  # size, then the command to run the game under (taskset), if any
+  local size=$1; shift
   local games=(StrawbarryMiniGame "" PineAppleMiniGame FruitMiniGame GrapesMiniGame AppleMiniGame)
   local order=(FruitsSelectionScene) s='{"cmd":"stats","reset":true}'
+  local mark='{"cmd":"scene"}'$'\n''{"cmd":"stats","reset":true,"times":true}'
   for f in 0 1 2 3 4 5; do
     [ -n "${games[$f]}" ] && order+=("${games[$f]}")
     order+=(MixingScene RollMakingScene CardsMatchMiniGame CupDecorationScene FinalDecorationScene FruitsSelectionScene)
   done
   for scene in "${order[@]}"; do
     for stop in LoadingScene "$scene"; do
-      s+=$'\n''{"cmd":"wait_until","scene":"'"$stop"'","timeout":600}'$'\n''{"cmd":"wait","frames":1}'
-      s+=$'\n''{"cmd":"scene"}'$'\n''{"cmd":"stats","reset":true}'
+      s+=$'\n''{"cmd":"wait_until","scene":"'"$stop"'","timeout":600}'$'\n''{"cmd":"wait","frames":1}'$'\n'"$mark"
     done
+    # The photo once the camera shows; the photos command's reply marks the tap's visit.
+    [ "$scene" = FinalDecorationScene ] &&
+      s+=$'\n''{"cmd":"wait_until","object":"PhotoBtn","active":true,"timeout":600}'$'\n''{"cmd":"photos"}'$'\n''{"cmd":"stats","reset":true,"times":true}'$'\n''{"cmd":"click","handler":"TakePhoto"}'$'\n''{"cmd":"wait","frames":1}'$'\n'"$mark"
   done
   local tourData
   tourData=$(mktemp -d)
-  printf '%s\n' "$s" | "$game" --headless --autoplay --draw-every-frame --size 540x960 --data-dir "$tourData" --script - |
-    grep '"reply":\("[A-Za-z]*"\|{.*"logicMedianMs"\)'
+  printf '%s\n' "$s" | "$@" "$game" --headless --autoplay --draw-every-frame --seed "$tour_seed" --size "$size" \
+    --data-dir "$tourData" --script - | grep '"reply":\("[A-Za-z]*"\|{"files"\|{.*"logicMedianMs"\)\|"error":'
   rm -rf "$tourData"
 }
+# The tour's table, its chart (charts/frames-SIZE.png) and its totals (build/bench/tour-SIZE.txt).
+tour_figures() {  # size, heading, then the command to run the game under
+  local size=$1 heading=$2; shift 2
+  local dat=build/bench/tour-$size.dat png=build/bench/charts/frames-$size.png
+  mkdir -p build/bench/charts
+  echo
+  echo "== Every scene at play at $size$heading, software renderer: six autoplayed desserts (ms, MB) =="
+  autoplay_tour "$size" "$@" | awk -v dat="$dat" -v sum="build/bench/tour-$size.txt" -f bench/tour.awk
+  gnuplot -e "dat='$dat'; blocks=$(tour_total "$size" visits); png='$png'; heading='Every frame of six autoplayed desserts at $size$heading'" \
+    bench/frames.gp
+  echo "Chart of every frame: $png"
+}
+tour_total() { sed -n "s/^$2 //p" "build/bench/tour-$1.txt"; }  # size, key
+tour_seed=${BENCH_SEED:-2}
+tour_figures 1080x1920 "" env
+tour_figures 1440x3200 ", two cores (${pinned[*]})" "${pinned[@]}"
+
+# The goals, each beside its figure: today's high-end phone's screen on two pinned cores.
+start_ms() {  # data folder, then the command to run the game under
+  local data=$1; shift
+  echo '{"cmd":"stats"}' | "$@" "$game" --headless --draw-every-frame --size 1440x3200 --data-dir "$data" --script - |
+    sed -n 's/.*"reply":{.*"startupMs":\([0-9.e+-]*\).*/\1/p'
+}
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+goal() {  # figure, measured, unit, most (the goal: below it), and how the goal reads if not "< most"
+  awk -v f="$1" -v m="$2" -v u="$3" -v g="$4" -v shown="${5:-< $4}" 'BEGIN {
+    if (m == "") { printf "%-58s %10s %8s   not measured\n", f, "-", shown; exit }
+    printf "%-58s %10s %8s   %s\n", f, m " " u, shown, (m + 0 < g + 0 ? "met" : sprintf("missed by %.4g %s", m - g + (shown == "< " g ? 0 : 1), u)) }'
+}
+goalData=$(mktemp -d)
+colds=() warms=()
+for _ in 1 2 3; do
+  rm -rf "$goalData" && mkdir -p "$goalData"
+  colds+=("$(start_ms "$goalData" "${pinned[@]}")") warms+=("$(start_ms "$goalData" "${pinned[@]}")")
+done
 echo
-echo "== Every scene at play at 540x960, software renderer: six autoplayed desserts (ms, MB) =="
-autoplay_tour | awk '
-  function num(key,   m) { return match($0, "\"" key "\":[0-9.e+-]+") ? substr($0, RSTART + length(key) + 3, RLENGTH - length(key) - 3) + 0 : 0 }
-  function up(a, k, v) { if (!(k in a) || v > a[k]) a[k] = v }
-  BEGIN { next_scene = "MainMenu" }
-  /"reply":"/ { sub(/.*"reply":"/, ""); sub(/".*/, ""); next_scene = $0; next }
-  /"logicMedianMs"/ {
-    if (scene != "") {
-      if (!(scene in frames)) names[++n] = scene
-      frames[scene] += num("frames"); up(lm, scene, num("logicMedianMs")); up(lp, scene, num("logicP99Ms"))
-      up(dm, scene, num("drawMedianMs")); up(dp, scene, num("drawP99Ms")); up(fx, scene, num("frameMaxMs"))
-      up(sx, scene, num("switchMaxMs")); slow[scene] += num("slowFrames")
-      if (scene == "FinalDecorationScene" && !firstPeak) firstPeak = num("peakRssMb")
-      peak = num("peakRssMb")
-    }
-    scene = next_scene
-  }
-  END {
-    printf "%-22s %7s %13s %13s %9s %9s %6s\n", "scene (visits merged)", "frames", "logic med/p99", "draw med/p99", "longest", "switch", "> 33"
-    for (i = 1; i <= n; i++) {
-      k = names[i]
-      printf "%-22s %7d %6.2f/%6.2f %6.2f/%6.2f %9.1f %9.1f %6d\n", k, frames[k], lm[k], lp[k], dm[k], dp[k], fx[k], sx[k], slow[k]
-      worst = fx[k] > worst ? fx[k] : worst; worstSwitch = sx[k] > worstSwitch ? sx[k] : worstSwitch
-      worstLogic = lm[k] > worstLogic ? lm[k] : worstLogic; slowAll += slow[k]
-    }
-    printf "(medians and 99th percentiles: the worst visit; longest: the longest frame at play; switch: the longest\n"
-    printf " frame of the switch to the next scene: the frame that loads it, the first that draws it, held frames)\n"
-    printf "%-44s %8.1f   goal < 33\n", "Longest frame at play, any scene", worst
-    printf "%-44s %8.1f   goal < 33\n", "Longest frame of any scene switch", worstSwitch
-    printf "%-44s %8d   goal 0\n", "Frames over 33 ms", slowAll
-    printf "%-44s %8.2f   goal < 0.5 in every scene\n", "Logic median, the worst scene", worstLogic
-    printf "%-44s %8.0f   goal < 150\n", "Peak memory over the first dessert", firstPeak
-    printf "%-44s %8.0f   goal < 150\n", "Peak memory over six desserts", peak
-  }'
+echo "== Goals: 1440x3200 on two cores (${pinned[*]}), 1080x1920 on a free core =="
+printf '%-58s %10s %8s   %s\n' figure measured goal ""
+goal "Cold start, 1440x3200, two cores (median of ${colds[*]})" "$(printf '%s\n' "${colds[@]}" | median | xargs printf '%.0f')" ms 150
+goal "Warm start, 1440x3200, two cores (median of ${warms[*]})" "$(printf '%s\n' "${warms[@]}" | median | xargs printf '%.0f')" ms 60
+goal "Frames over 33 ms, six desserts, 1440x3200, two cores" "$(tour_total 1440x3200 over)" "" 1 0
+goal "Longest frame (held frames with it), same run" "$(tour_total 1440x3200 still)" ms 33
+goal "Longest scene switch (load to first frame shown), same run" "$(tour_total 1440x3200 switch)" ms 33
+goal "Photo tap's frames, same run" "$(tour_total 1440x3200 photo)" ms 33
+goal "Peak memory, same run" "$(tour_total 1440x3200 peak | xargs printf '%.0f')" MB 150
+goal "Drawing p99, worst scene ($(tour_total 1080x1920 drawScene)), 1080x1920" "$(tour_total 1080x1920 draw)" ms 6
+goal "Idle menu in a window, 1440x3200, % of a core" "$(windowed 1440x3200 "$goalData")" % 5
+[ "$(tour_total 1440x3200 errors)" = 0 ] || echo "The tour at 1440x3200 did not end: its figures are of the desserts it played."
+rm -rf "$goalData"
 
 # What the languages' fonts add to the game's assets: the Noto fonts cut down to the string table.
 echo

@@ -2,7 +2,8 @@
 # A long headless run in the Release build that fails on a leak or a console error.
 #   ./soak.sh [N] [--draw]   N autoplayed desserts (default 100); --draw also draws every frame
 #                            (software renderer, 540x960), so frame times include drawing.
-# Per dessert: peak and current memory, the longest frame and the frames over 33 ms. Fails (status 1)
+# Per dessert: peak and current memory, the longest still (a frame with the held frames that waited for
+# its pictures) and the frames over 33 ms, and a chart of the memory, build/release/charts/soak-memory.png. Fails (status 1)
 # when memory at the end of the last dessert is more than 5 % above its level after the tenth, when
 # any console error appears, or when the game exits with another status than 0.
 #
@@ -32,7 +33,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
-ensure_deps
+ensure_deps gnuplot-nox  # the memory chart
 
 mode=autoplay count=100 draw=()
 if [ "${1:-}" = --tsan ]; then
@@ -267,15 +268,23 @@ field() { sed -n 's/.*"'"$1"'":\([0-9.e+-]*\).*/\1/p' <<< "$2"; }
 status=0
 "${mode}_run" > "$out" || status=$?
 echo "== Soak: $count autoplayed desserts, headless${draw:+, drawn every frame} (ms, MB) =="
-printf '%8s %10s %10s %14s %16s\n' dessert "peak RSS" RSS "longest frame" "frames > 33 ms"
+# Longest still: the longest the screen showed one picture, a frame with the held frames that waited
+# for its pictures, a scene load with the frame that first shows the scene.
+printf '%8s %10s %10s %14s %16s\n' dessert "peak RSS" RSS "longest still" "frames > 33 ms"
 mapfile -t ends < <(grep '"reply":{.*"rssMb"' "$out" | tail -n +2)
 i=0
+memory=build/release/soak-memory.dat chart=build/release/charts/soak-memory.png
+mkdir -p build/release/charts
+: > "$memory"
 for line in "${ends[@]}"; do
   i=$((i + 1))
   printf '%8d %10.1f %10.1f %14.1f %16d\n' "$i" "$(field peakRssMb "$line")" "$(field rssMb "$line")" \
-    "$(awk -v a="$(field frameMaxMs "$line")" -v b="$(field switchMaxMs "$line")" 'BEGIN { print (a > b ? a : b) }')" \
-    "$(field slowFrames "$line")"
+    "$(field stillMaxMs "$line")" "$(field slowFrames "$line")" | tee -a "$memory"
 done
+if [ "$i" -gt 0 ]; then
+  gnuplot -e "dat='$memory'; png='$chart'; heading='Memory over $i autoplayed desserts, headless${draw:+, drawn every frame}'" bench/memory.gp
+  echo "Chart of memory per dessert: $chart"
+fi
 grep -o '"text":"Autoplay: dessert [^"]*"' "$out" | sed 's/"text":"\(.*\)"/  \1/' | tail -n 3
 fail=0
 if [ "$status" -ne 0 ]; then echo "FAIL: the game exited with status $status"; fail=1; fi
