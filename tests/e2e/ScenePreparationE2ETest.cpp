@@ -34,9 +34,11 @@ TEST(ScenePreparationE2E, ADirectLoadShowsItsFirstFrameOnlyOnceItsPicturesAreRea
   EXPECT_GT(still, st.value("heldMaxMs", 0.0)) << st;
   EXPECT_GE(still, st.value("switchMaxMs", 0.0)) << st;
   EXPECT_GE(st.value("stillMaxMs", 0.0), still) << st;
-  // Every counted frame is one still but the load's, which the first frame of its scene ends.
-  ASSERT_TRUE(st.contains("stillsMs")) << st;
-  EXPECT_EQ(st["stillsMs"].size(), 30u) << st;
+  // The list starts with the load's still; the first frame of its scene is in it, not one of its own
+  // (and the last frame may still be held).
+  ASSERT_TRUE(st.contains("stillsMs") && !st["stillsMs"].empty()) << st;
+  EXPECT_NEAR(st["stillsMs"][0].get<double>(), still, 0.01) << st;
+  EXPECT_LE(st["stillsMs"].size(), 30u) << st;
 }
 
 TEST(ScenePreparationE2E, TheLoadingScreenLeavesItsTargetReady) {
