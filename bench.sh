@@ -184,10 +184,10 @@ for size in 540x960 1080x1920; do
   mapfile -t warm < <(tour "$size" "$tourData")
   echo
   echo "== Every scene at $size, headless, software renderer (ms, MB; goals for 1080x1920) =="
-  printf '%-42s %10s %10s   %s\n' "" cold warm "goal (was)"
-  printf '%-42s %10.0f %10.0f   %s\n' "Start" "$(field startupMs "${cold[0]}")" "$(field startupMs "${warm[0]}")" \
+  printf '%-46s %10s %10s   %s\n' "" cold warm "goal (was)"
+  printf '%-46s %10.0f %10.0f   %s\n' "Start" "$(field startupMs "${cold[0]}")" "$(field startupMs "${warm[0]}")" \
     "cold < 200, warm < 100 (was 266 / 55 at 540x960, 327 / 85 at 1080x1920)"
-  printf '%-42s %10s %10s   %s\n' "Pictures rasterised at start" "$(field rasterised "${cold[0]}")" "$(field rasterised "${warm[0]}")" \
+  printf '%-46s %10s %10s   %s\n' "Pictures rasterised at start" "$(field rasterised "${cold[0]}")" "$(field rasterised "${warm[0]}")" \
     "warm 0 (was 3 at 540x960, 2 at 1080x1920)"
   worst=0 worstWarm=0 slow=0 slowWarm=0 peak=0
   i=1
@@ -196,7 +196,7 @@ for size in 540x960 1080x1920; do
     # The switch as a child sees it: the screen still from the load to the first frame that shows the
     # scene, the held frames that waited for its pictures (each at most a few ms) summed.
     cl=$(field switchStillMaxMs "$c") wl=$(field switchStillMaxMs "$w")
-    printf '%-42s %10.1f %10.1f   slow frames %s / %s, %s pictures held\n' "Screen still switching into $scene" "$cl" "$wl" \
+    printf '%-46s %10.1f %10.1f   slow frames %s / %s, %s pictures held\n' "Switch to $scene, screen still" "$cl" "$wl" \
       "$(field slowFrames "$c")" "$(field slowFrames "$w")" "$(field pictures "$w")"
     worst=$(awk -v a="$worst" -v b="$cl" 'BEGIN { print (a > b ? a : b) }')
     worstWarm=$(awk -v a="$worstWarm" -v b="$wl" 'BEGIN { print (a > b ? a : b) }')
@@ -204,23 +204,23 @@ for size in 540x960 1080x1920; do
     peak=$(awk -v a="$peak" -v b="$(field peakRssMb "$c")" -v d="$(field peakRssMb "$w")" 'BEGIN { m = a > b ? a : b; print (m > d ? m : d) }')
     i=$((i + 1))
   done
-  printf '%-42s %10.1f %10.1f   %s\n' "Longest still of any switch" "$worst" "$worstWarm" "< 33 (before, the longest single frame was shown here)"
-  printf '%-42s %10s %10s   %s\n' "Frames over 33 ms, all switches" "$slow" "$slowWarm" "0 (was 3 / 0 at 540x960, 12 / 0 at 1080x1920)"
+  printf '%-46s %10.1f %10.1f   %s\n' "Longest still of any switch" "$worst" "$worstWarm" "< 33 (before, the longest single frame was shown here)"
+  printf '%-46s %10s %10s   %s\n' "Frames over 33 ms, all switches" "$slow" "$slowWarm" "0 (was 3 / 0 at 540x960, 12 / 0 at 1080x1920)"
   mapfile -t menu < <(popup "$size" "$tourData")
-  printf '%-42s %10.2f %10.2f   %s\n' "Menu frame drawn alone, under settings popup" "$(field drawMedianMs "${menu[0]}")" \
+  printf '%-46s %10.2f %10.2f   %s\n' "Menu frame drawn alone, under settings popup" "$(field drawMedianMs "${menu[0]}")" \
     "$(field drawMedianMs "${menu[1]}")" "popup no dearer (was 0.73 / 1.44 at 540x960, 3.0 / 5.9 at 1080x1920)"
-  printf '%-42s %10.0f %10s   %s\n' "Peak memory over all scenes" "$peak" "" \
+  printf '%-46s %10.0f %10s   %s\n' "Peak memory over all scenes" "$peak" "" \
     "< 150 (was 119 at 540x960, 376 at 1080x1920; before pictures were given back 250 / 195 at 1080x1920)"
-  printf '%-42s %10s %10s   %s\n' "Disk cache after the tour (MB)" "$(du -sm "$tourData" | cut -f1)" "" \
+  printf '%-46s %10s %10s   %s\n' "Disk cache after the tour (MB)" "$(du -sm "$tourData" | cut -f1)" "" \
     "< 64, its bound (was 57 and 225 uncompressed and unbounded)"
   mapfile -t played < <(desserts "$size" "$tourData")
-  printf '%-42s %10.0f %10.0f   %s\n' "Peak memory, one dessert / three (MB)" "$(field peakRssMb "${played[0]}")" \
+  printf '%-46s %10.0f %10.0f   %s\n' "Peak memory, one dessert / three (MB)" "$(field peakRssMb "${played[0]}")" \
     "$(field peakRssMb "${played[1]}")" "< 150, the same after every dessert"
-  printf '%-42s %10.0f %10.0f   %s\n' "Memory held after one dessert / three (MB)" "$(field rssMb "${played[0]}")" \
+  printf '%-46s %10.0f %10.0f   %s\n' "Memory held after one dessert / three (MB)" "$(field rssMb "${played[0]}")" \
     "$(field rssMb "${played[1]}")" "the same (pictures held: $(field pictures "${played[0]}") / $(field pictures "${played[1]}"))"
-  printf '%-42s %10s %10s   %s\n' "Idle menu in a window, % of a core" "$(windowed "$size" "$tourData" --software)" \
+  printf '%-46s %10s %10s   %s\n' "Idle menu in a window, % of a core" "$(windowed "$size" "$tourData" --software)" \
     "$(windowed "$size" "$tourData")" "< 25; --software, then accelerated (was 96 / 54 at 540x960, 206 / 146 at 1080x1920;"
-  printf '%-42s %10s %10s   %s\n' "" "" "" " before idle frames 23 / 45 and 92 / 174; under Xvfb accelerated is the software renderer)"
+  printf '%-46s %10s %10s   %s\n' "" "" "" " before idle frames 23 / 45 and 92 / 174; under Xvfb accelerated is the software renderer)"
   rm -rf "$tourData"
 done
 
@@ -249,7 +249,8 @@ autoplay_tour() {  # size, then the command to run the game under (taskset), if 
   local tourData
   tourData=$(mktemp -d)
   printf '%s\n' "$s" | "$@" "$game" --headless --autoplay --draw-every-frame --seed "$tour_seed" --size "$size" \
-    --data-dir "$tourData" --script - | grep '"reply":\("[A-Za-z]*"\|{"files"\|{.*"logicMedianMs"\)\|"error":'
+    --data-dir "$tourData" --script - | grep '"reply":\("[A-Za-z]*"\|{"files"\|{.*"logicMedianMs"\)\|"error":' ||
+    true  # a player stuck ends the run early: the table says so
   rm -rf "$tourData"
 }
 # The tour's table, its chart (charts/frames-SIZE.png) and its totals (build/bench/tour-SIZE.txt).
