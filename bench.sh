@@ -279,20 +279,23 @@ start_ms() {  # data folder, then the command to run the game under
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 goal() {  # figure, measured, unit, most (the goal: below it), and how the goal reads if not "< most"
   awk -v f="$1" -v m="$2" -v u="$3" -v g="$4" -v shown="${5:-< $4}" 'BEGIN {
-    if (m == "") { printf "%-58s %10s %8s   not measured\n", f, "-", shown; exit }
-    printf "%-58s %10s %8s   %s\n", f, m " " u, shown, (m + 0 < g + 0 ? "met" : sprintf("missed by %.4g %s", m - g + (shown == "< " g ? 0 : 1), u)) }'
+    if (m == "") { printf "%-62s %10s %8s   not measured\n", f, "-", shown; exit }
+    v = m == int(m) ? sprintf("%d", m) : sprintf("%.1f", m)
+    miss = m - g + (shown == "< " g ? 0 : 1)
+    printf "%-62s %10s %8s   %s\n", f, v " " u, shown, (m + 0 < g + 0 ? "met" : sprintf("missed by %.*f %s", miss == int(miss) ? 0 : 1, miss, u)) }'
 }
 goalData=$(mktemp -d)
 colds=() warms=()
 for _ in 1 2 3; do
   rm -rf "$goalData" && mkdir -p "$goalData"
-  colds+=("$(start_ms "$goalData" "${pinned[@]}")") warms+=("$(start_ms "$goalData" "${pinned[@]}")")
+  colds+=("$(start_ms "$goalData" "${pinned[@]}" | xargs printf '%.0f')")
+  warms+=("$(start_ms "$goalData" "${pinned[@]}" | xargs printf '%.0f')")
 done
 echo
 echo "== Goals: 1440x3200 on two cores (${pinned[*]}), 1080x1920 on a free core =="
-printf '%-58s %10s %8s   %s\n' figure measured goal ""
-goal "Cold start, 1440x3200, two cores (median of ${colds[*]})" "$(printf '%s\n' "${colds[@]}" | median | xargs printf '%.0f')" ms 150
-goal "Warm start, 1440x3200, two cores (median of ${warms[*]})" "$(printf '%s\n' "${warms[@]}" | median | xargs printf '%.0f')" ms 60
+printf '%-62s %10s %8s   %s\n' figure measured goal ""
+goal "Cold start, 1440x3200, two cores (median of ${colds[*]})" "$(printf '%s\n' "${colds[@]}" | median)" ms 150
+goal "Warm start, 1440x3200, two cores (median of ${warms[*]})" "$(printf '%s\n' "${warms[@]}" | median)" ms 60
 goal "Frames over 33 ms, six desserts, 1440x3200, two cores" "$(tour_total 1440x3200 over)" "" 1 0
 goal "Longest frame (held frames with it), same run" "$(tour_total 1440x3200 still)" ms 33
 goal "Longest scene switch (load to first frame shown), same run" "$(tour_total 1440x3200 switch)" ms 33
