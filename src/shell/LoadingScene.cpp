@@ -76,7 +76,7 @@ void LoadingScene::start() {
     eng::Engine& en = engine();
     if (advertVisit) Adverts::ShowInterstitial(en);
     if (eng::GameObject* b = fillingBar.get())
-      en.tweens.fill(*b, 1.0f, 2.0f).ease(eng::Ease::Linear).onComplete([this] { loadTarget(); });
+      en.tweens.fill(*b, 1.0f, 2.0f).ease(eng::Ease::Linear).dependsOn(*this).onComplete([this] { loadTarget(); });
   });
 }
 
