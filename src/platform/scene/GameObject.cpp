@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Log.h"
 #include "platform/scene/World.h"
 
 namespace eng {
@@ -56,9 +57,12 @@ void GameObject::wakeComponents() {
 GameObject* GameObject::child(size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
 
 void GameObject::setParent(GameObject* parent, bool keepWorld) {
-  if (parent == parent_ || parent == this) return;
-  for (GameObject* p = parent; p; p = p->parent_)
-    if (p == this) return;  // would make a cycle
+  if (parent == parent_) return;
+  for (const GameObject* p = parent; p; p = p->parent_)
+    if (p == this) {
+      logWarning("GameObject \"" + path() + "\" not put under \"" + parent->path() + "\": that is itself or inside it");
+      return;
+    }
   const Vec2 wp = position();
   const float wr = rotation();
   const Vec2 ws = lossyScale();
