@@ -63,14 +63,10 @@ class Input {
   bool pointerWentDown() const { return wentDown_; }
   bool pointerWentUp() const { return wentUp_; }
   Vec2 pointerPosition() const { return position_; }
-  /// The back key is down in this frame (held).
-  bool backHeld() const { return backHeld_; }
   bool backWentDown() const { return backWentDown_; }
   /// The touches of this frame, by finger id; without finger events the primary pointer is finger 0.
   const std::vector<Touch>& touches() const { return touches_; }
 
-  /// Whether every finger is tracked (on) or only the first one down (off).
-  bool multiTouch() const { return multiTouch_; }
   /// The multi-touch switch; fingers already down keep being tracked.
   void setMultiTouch(bool on) { multiTouch_ = on; }
 

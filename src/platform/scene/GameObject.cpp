@@ -104,12 +104,6 @@ GameObject* GameObject::find(std::string_view path) const {
 
 std::string GameObject::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
 
-int GameObject::siblingIndex() const {
-  const auto& sib = parent_ ? parent_->children_ : world_->roots();
-  auto it = std::find(sib.begin(), sib.end(), this);
-  return it == sib.end() ? -1 : static_cast<int>(it - sib.begin());
-}
-
 Vec2 GameObject::position() const { return parent_ ? parent_->transformPoint(localPos_) : localPos_; }
 
 void GameObject::setPosition(Vec2 world) { localPos_ = parent_ ? parent_->inverseTransformPoint(world) : world; }

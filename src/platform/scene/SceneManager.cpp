@@ -74,7 +74,6 @@ bool SceneManager::loadNow(const std::string& name) {
     return false;
   // No wait here: the first frame of the scene shows once its pictures are ready (after a loading
   // screen they were prepared during it), the last frame staying on screen until then.
-  if (listener_) listener_(name);
   return true;
 }
 
