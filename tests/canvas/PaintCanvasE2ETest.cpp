@@ -47,12 +47,12 @@ TEST(PaintCanvasE2E, MouseAndTouchStrokesUncoverThePictureAndReportCoverage) {
   }
   // Long enough for 30 stamps: the coverage value is announced.
   for (int i = 0; i < 6; ++i) {
-    s.add(R"({"cmd":"touch","finger":0,"phase":"began","world":[1.0,5.0]})");
-    s.add(R"({"cmd":"touch","finger":0,"phase":"moved","world":[4.2,5.0]})");
-    s.add(R"({"cmd":"touch","finger":0,"phase":"ended","world":[4.2,5.0]})");
+    s.add(test::touch(0, "began", 1.0f, 5.0f));
+    s.add(test::touch(0, "moved", 4.2f, 5.0f));
+    s.add(test::touch(0, "ended", 4.2f, 5.0f));
   }
   const int after = s.add(test::global("MaskingHandler.value"));
-  const int bad = s.add(R"({"cmd":"touch","finger":0,"phase":"sideways","world":[0,0]})");
+  const int bad = s.add(test::touch(0, "sideways", 0.0f, 0.0f));
   s.add(test::screenshot((dir.path() / "canvas.png").string()));
   GameRun run(s.text(), dir.path() / "data", {"--scene", "TestPaintCanvas"});
   ASSERT_EQ(run.status(), 0) << run.dump();
@@ -94,9 +94,9 @@ TEST(PaintCanvasE2E, WhileThePopupHoldsTheGameNeitherTouchNorMousePaints) {
           s.add(test::move(4.2f, 5.0f));
           s.add(test::release());
         } else {
-          s.add(R"({"cmd":"touch","finger":0,"phase":"began","world":[1.0,5.0]})");
-          s.add(R"({"cmd":"touch","finger":0,"phase":"moved","world":[4.2,5.0]})");
-          s.add(R"({"cmd":"touch","finger":0,"phase":"ended","world":[4.2,5.0]})");
+          s.add(test::touch(0, "began", 1.0f, 5.0f));
+          s.add(test::touch(0, "moved", 4.2f, 5.0f));
+          s.add(test::touch(0, "ended", 4.2f, 5.0f));
         }
       }
     };

@@ -80,7 +80,7 @@ TEST(DeviceEventsE2E, ARenderDeviceResetKeepsTheScreenAsItWas) {
       test::TempDir dir;
       Script s = shown.build();
       // Nothing moves from here on, so every screen below must be the very same pixels.
-      s.add(R"({"cmd":"global","name":"timeScale","float":0})");
+      s.add(test::setGlobal("timeScale", 0.0));
       s.add(test::waitFrames(2));
       const fs::path before = dir.path() / "before.png", drawn = dir.path() / "drawn.png", later = dir.path() / "later.png";
       s.add(test::screenshot(before.string()));
@@ -118,7 +118,7 @@ TEST(DeviceEventsE2E, LowMemoryFreesThePicturesNotOnScreenAndWhatIsDrawnNextIsDr
   s.add(test::screenshot(popup.string()));
   s.add(click("settingPanelClose"));
   s.add(wait(1.0f));
-  s.add(R"({"cmd":"global","name":"timeScale","float":0})");
+  s.add(test::setGlobal("timeScale", 0.0));
   s.add(test::waitFrames(2));
   s.add(test::screenshot(menu.string()));
   const int held = s.add(test::stats());
@@ -126,7 +126,7 @@ TEST(DeviceEventsE2E, LowMemoryFreesThePicturesNotOnScreenAndWhatIsDrawnNextIsDr
   s.add(test::waitFrames(2));
   const int freed = s.add(test::stats());
   s.add(test::screenshot(menuAfter.string()));
-  s.add(R"({"cmd":"global","name":"timeScale","float":1})");
+  s.add(test::setGlobal("timeScale", 1.0));
   // Freed pictures come back when they are shown again.
   s.add(click("settingPanelOpen"));
   s.add(wait(1.2f));

@@ -15,7 +15,7 @@ using nlohmann::json;
 using test::GameRun;
 using test::Script;
 
-const char* kAfterSplash = R"({"cmd":"wait","seconds":1.6})";
+const std::string kAfterSplash = test::wait(1.6f);
 
 bool shown(const json& q) { return q.is_object() && q["activeInHierarchy"].get<bool>(); }
 
@@ -157,7 +157,7 @@ TEST(SettingsE2E, EverySceneStartsWithThePopupClosedAndTheClockRunning) {
   for (int k = 0; k < n; ++k) {
     // What a popup left open at the moment its scene went would leave behind.
     s.add(R"({"cmd":"global","name":"ForUI","bool":true})");
-    s.add(R"({"cmd":"global","name":"timeScale","float":0})");
+    s.add(test::setGlobal("timeScale", 0.0));
     s.add(std::string(R"({"cmd":"load","scene":")") + scenes[k] + R"("})");
     s.add(test::waitFrames(2));
     forUi[k] = s.add(test::global("ForUI"));

@@ -32,7 +32,7 @@ struct Release {
   int hint = 0;
 };
 Release releaseOutside(Script& s, const std::string& tool, const char* hintObject = "HandPointingObj") {
-  s.add(R"({"cmd":"drag","object":")" + tool + R"(","to":[4.5,-4.0],"seconds":0.5})");
+  s.add(test::drag(tool, 4.5f, -4.0f, 0.5f));
   return {s.add(query(tool)), s.add(query(hintObject))};
 }
 
@@ -83,7 +83,7 @@ TEST_P(MixingSceneEveryFruit, PlaysFromTheLidThroughStirringToTheNextScene) {
   const int bottleHome = s.add(query(flavour));
   const int shelf = s.add(query("SideShelf"));
   const int scraperWaiting = s.add(query("Scraper"));
-  s.add(R"({"cmd":"drag","object":"Scraper","to":[3.5,-3.0],"seconds":0.5})");
+  s.add(test::drag("Scraper", 3.5f, -3.0f, 0.5f));
   const int scraperHome = s.add(query("Scraper"));
   test::holdScraper(s);
   const int scraperHeld = s.add(query("Scraper"));
@@ -172,15 +172,15 @@ TEST(MixingSceneE2E, HandPointerHintsWhileStirringAndHidesOnceTheMixIsDone) {
   s.add(test::wait(1.8f));
   s.add(test::tap("MilkBottleLid"));
   s.add(test::wait(0.6f));
-  s.add(R"({"cmd":"drag","object":"MilkBottle","to":[-1.0,-1.4],"seconds":1})");
+  test::pourMilk(s);
   s.add(test::wait(6.5f));
-  s.add(R"({"cmd":"drag","object":"SugarBowl","to":[-0.4,-1.4],"seconds":1})");
+  test::pourSugar(s);
   s.add(test::wait(5.0f));
-  s.add(R"({"cmd":"drag","object":"Fruits0","to":[0.4,-1.4],"seconds":1})");
+  test::pourFruits(s, 0);
   s.add(test::wait(4.0f));
-  s.add(R"({"cmd":"drag","object":"StrawbaryFlavorBottle","to":[-0.5,-1.3],"seconds":1})");
+  test::pourFlavour(s, 0);
   s.add(test::wait(7.0f));
-  s.add(test::press(4.19f, -1.13f));
+  test::holdScraper(s);
   stir(s, 40);
   const int hinting = s.add(query("HandPointingObj"));
   const int handHinting = s.add(query("HandSprite"));
@@ -220,10 +220,10 @@ TEST(MixingSceneE2E, OpenPopupFreezesTheChainAndTheLidAndBottleIgnoreThePointer)
   s.add(test::tap("MilkBottleLid"));
   s.add(test::wait(0.6f));
   s.add(test::click("settingPanelOpen"));
-  s.add(R"({"cmd":"drag","object":"MilkBottle","to":[-1.0,-1.4],"seconds":1})");
+  test::pourMilk(s);
   const int frozen = s.add(query("MilkBottle"));
   s.add(test::click("settingPanelClose"));
-  s.add(R"({"cmd":"drag","object":"MilkBottle","to":[-1.0,-1.4],"seconds":1})");
+  test::pourMilk(s);
   s.add(test::click("settingPanelOpen"));
   const int pouring = s.add(query("MilkBottle"));
   s.add(test::wait(5.0f));

@@ -24,7 +24,7 @@ using test::paint;
 using test::query;
 using test::Script;
 
-const char* const kValue = R"({"cmd":"global","name":"MaskingHandler.value"})";
+const std::string kValue = test::global("MaskingHandler.value");
 
 bool has(const json& q, const char* component) {
   for (const auto& c : q["components"])
@@ -108,19 +108,19 @@ TEST_P(RollMakingSceneEveryFruit, PaintsSyrupRollsFivePassesAndGoesOnToTheCardGa
   const int lines = s.add(query("DottedLines"));
   s.add(test::wait(1.2f));
   const int arriving = s.add(query("ScraperDragable"));
-  s.add(R"({"cmd":"drag","object":"ScraperDragable","to":[0,2],"seconds":0.3})");
+  s.add(test::drag("ScraperDragable", 0.0f, 2.0f, 0.3f));
   const int notYet = s.add(query("Scrapers0"));
   s.add(test::wait(1.4f));
   const int ready = s.add(query("ScraperDragable"));
   const int hintReady = s.add(query("HandPointingObj"));
-  s.add(R"({"cmd":"drag","object":"ScraperDragable","to":[5,5],"seconds":0.4})");
+  s.add(test::drag("ScraperDragable", 5.0f, 5.0f, 0.4f));
   const int releasedBeside = s.add(query("ScraperDragable"));
   const int hintBeside = s.add(query("HandPointingObj"));
   s.add(test::tap("ScraperDragable"));
   const int tapped = s.add(query("Scrapers0"));
   int started[5], rolled[5], scraper[5];
   for (int k = 0; k < 5; ++k) {
-    s.add(R"({"cmd":"drag","object":"ScraperDragable","to":[0,2],"seconds":0.4})");
+    s.add(test::drag("ScraperDragable", 0.0f, 2.0f, 0.4f));
     started[k] = s.add(query("Scrapers" + std::to_string(k)));
     scraper[k] = s.add(query("ScraperDragable"));
     s.add(test::wait(2.2f));
@@ -226,10 +226,10 @@ TEST(RollMakingSceneE2E, DoneShowsBelowEightyButNotAtEighty) {
   Script s;
   open(s, 0);
   s.add(test::click("SyrupBtn", 0));
-  s.add(R"({"cmd":"global","name":"MaskingHandler.value","float":80})");
+  s.add(test::setGlobal("MaskingHandler.value", 80.0));
   s.add(test::waitFrames(3));
   const int at80 = s.add(query("doneBtton"));
-  s.add(R"({"cmd":"global","name":"MaskingHandler.value","float":79.99})");
+  s.add(test::setGlobal("MaskingHandler.value", 79.99));
   s.add(test::waitFrames(1));
   const int below = s.add(query("doneBtton"));
   GameRun run(s.text(), dir.path());
@@ -311,14 +311,14 @@ TEST(RollMakingSceneE2E, EachRollShowsTheLastChosenSyrupWithItsRollAndTheBowlHol
     s.add(test::click("doneBtn"));
     s.add(test::wait(2.7f));
     const int beforePass = s.add(query("finalRolls0/RollSyrup"));
-    s.add(R"({"cmd":"drag","object":"ScraperDragable","to":[0,2],"seconds":0.3})");
+    s.add(test::drag("ScraperDragable", 0.0f, 2.0f, 0.3f));
     s.add(test::wait(1.5f));
     const int midPass = s.add(query("finalRolls0/RollSyrup"));
     s.add(test::wait(0.7f));
     const int rolled = s.add(query("finalRolls0/RollSyrup"));
     const int nextRoll = s.add(query("finalRolls1/RollSyrup"));
     for (int k = 1; k < 5; ++k) {
-      s.add(R"({"cmd":"drag","object":"ScraperDragable","to":[0,2],"seconds":0.3})");
+      s.add(test::drag("ScraperDragable", 0.0f, 2.0f, 0.3f));
       s.add(test::wait(2.2f));
     }
     int last[5];

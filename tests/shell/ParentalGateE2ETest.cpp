@@ -16,9 +16,9 @@ using nlohmann::json;
 using test::click;
 using test::Script;
 
-const char* const kAnswer = R"({"cmd":"global","name":"ParentalGate.answer"})";
+const std::string kAnswer = test::global("ParentalGate.answer");
 const char* const kGate = R"({"cmd":"find","name":"ParentalGate"})";
-const char* const kForUi = R"({"cmd":"global","name":"ForUI"})";
+const std::string kForUi = test::global("ForUI");
 
 class ParentalGateE2E : public ::testing::Test {
  protected:

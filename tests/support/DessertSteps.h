@@ -33,8 +33,19 @@ inline std::string setPref(const std::string& key, int value) {
 inline std::string setGlobal(const std::string& name, int value) {
   return R"({"cmd":"global","name":")" + name + R"(","int":)" + std::to_string(value) + "}";
 }
+inline std::string setGlobal(const std::string& name, double value) {
+  return R"({"cmd":"global","name":")" + name + R"(","float":)" + std::to_string(value) + "}";
+}
 /// Reads a named global.
 inline std::string global(const std::string& name) { return R"({"cmd":"global","name":")" + name + R"("})"; }
+/// Drags an object to a world point over `seconds`.
+inline std::string drag(const std::string& object, float x, float y, float seconds) {
+  return R"({"cmd":"drag","object":")" + object + R"(","to":)" + point(x, y) + R"(,"seconds":)" + std::to_string(seconds) + "}";
+}
+/// One finger's touch in a phase ("began", "moved", "ended") at a world point.
+inline std::string touch(int finger, const std::string& phase, float x, float y) {
+  return R"({"cmd":"touch","finger":)" + std::to_string(finger) + R"(,"phase":")" + phase + R"(","world":)" + point(x, y) + "}";
+}
 /// The finger (the mouse) down at a world point, moved there, lifted.
 inline std::string press(float x, float y) { return R"({"cmd":"press","world":)" + point(x, y) + "}"; }
 inline std::string move(float x, float y) { return R"({"cmd":"move","world":)" + point(x, y) + "}"; }
@@ -67,7 +78,7 @@ inline const char* const kFlavourBottle[6] = {"StrawbaryFlavorBottle", "MangoFla
 
 /// Drags a mixing tool onto the plate, at the point where that tool is dropped.
 inline void dropOnPlate(Script& s, const std::string& tool, float x, float y) {
-  s.add(R"({"cmd":"drag","object":")" + tool + R"(","to":)" + point(x, y) + R"(,"seconds":1})");
+  s.add(drag(tool, x, y, 1.0f));
 }
 inline void pourMilk(Script& s) { dropOnPlate(s, "MilkBottle", -1.0f, -1.4f); }
 inline void pourSugar(Script& s) { dropOnPlate(s, "SugarBowl", -0.4f, -1.4f); }
