@@ -114,7 +114,7 @@ struct Renderer::Impl {
   }
 
   TextEntry* text(const Label& l, float pxHeight, float wrapPx, float outlinePx, Vec2 boxPx) {
-    auto b = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    auto b = Color::toByte;
     const Color c = l.color(), oc = l.outlineColor();
     TextFonts::Style st;
     st.px = std::clamp(static_cast<int>(std::lround(pxHeight)), 4, 400);
@@ -418,7 +418,7 @@ bool Renderer::Impl::drawGroup(const std::vector<DrawItem>& items, const std::ve
 
 void Renderer::Impl::place(SpriteCache::Impl& sprites, const DrawItem& it, SpriteCache::Impl::Raster* picture,
                            const View& view, Placed& p) {
-  auto b = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  auto b = Color::toByte;
   const float ppu = it.ui ? view.uiPpu : view.worldPpu;
   p = Placed{};
   p.ppu = ppu;
@@ -674,7 +674,7 @@ bool Renderer::render(Engine& engine, bool waitForPictures) {
   const Vec2 screen = engine.screenSize();
   Camera* cam = engine.mainCamera();
   const Color bg = cam ? cam->background() : Color{0, 0, 0, 1};
-  auto b = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  auto b = Color::toByte;
 
   m.list.clear();
   for (GameObject* r : engine.world.roots())
@@ -864,7 +864,7 @@ bool Renderer::renderObjects(Engine& engine, const std::vector<const GameObject*
   if (ok) {
     const Camera* cam = engine.mainCamera();
     const Color bg = cam ? cam->background() : Color{1, 1, 1, 1};
-    auto b = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    auto b = Color::toByte;
     SDL_SetRenderDrawColor(m.renderer, b(bg.r), b(bg.g), b(bg.b), 255);
     SDL_RenderClear(m.renderer);
     const Vec2 size{static_cast<float>(w), static_cast<float>(h)};
