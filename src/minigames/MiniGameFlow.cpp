@@ -13,10 +13,6 @@
 
 namespace game {
 
-namespace {
-constexpr float kLeaveWait = 0.62f;
-}  // namespace
-
 MiniGameFlow::MiniGameFlow(MiniGameRules rules) : rules_(rules) {
   handler("OkBtn", [this] { OkBtn(); });
   handler("NextBtnPress", [this] { NextBtnPress(); });
@@ -54,7 +50,7 @@ void MiniGameFlow::showHint() {
 }
 
 void MiniGameFlow::OkBtn() {
-  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->NormalBtnSound);
+  SoundManager::Play(&SoundManager::NormalBtnSound);
   if (HintBox) HintBox->setActive(false);
   startPlay();
 }
@@ -74,8 +70,7 @@ void MiniGameFlow::showFinalPopup(std::string_view picture, std::string_view tit
 }
 
 void MiniGameFlow::NextBtnPress() {
-  SoundManager* sm = SoundManager::instance.get();
-  SwitchScene(*this, sm ? sm->LevelsBtnSound : eng::AudioClip{}, AllButons, std::string(rules_.nextScene), kLeaveWait);
+  SwitchScene(*this, &SoundManager::LevelsBtnSound, AllButons, std::string(rules_.nextScene));
 }
 
 void MiniGameFlow::ReplayBtnPress() { ReloadScene(*this, AllButons); }

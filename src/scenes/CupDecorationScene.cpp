@@ -66,10 +66,6 @@ void setAlpha(GameObject& cup, float alpha) {
     }
 }
 
-void effect(eng::AudioClip SoundManager::*clip) {
-  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->*clip);
-}
-
 bool inTable(const char* what, int n, int count) {
   if (n >= 0 && n < count) return true;
   eng::logError("CupDecorationScene: " + std::string(what) + " number " + std::to_string(n) + " is outside 0.." +
@@ -181,7 +177,7 @@ void CupDecorationScene::showCupButton(int leaving, float towards) {
 }
 
 void CupDecorationScene::LeftBtn() {
-  effect(&SoundManager::NormalBtnSound);
+  SoundManager::Play(&SoundManager::NormalBtnSound);
   const int leaving = cupCounter;
   ++cupCounter;
   if (cupCounter == 2) {
@@ -193,7 +189,7 @@ void CupDecorationScene::LeftBtn() {
 }
 
 void CupDecorationScene::RightBtn() {
-  effect(&SoundManager::NormalBtnSound);
+  SoundManager::Play(&SoundManager::NormalBtnSound);
   const int leaving = cupCounter;
   --cupCounter;
   if (cupCounter == 0) {
@@ -206,7 +202,7 @@ void CupDecorationScene::RightBtn() {
 
 void CupDecorationScene::CupBtnPress(int cupNumber) {
   if (!inTable("cup", cupNumber, kCupCount)) return;
-  effect(&SoundManager::LevelsBtnSound);
+  SoundManager::Play(&SoundManager::LevelsBtnSound);
   cupSpriteNumber = cupNumber;
   if (IdleHand) IdleHand->point({DoneButton});
   if (eng::Animation* anim = CupAnimation.get()) anim->play("CupAnim");
@@ -216,7 +212,7 @@ void CupDecorationScene::CupBtnPress(int cupNumber) {
 void CupDecorationScene::DoneTaskBtn() {
   ++doneBtnCount;
   if (doneBtnCount == 2) {
-    effect(&SoundManager::NormalBtnSound);
+    SoundManager::Play(&SoundManager::NormalBtnSound);
     showDone(false);
     showPanel(0, false);
     showPanel(1, false);
@@ -242,7 +238,7 @@ void CupDecorationScene::DoneTaskBtn() {
 
 void CupDecorationScene::CreamButtonPress(int CreamBtnNum) {
   if (!inTable("cream", CreamBtnNum, kCreamCount)) return;
-  effect(&SoundManager::LevelsBtnSound);
+  SoundManager::Play(&SoundManager::LevelsBtnSound);
   CupCreamColor = CreamBtnNum;
   if (IdleHand) IdleHand->point({DoneButton});
   showPanel(1, false);
@@ -296,12 +292,11 @@ void CupDecorationScene::CreamBottleWorking() {
 
 void CupDecorationScene::squirt() {
   if (eng::Animation* anim = CupAnimation.get()) anim->play("WippingCreamBottleWithCream");
-  effect(&SoundManager::CreamSound);
+  SoundManager::Play(&SoundManager::CreamSound);
 }
 
 void CupDecorationScene::NextBtnPress() {
-  const SoundManager* sm = SoundManager::instance.get();
-  SwitchScene(*this, sm ? sm->LevelsBtnSound : eng::AudioClip{}, AllButons, "FinalDecorationScene", 0.62f);
+  SwitchScene(*this, &SoundManager::LevelsBtnSound, AllButons, "FinalDecorationScene");
 }
 
 }  // namespace game

@@ -28,7 +28,6 @@ constexpr int kRefillOffer = 3;     // bites before Refill and Replay show
 constexpr int kAllEaten = 9;
 constexpr float kMarkSeconds = 0.1f;  // each mark of a refill
 constexpr float kNextFrame = 0.0f;
-constexpr float kReplayWait = 0.62f;
 constexpr eng::Color kOpaque{1.0f, 1.0f, 1.0f, 1.0f};
 
 void show(const Ref<GameObject>& o, bool on) {
@@ -37,10 +36,6 @@ void show(const Ref<GameObject>& o, bool on) {
 
 void playClip(GameObject* o, const char* clip) {
   if (auto* anim = o ? o->get<eng::Animation>() : nullptr) anim->play(clip);
-}
-
-void effect(eng::AudioClip SoundManager::*clip) {
-  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->*clip);
 }
 }  // namespace
 
@@ -120,7 +115,7 @@ void FinalDecorationScene::DecorationButton(int DecoNum) {
                   std::to_string(kToppingCategories.size() - 1));
     return;
   }
-  effect(&SoundManager::LevelsBtnSound);
+  SoundManager::Play(&SoundManager::LevelsBtnSound);
   show(FinalDoneButton, false);
   show(sideBarPanal, false);
   show(DoneBtn, true);
@@ -186,7 +181,7 @@ void FinalDecorationScene::ItemBtn(size_t category, int item) {
 
 void FinalDecorationScene::ItemLanded(size_t category) {
   landed_ = true;
-  effect(&SoundManager::ShakeSound);
+  SoundManager::Play(&SoundManager::ShakeSound);
   const Topping& t = toppings[category];
   if (eng::SpriteRenderer* r = t.atLanding.get()) {
     r->setColor(kOpaque);
@@ -204,7 +199,7 @@ void FinalDecorationScene::ItemReleased(size_t category) {
 void FinalDecorationScene::ShowBiteButton() { show(BiteButton, true); }
 
 void FinalDecorationScene::DoneBtnPress() {
-  effect(&SoundManager::PanelCloseSound);
+  SoundManager::Play(&SoundManager::PanelCloseSound);
   show(DoneBtn, false);
   show(FinalDoneButton, true);
   for (const auto& panel : SubSelectionPanal) show(panel, false);
@@ -223,7 +218,7 @@ void FinalDecorationScene::FinalDoneButtonPress() {
 
 void FinalDecorationScene::BiteEatBtn() {
   if (BiteCounter >= 0 && BiteCounter < static_cast<int>(BiteObjects.size())) {
-    effect(&SoundManager::EatingSound);
+    SoundManager::Play(&SoundManager::EatingSound);
     if (GameObject* mark = BiteObjects[static_cast<size_t>(BiteCounter)].get()) {
       mark->setActive(true);
       playClip(mark, "BiteAnimation");
@@ -231,7 +226,7 @@ void FinalDecorationScene::BiteEatBtn() {
     ++BiteCounter;
   }
   if (BiteCounter == kRefillOffer) {
-    effect(&SoundManager::EatingSound);  // over the first: the crunch doubles
+    SoundManager::Play(&SoundManager::EatingSound);  // over the first: the crunch doubles
     show(ReplayBtn, true);
     playClip(tapToEat.get(), "TaptoEatBackAnim");
     show(RefillBtn, true);
@@ -240,7 +235,7 @@ void FinalDecorationScene::BiteEatBtn() {
 }
 
 void FinalDecorationScene::RefillBtnPress() {
-  effect(&SoundManager::RefillSound);
+  SoundManager::Play(&SoundManager::RefillSound);
   show(BiteButton, false);
   show(RefillBtn, false);
   EatingBiteReset(std::min(BiteCounter == kAllEaten ? kAllEaten - 1 : BiteCounter, static_cast<int>(BiteObjects.size()) - 1));
@@ -263,8 +258,7 @@ void FinalDecorationScene::EatingBiteReset(int from) {
 }
 
 void FinalDecorationScene::ReplayBtnPress() {
-  const SoundManager* sm = SoundManager::instance.get();
-  SwitchScene(*this, sm ? sm->LevelsBtnSound : eng::AudioClip{}, AllButons, "FruitsSelectionScene", kReplayWait);
+  SwitchScene(*this, &SoundManager::LevelsBtnSound, AllButons, "FruitsSelectionScene");
 }
 
 }  // namespace game

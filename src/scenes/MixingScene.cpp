@@ -309,8 +309,7 @@ void MixingScene::ScraperBackMove() {
 }
 
 void MixingScene::NextBtnPress() {
-  const SoundManager* sm = SoundManager::instance.get();
-  SwitchScene(*this, sm ? sm->LevelsBtnSound : eng::AudioClip{}, AllButons, "RollMakingScene", 0.62f);
+  SwitchScene(*this, &SoundManager::LevelsBtnSound, AllButons, "RollMakingScene");
 }
 
 }  // namespace game

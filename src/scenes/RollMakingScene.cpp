@@ -32,10 +32,6 @@ void playClip(eng::GameObject* o, const char* clip) {
     if (auto* anim = o->get<eng::Animation>()) anim->play(clip);
 }
 
-void playEffect(const eng::AudioClip SoundManager::*clip) {
-  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->*clip);
-}
-
 // The sprite at `path`, or `fallback` (with the cache's one error naming the file) when it is missing.
 const eng::SpriteAsset* spriteOr(eng::Engine& engine, const std::string& path, const eng::SpriteAsset* fallback) {
   const eng::SpriteAsset* s = engine.sprites.get(path);
@@ -140,7 +136,7 @@ void RollMakingScene::SyrupBtn(int syrupNum) {
                   std::to_string(SyrupBottles.size()) + ")");
     return;
   }
-  playEffect(&SoundManager::NormalBtnSound);
+  SoundManager::Play(&SoundManager::NormalBtnSound);
   for (const auto& bottle : SyrupBottles) {
     eng::GameObject* b = bottle.get();
     if (!b) continue;
@@ -229,7 +225,7 @@ void RollMakingScene::ScraperAnimationPlay() {
   if (ScraperCounter < 0 || ScraperCounter >= static_cast<int>(Scrapers.size())) return;
   const std::string clip = "Scraper" + std::to_string(ScraperCounter) + "Animation";
   playClip(Scrapers[static_cast<size_t>(ScraperCounter)].get(), clip.c_str());
-  playEffect(&SoundManager::ScrapperRollStartSound);
+  SoundManager::Play(&SoundManager::ScrapperRollStartSound);
 }
 
 void RollMakingScene::AgainScraperDrag() {
@@ -260,8 +256,7 @@ void RollMakingScene::showRoll(int k) {
 }
 
 void RollMakingScene::NextBtnPress() {
-  const SoundManager* sm = SoundManager::instance.get();
-  SwitchScene(*this, sm ? sm->LevelsBtnSound : eng::AudioClip{}, AllButons, "CardsMatchMiniGame", 0.62f);
+  SwitchScene(*this, &SoundManager::LevelsBtnSound, AllButons, "CardsMatchMiniGame");
 }
 
 }  // namespace game

@@ -53,12 +53,12 @@ void ExitPopUp::openIfReady() {
 }
 
 void ExitPopUp::YesButton() {
-  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->NormalBtnSound);
+  SoundManager::Play(&SoundManager::NormalBtnSound);
   engine().device.quit();
 }
 
 void ExitPopUp::NoButton() {
-  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->NormalBtnSound);
+  SoundManager::Play(&SoundManager::NormalBtnSound);
   if (auto* o = ExitPopBg.get()) o->setActive(false);
   if (auto* o = blackTexture.get()) o->setActive(false);
   showMenuButtons(true);

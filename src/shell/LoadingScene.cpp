@@ -88,7 +88,7 @@ void LoadingScene::loadTarget() {
 
 void LoadingScene::wobble() {
   eng::Engine& e = engine();
-  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->BowlWobbleSound);
+  SoundManager::Play(&SoundManager::BowlWobbleSound);
   for (const eng::Ref<eng::GameObject>& bowl : {LoadingIcon, AdIcon}) {
     eng::GameObject* b = bowl.get();
     if (!b || !b->activeInHierarchy()) continue;

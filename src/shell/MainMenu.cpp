@@ -14,6 +14,11 @@ RT_REGISTER_COMPONENT(MainMenu)
 
 bool MainMenu::ExitIsOk = false;
 
+namespace {
+// The menu lets Play go sooner than the other scenes let their buttons (kLeaveWait).
+constexpr float kPlayWait = 0.47f;
+}  // namespace
+
 MainMenu::MainMenu() {
   handler("PlayBtn", [this] { PlayBtn(); });
   handler("RateBtn", [this] { RateBtn(); });
@@ -45,14 +50,14 @@ void MainMenu::start() {
 }
 
 void MainMenu::PlayBtn() {
-  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->PlayBtnClickSound);
+  SoundManager::Play(&SoundManager::PlayBtnClickSound);
   ExitIsOk = false;
   // The sound is already playing: the switch adds none of its own.
-  SwitchScene(*this, eng::AudioClip{}, AllButtons, "FruitsSelectionScene", 0.47f);
+  SwitchScene(*this, nullptr, AllButtons, "FruitsSelectionScene", kPlayWait);
 }
 
 void MainMenu::RateBtn() {
-  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->NormalBtnSound);
+  SoundManager::Play(&SoundManager::NormalBtnSound);
   // The store is outside the game: a grown-up opens it.
   ParentalGate::ask(*this, [this] {
     eng::Engine& e = engine();

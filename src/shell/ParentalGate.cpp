@@ -39,10 +39,6 @@ std::vector<int> shuffledDigits(eng::Random& random, int n) {
   return d;
 }
 
-void playEffect(eng::AudioClip SoundManager::*clip) {
-  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->*clip);
-}
-
 }  // namespace
 
 eng::Ref<ParentalGate> ParentalGate::ask(const eng::Component& owner, std::function<void()> onPassed) {
@@ -128,7 +124,7 @@ void ParentalGate::onDestroy() {
 void ParentalGate::GateKey(int digit) {
   if (closing_ || entered_ >= static_cast<int>(answer_.size())) return;
   if (digit != answer_[entered_]) return wrong();
-  playEffect(&SoundManager::NormalBtnSound);
+  SoundManager::Play(&SoundManager::NormalBtnSound);
   if (entered_ < static_cast<int>(SlotTexts.size()))
     if (auto* t = SlotTexts[entered_].get()) t->setText(std::to_string(digit));
   if (++entered_ < static_cast<int>(answer_.size())) return;
@@ -139,14 +135,14 @@ void ParentalGate::GateKey(int digit) {
 }
 
 void ParentalGate::GateClose() {
-  playEffect(&SoundManager::NormalBtnSound);
+  SoundManager::Play(&SoundManager::NormalBtnSound);
   close();
 }
 
 void ParentalGate::wrong() {
   closing_ = true;
   onPassed_ = nullptr;
-  playEffect(&SoundManager::CardWrongMatch);
+  SoundManager::Play(&SoundManager::CardWrongMatch);
   for (auto& key : Keys)
     if (auto* b = key.get()) b->setInteractable(false);
   if (auto* row = SlotRow.get()) row->setActive(false);

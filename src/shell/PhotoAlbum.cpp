@@ -29,10 +29,6 @@ constexpr float kSlideSeconds = 0.25f;
 void show(const Ref<GameObject>& o, bool on) {
   if (GameObject* g = o.get()) g->setActive(on);
 }
-
-void pop() {
-  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->NormalBtnSound);
-}
 }  // namespace
 
 PhotoAlbum::PhotoAlbum() {
@@ -79,7 +75,7 @@ void PhotoAlbum::update(float) {
 }
 
 void PhotoAlbum::OpenAlbum() {
-  pop();
+  SoundManager::Play(&SoundManager::NormalBtnSound);
   open_ = true;
   show(AlbumBox, true);
   index_ = 0;
@@ -89,7 +85,7 @@ void PhotoAlbum::OpenAlbum() {
 
 void PhotoAlbum::CloseAlbum() {
   if (!open_) return;
-  pop();
+  SoundManager::Play(&SoundManager::NormalBtnSound);
   open_ = false;
   show(AlbumBox, false);
   if (eng::PhotoImage* p = AlbumPicture.get()) p->clear();
@@ -97,19 +93,19 @@ void PhotoAlbum::CloseAlbum() {
 
 void PhotoAlbum::AlbumNewer() {
   if (index_ <= 0) return;
-  pop();
+  SoundManager::Play(&SoundManager::NormalBtnSound);
   showPhoto(index_ - 1, -1);
 }
 
 void PhotoAlbum::AlbumOlder() {
   if (index_ + 1 >= static_cast<int>(names_.size())) return;
-  pop();
+  SoundManager::Play(&SoundManager::NormalBtnSound);
   showPhoto(index_ + 1, 1);
 }
 
 void PhotoAlbum::AlbumBin() {
   if (index_ < 0 || index_ >= static_cast<int>(names_.size())) return;
-  pop();
+  SoundManager::Play(&SoundManager::NormalBtnSound);
   // Deleting what the child made is the grown-ups' decision. The name is taken now: the photo
   // shown may change before the gate is passed.
   ParentalGate::ask(*this, [this, name = names_[static_cast<size_t>(index_)]] { deletePhoto(name); });
@@ -117,7 +113,7 @@ void PhotoAlbum::AlbumBin() {
 
 void PhotoAlbum::AlbumSave() {
   if (!eng::Device::canHandOver() || index_ < 0 || index_ >= static_cast<int>(names_.size())) return;
-  pop();
+  SoundManager::Play(&SoundManager::NormalBtnSound);
   ParentalGate::ask(*this, [this, name = names_[static_cast<size_t>(index_)]] {
     if (open_) engine().device.handOver(engine().photos.folder() / name);
   });

@@ -32,7 +32,7 @@ void PrivacyPolicy::ShowPrivacy() {
 
 void PrivacyPolicy::PrivacyOkay() {
   eng::Engine& e = engine();
-  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->NormalBtnSound);
+  SoundManager::Play(&SoundManager::NormalBtnSound);
   const bool firstConsent = e.store.getInt(keys::Privacy) == 0;
   e.store.setInt(keys::Privacy, 1);
   if (auto* p = privacyPanel.get()) p->setActive(false);

@@ -69,7 +69,7 @@ eng::AudioSource* SettingPopup::music() const {
 }
 
 void SettingPopup::playClick() {
-  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->NormalBtnSound);
+  SoundManager::Play(&SoundManager::NormalBtnSound);
 }
 
 void SettingPopup::showSwitch(bool on, const eng::Ref<eng::Button>& track, const eng::Ref<eng::UIImage>& picture,
