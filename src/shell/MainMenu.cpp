@@ -4,6 +4,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
 #include "shell/ParentalGate.h"
+#include "shell/SceneObjects.h"
 #include "shell/SceneSwitch.h"
 #include "shell/SettingsKeys.h"
 #include "shell/SoundManager.h"
@@ -39,12 +40,12 @@ void MainMenu::start() {
   eng::Engine& e = engine();
   e.device.setSleepTimeoutNever();
   e.input.setMultiTouch(false);
-  if (auto* box = PrivacyBox.get()) box->setActive(false);
+  Show(PrivacyBox, false);
   if (e.store.getInt(keys::Privacy) != 0) {
-    if (auto* box = PrivacyBox.get()) box->setActive(false);
+    Show(PrivacyBox, false);
     Ready(e);
   } else {
-    if (auto* box = PrivacyBox.get()) box->setActive(true);
+    Show(PrivacyBox, true);
     ExitIsOk = false;
   }
 }

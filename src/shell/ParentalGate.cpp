@@ -9,6 +9,7 @@
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/Globals.h"
 #include "shell/GameManager.h"
+#include "shell/SceneObjects.h"
 #include "shell/SoundManager.h"
 
 namespace game {
@@ -107,8 +108,8 @@ void ParentalGate::open(eng::Guard owner, std::function<void()> onPassed) {
   if (auto* q = Question.get()) q->setText(words, language);
   for (auto& slot : SlotTexts)
     if (auto* t = slot.get()) t->setText("");
-  if (auto* m = Message.get()) m->setActive(false);
-  if (auto* row = SlotRow.get()) row->setActive(true);
+  Show(Message, false);
+  Show(SlotRow, true);
   // Real time: the gate may open over a stopped game clock.
   if (auto* p = Panel.get()) {
     p->setLocalScale({0.9f, 0.9f});
@@ -145,8 +146,8 @@ void ParentalGate::wrong() {
   SoundManager::Play(&SoundManager::CardWrongMatch);
   for (auto& key : Keys)
     if (auto* b = key.get()) b->setInteractable(false);
-  if (auto* row = SlotRow.get()) row->setActive(false);
-  if (auto* m = Message.get()) m->setActive(true);
+  Show(SlotRow, false);
+  Show(Message, true);
   eng::Engine& e = engine();
   if (auto* p = Panel.get())
     e.tweens.localMoveX(*p, p->localPosition().x + kShakeOffset, kShakeSeconds).loops(6, true).unscaled();

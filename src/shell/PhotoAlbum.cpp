@@ -11,6 +11,7 @@
 #include "platform/scene/FieldReader.h"
 #include "shell/GameManager.h"
 #include "shell/ParentalGate.h"
+#include "shell/SceneObjects.h"
 #include "shell/SoundManager.h"
 
 namespace game {
@@ -25,10 +26,6 @@ using eng::Ref;
 constexpr float kSwipeShare = 0.12f;
 constexpr float kSlideFrom = 2.5f;  // UI units the card comes in from
 constexpr float kSlideSeconds = 0.25f;
-
-void show(const Ref<GameObject>& o, bool on) {
-  if (GameObject* g = o.get()) g->setActive(on);
-}
 }  // namespace
 
 PhotoAlbum::PhotoAlbum() {
@@ -52,7 +49,7 @@ void PhotoAlbum::readFields(eng::FieldReader& f) {
   f.read("SaveBtn", SaveBtn);
 }
 
-void PhotoAlbum::start() { show(AlbumBox, false); }
+void PhotoAlbum::start() { Show(AlbumBox, false); }
 
 void PhotoAlbum::update(float) {
   if (!open_) return;
@@ -77,7 +74,7 @@ void PhotoAlbum::update(float) {
 void PhotoAlbum::OpenAlbum() {
   SoundManager::Play(&SoundManager::NormalBtnSound);
   open_ = true;
-  show(AlbumBox, true);
+  Show(AlbumBox, true);
   index_ = 0;
   refresh();
   eng::logInfo("Album: " + std::to_string(names_.size()) + " photos");
@@ -87,7 +84,7 @@ void PhotoAlbum::CloseAlbum() {
   if (!open_) return;
   SoundManager::Play(&SoundManager::NormalBtnSound);
   open_ = false;
-  show(AlbumBox, false);
+  Show(AlbumBox, false);
   if (eng::PhotoImage* p = AlbumPicture.get()) p->clear();
 }
 
@@ -133,12 +130,12 @@ void PhotoAlbum::refresh() {
 void PhotoAlbum::showPhoto(int index, int from) {
   const bool empty = names_.empty();
   index_ = std::max(0, index);
-  show(EmptyState, empty);
-  show(AlbumCard, !empty);
-  show(NewerBtn, !empty && index_ > 0);
-  show(OlderBtn, !empty && index_ + 1 < static_cast<int>(names_.size()));
-  show(BinBtn, !empty);
-  show(SaveBtn, !empty && eng::Device::canHandOver());
+  Show(EmptyState, empty);
+  Show(AlbumCard, !empty);
+  Show(NewerBtn, !empty && index_ > 0);
+  Show(OlderBtn, !empty && index_ + 1 < static_cast<int>(names_.size()));
+  Show(BinBtn, !empty);
+  Show(SaveBtn, !empty && eng::Device::canHandOver());
   eng::PhotoImage* picture = AlbumPicture.get();
   if (empty || !picture) return;
   const std::string& name = names_[static_cast<size_t>(index_)];
@@ -146,7 +143,7 @@ void PhotoAlbum::showPhoto(int index, int from) {
   const bool readable = engine().photos.thumbnail(name, thumb);
   if (readable) picture->setImage(thumb, name);
   else picture->clear();
-  show(MissingPicture, !readable);
+  Show(MissingPicture, !readable);
   GameObject* card = AlbumCard.get();
   if (!card || from == 0) return;
   // The card comes in from the side the finger pushed it from.
