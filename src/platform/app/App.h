@@ -18,7 +18,7 @@ class AppLifecycle;
 class Engine;
 class InputRecorder;
 class Renderer;
-class ReplayPlayer;
+class ReplayLink;
 
 /// What the game itself tells the app.
 struct GameConfig {
@@ -103,7 +103,7 @@ class App {
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<AppLifecycle> lifecycle_;
   std::unique_ptr<InputRecorder> recorder_;
-  std::unique_ptr<ReplayPlayer> replay_;
+  std::unique_ptr<ReplayLink> replay_;
   Stats stats_;
   std::function<std::unique_ptr<AutoPlayer>(Engine&, const AutoplaySettings&)> makePlayer_;
   std::unique_ptr<AutoPlayer> player_;
