@@ -284,11 +284,11 @@ int App::run(int argc, char** argv, const GameConfig& game) {
 #endif
   std::string error;
   if (!parseOptions(argc, argv, options_, error)) {
-    std::fprintf(stderr, "%s\n%s", error.c_str(), usageText());
+    std::fprintf(stderr, "%s\n%s", error.c_str(), usageText().c_str());
     return 2;
   }
   if (options_.help) {
-    std::printf("%s", usageText());
+    std::printf("%s", usageText().c_str());
     return 0;
   }
   StopSignals::install();
