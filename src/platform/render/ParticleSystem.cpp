@@ -1,11 +1,14 @@
 #include "platform/render/ParticleSystem.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 
 #include "platform/Engine.h"
 #include "platform/render/ParticleLibrary.h"
 #include "platform/render/SpriteAsset.h"
+#include "platform/scene/ComponentPrefetch.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
@@ -13,6 +16,18 @@
 namespace eng {
 
 RT_REGISTER_COMPONENT(ParticleSystem)
+
+namespace {
+
+// A scene about to load has its effects' pictures made meanwhile.
+void prefetchEffect(Engine& engine, const nlohmann::json& fields) {
+  if (fields.contains("effect") && fields["effect"].is_string())
+    ParticleSystem::prefetch(engine, fields["effect"].get<std::string>());
+}
+
+}  // namespace
+
+RT_REGISTER_PREFETCH(ParticleSystem, prefetchEffect)
 
 namespace {
 
