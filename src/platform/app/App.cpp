@@ -151,20 +151,23 @@ bool App::setUp(const GameConfig& game) {
   // The splash is all the first frame shows: its picture is made first, the menu's beside it.
   if (splash) engine_->scenes.prefetchTemplate(game.splashPrefab);
   if (replay_) replay_->player().start(*engine_);
-  if (!options_.record.empty()) {
-    const auto& st = engine_->store;
-    recorder_ = std::make_unique<InputRecorder>(options_.record);
-    RecordingHeader header{game.version, cfg.seed, engine_->screenSize(), {}, first, splash,
-                           engine_->device.reachability() != Reachability::NotReachable, 1.0f / 60.0f,
-                           static_cast<int64_t>(std::time(nullptr)), dataDir.string(), st.ints(), st.floats()};
-    std::copy(std::begin(options_.safeArea), std::end(options_.safeArea), header.safeArea);
-    recorder_->start(*engine_, header);
-  }
+  if (!options_.record.empty()) startRecording(game.version, first, splash, dataDir);
   if (!engine_->scenes.loadNow(first)) return false;
   // The first scene's pictures are being made meanwhile; its first frame waits only for those it
   // shows, the splash over the menu.
   if (splash) engine_->scenes.instantiate(game.splashPrefab);
   return true;
+}
+
+void App::startRecording(const std::string& version, const std::string& first, bool splash,
+                         const std::filesystem::path& dataDir) {
+  const auto& st = engine_->store;
+  recorder_ = std::make_unique<InputRecorder>(options_.record);
+  RecordingHeader header{version, seed_, engine_->screenSize(), {}, first, splash,
+                         engine_->device.reachability() != Reachability::NotReachable, 1.0f / 60.0f,
+                         static_cast<int64_t>(std::time(nullptr)), dataDir.string(), st.ints(), st.floats()};
+  std::copy(std::begin(options_.safeArea), std::end(options_.safeArea), header.safeArea);
+  recorder_->start(*engine_, header);
 }
 
 void App::syncScreenSize() {
