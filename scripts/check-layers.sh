@@ -22,10 +22,11 @@ report() {
   hits="$(grep -rnE "${sources[@]}" "$pattern" "$@" || true)"
   [ -z "$hits" ] && return 0
   found=1
-  local file rest
+  local file rest text
   while IFS= read -r hit; do
     file="${hit%%:*}" rest="${hit#*:}"
-    echo "$file:${rest%%:*}: $rule: $(sed 's/^[[:space:]]*//' <<<"${rest#*:}")" >&2
+    text="${rest#*:}"
+    echo "$file:${rest%%:*}: $rule: ${text#"${text%%[![:space:]]*}"}" >&2
   done <<<"$hits"
 }
 

@@ -47,7 +47,7 @@ enum class Kind {
   Switch,  // no value: the field becomes true
   Text,    // any value but an empty one
   Whole,   // a whole number from lo to hi
-  Choice,  // one of the words of `value`, "a|b": the field becomes its place in the list
+  Choice,  // one of the words of `value` ("a|b"): a text field takes the word, a style its place
   Size,    // WxH: width and height
   Insets,  // T,R,B,L: safeArea
 };
