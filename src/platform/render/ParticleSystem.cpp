@@ -19,6 +19,13 @@ RT_REGISTER_COMPONENT(ParticleSystem)
 
 namespace {
 
+// A long hitch over a very short looping effect must not stall the frame.
+constexpr int kMaxCyclesPerUpdate = 100;
+
+float pick(Random& r, ParticleEffect::Range range) { return r.range(range.min, range.max); }
+
+float largest(Vec2 s) { return std::max(std::fabs(s.x), std::fabs(s.y)); }
+
 // A scene about to load has its effects' pictures made meanwhile.
 void prefetchEffect(Engine& engine, const nlohmann::json& fields) {
   if (fields.contains("effect") && fields["effect"].is_string())
@@ -28,17 +35,6 @@ void prefetchEffect(Engine& engine, const nlohmann::json& fields) {
 }  // namespace
 
 RT_REGISTER_PREFETCH(ParticleSystem, prefetchEffect)
-
-namespace {
-
-// A long hitch over a very short looping effect must not stall the frame.
-constexpr int kMaxCyclesPerUpdate = 100;
-
-float pick(Random& r, ParticleEffect::Range range) { return r.range(range.min, range.max); }
-
-float largest(Vec2 s) { return std::max(std::fabs(s.x), std::fabs(s.y)); }
-
-}  // namespace
 
 ParticleSystem::ParticleSystem() {
   raycastTarget_ = false;
