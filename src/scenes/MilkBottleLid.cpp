@@ -24,7 +24,7 @@ void MilkBottleLid::start() { mixingScene_ = engine().world.findComponent<Mixing
 
 void MilkBottleLid::onPointerClick(const eng::PointerEvent&) {
   if (GameManager::Instance().ForUI) return;
-  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->MilkLidSound);
+  SoundManager::Play(&SoundManager::MilkLidSound);
   eng::GameObject& lid = gameObject();
   const eng::Ref<MixingScene> scene = mixingScene_;
   lid.removeComponent(this);
