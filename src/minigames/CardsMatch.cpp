@@ -36,10 +36,6 @@ eng::Sequence::MakeTween turnFace(eng::Vec2 to, float delay) {
     return tw.scale(o, to, kHalfTurn).delay(delay).ease(eng::Ease::Linear);
   };
 }
-
-void playEffect(eng::AudioClip SoundManager::*clip) {
-  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->*clip);
-}
 }  // namespace
 
 // Its hint box is the editor field "Target", shown as soon as the cards are dealt.
@@ -123,14 +119,14 @@ void CardsMatch::update(float) {
     FirstGuessPuzzle = PictureName(GamePuzzle[static_cast<size_t>(index)]);
     setCollider(index, false);
     open(index);
-    playEffect(&SoundManager::NormalBtnSound);
+    SoundManager::Play(&SoundManager::NormalBtnSound);
     cover(index, "CardAnim");
     return;
   }
   if (SecondGuess) return;  // a compare is running
   SecondGuess = true;
   SecondGuessIndex = index;
-  playEffect(&SoundManager::NormalBtnSound);
+  SoundManager::Play(&SoundManager::NormalBtnSound);
   setCollider(index, false);
   SecondGuessPuzzle = PictureName(GamePuzzle[static_cast<size_t>(index)]);
   open(index);
@@ -177,7 +173,7 @@ void CardsMatch::ChekIfThePuzzleMatch() {
 
 void CardsMatch::turnBack() {
   VibrationPulse(engine());
-  playEffect(&SoundManager::CardWrongMatch);
+  SoundManager::Play(&SoundManager::CardWrongMatch);
   // A card takes taps again only once its cover has closed: while the cover waits and folds back
   // the face is still in sight, and a tap would open it again from closed.
   for (const int index : {FirstGuessIndex, SecondGuessIndex}) {
@@ -196,7 +192,7 @@ void CardsMatch::turnBack() {
 void CardsMatch::keepPair() {
   setCollider(FirstGuessIndex, false);
   setCollider(SecondGuessIndex, false);
-  playEffect(&SoundManager::CardCorrectMatch);
+  SoundManager::Play(&SoundManager::CardCorrectMatch);
   ChekIfTheGameIsFinished();
 }
 

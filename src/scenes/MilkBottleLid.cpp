@@ -22,7 +22,7 @@ constexpr float kFadeDelay = 0.25f;
 void MilkBottleLid::start() { mixingScene_ = engine().world.findComponent<MixingScene>(); }
 
 void MilkBottleLid::onPointerClick(const eng::PointerEvent&) {
-  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->MilkLidSound);
+  SoundManager::Play(&SoundManager::MilkLidSound);
   eng::GameObject& lid = gameObject();
   const eng::Ref<MixingScene> scene = mixingScene_;
   lid.removeComponent(this);

@@ -45,7 +45,7 @@ SDL_Texture* gpuTexture(SDL_Renderer* r, PixelTexture& t) {
 }
 
 SDL_Color toSdl(Color c) {
-  auto b = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  auto b = Color::toByte;
   return {b(c.r), b(c.g), b(c.b), b(c.a)};
 }
 

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/Engine.h"
+#include "platform/core/Fnv1a.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/FrameDamage.h"
@@ -50,16 +51,6 @@ void blendFill(SDL_Surface* s, const SDL_FRect& area, SDL_Color c) {
 // Motion of under this many pixels since the last drawn frame waits, at most kCalmWait seconds.
 constexpr float kCalmStep = 1.5f;
 constexpr double kCalmWait = 1.0 / 20.0;
-
-uint64_t mix(uint64_t h, const void* data, size_t n) {
-  const auto* p = static_cast<const unsigned char*>(data);
-  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-  return h;
-}
-template <typename T>
-uint64_t mix(uint64_t h, const T& v) {
-  return mix(h, &v, sizeof v);
-}
 
 // The screen box of a rectangle turned `degrees` clockwise about `pivot`, with a margin for
 // rounding to whole pixels and for filtering.
@@ -123,7 +114,7 @@ struct Renderer::Impl {
   }
 
   TextEntry* text(const Label& l, float pxHeight, float wrapPx, float outlinePx, Vec2 boxPx) {
-    auto b = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    auto b = Color::toByte;
     const Color c = l.color(), oc = l.outlineColor();
     TextFonts::Style st;
     st.px = std::clamp(static_cast<int>(std::lround(pxHeight)), 4, 400);
@@ -326,11 +317,11 @@ void Renderer::Impl::composeGroups(const std::vector<DrawItem>& items, size_t fi
     const bool masked = std::any_of(parts.begin(), parts.end(), [&](size_t i) { return items[i].mask != DrawItem::Mask::None; });
     if (!masked) continue;
     FrameDamage::Box box{1e30f, 1e30f, -1e30f, -1e30f};
-    uint64_t look = 1469598103934665603ull;
+    uint64_t look = kFnv1aBasis;
     for (size_t i : parts) {
       const FrameDamage::Box& b = placed[i].box;
       box = {std::min(box.x0, b.x0), std::min(box.y0, b.y0), std::max(box.x1, b.x1), std::max(box.y1, b.y1)};
-      look = mix(mix(mix(look, placed[i].look), b), items[i].mask);
+      look = fnv1a(fnv1a(fnv1a(look, placed[i].look), b), items[i].mask);
     }
     const int x0 = std::max(0, static_cast<int>(std::floor(box.x0))), y0 = std::max(0, static_cast<int>(std::floor(box.y0)));
     const int x1 = std::min(static_cast<int>(size.x), static_cast<int>(std::ceil(box.x1)));
@@ -427,14 +418,14 @@ bool Renderer::Impl::drawGroup(const std::vector<DrawItem>& items, const std::ve
 
 void Renderer::Impl::place(SpriteCache::Impl& sprites, const DrawItem& it, SpriteCache::Impl::Raster* picture,
                            const View& view, Placed& p) {
-  auto b = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  auto b = Color::toByte;
   const float ppu = it.ui ? view.uiPpu : view.worldPpu;
   p = Placed{};
   p.ppu = ppu;
   p.c = view.toPixels(it.ui, it.center);
   p.byHand = !view.centre;
   p.col = {b(it.color.r), b(it.color.g), b(it.color.b), b(it.color.a)};
-  uint64_t look = mix(mix(mix(1469598103934665603ull, it.kind), p.col), it.rotation);
+  uint64_t look = fnv1a(fnv1a(fnv1a(kFnv1aBasis, it.kind), p.col), it.rotation);
   p.clipsExactly = false;
   if (it.kind == DrawItem::Kind::Text) {
     const Label& l = *it.label;
@@ -449,7 +440,7 @@ void Renderer::Impl::place(SpriteCache::Impl& sprites, const DrawItem& it, Sprit
     if (boxW > 0 && p.text->align > 0) x = p.c.x + boxW * 0.5f - p.text->w;
     p.dst = {x, p.c.y - p.text->h * 0.5f, static_cast<float>(p.text->w), static_cast<float>(p.text->h)};
     p.box = boxOf(p.dst, {p.dst.x + p.dst.w * 0.5f, p.dst.y + p.dst.h * 0.5f}, -it.rotation);
-    p.look = mix(mix(look, l.text().data(), l.text().size()), p.text->texture);
+    p.look = fnv1a(fnv1a(look, l.text().data(), l.text().size()), p.text->texture);
     p.clipsExactly = it.rotation == 0.0f;
     p.drawn = true;
     return;
@@ -459,7 +450,7 @@ void Renderer::Impl::place(SpriteCache::Impl& sprites, const DrawItem& it, Sprit
     const float w = std::max(it.size.x, it.size.y) * ppu * 0.5f;
     p.box = {std::min(p.c.x, p.end.x) - w - 2, std::min(p.c.y, p.end.y) - w - 2, std::max(p.c.x, p.end.x) + w + 2,
              std::max(p.c.y, p.end.y) + w + 2};
-    p.look = mix(mix(mix(look, it.size), it.endColor), p.end);
+    p.look = fnv1a(fnv1a(fnv1a(look, it.size), it.endColor), p.end);
     p.drawn = true;
     return;
   }
@@ -483,7 +474,7 @@ void Renderer::Impl::place(SpriteCache::Impl& sprites, const DrawItem& it, Sprit
     const SDL_FRect whole{p.c.x - W * 0.5f, p.c.y - H * 0.5f, W, H};
     p.box = boxOf(whole, {p.c.x, p.c.y}, -it.rotation);
     // Pixels painted since the last frame make it differ from every frame before.
-    p.look = mix(mix(look, it.texture), it.texture && it.texture->hasPending() ? frame : 0);
+    p.look = fnv1a(fnv1a(look, it.texture), it.texture && it.texture->hasPending() ? frame : 0);
     p.drawn = true;
     return;
   }
@@ -509,7 +500,7 @@ void Renderer::Impl::place(SpriteCache::Impl& sprites, const DrawItem& it, Sprit
     p.exactRect = {static_cast<int>(std::lround(p.c.x - tw * 0.5f)), static_cast<int>(std::lround(p.c.y - th * 0.5f)), tw,
                    th};
   p.box = boxOf(p.dst, {p.c.x, p.c.y}, -it.rotation);
-  p.look = mix(mix(mix(mix(look, p.tex), p.src), p.flip), p.opaque);
+  p.look = fnv1a(fnv1a(fnv1a(fnv1a(look, p.tex), p.src), p.flip), p.opaque);
   p.clipsExactly = p.exact;
   p.drawn = true;
 }
@@ -683,7 +674,7 @@ bool Renderer::render(Engine& engine, bool waitForPictures) {
   const Vec2 screen = engine.screenSize();
   Camera* cam = engine.mainCamera();
   const Color bg = cam ? cam->background() : Color{0, 0, 0, 1};
-  auto b = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  auto b = Color::toByte;
 
   m.list.clear();
   for (GameObject* r : engine.world.roots())
@@ -760,7 +751,7 @@ bool Renderer::render(Engine& engine, bool waitForPictures) {
   }
   m.composeGroups(items, first, view.size, m.groupPictures);
   // Whatever else decides the picture: the clear under it, the screen, pictures made or freed.
-  const uint64_t scene = mix(mix(mix(mix(1469598103934665603ull, b(bg.r) << 16 | b(bg.g) << 8 | b(bg.b)), covered),
+  const uint64_t scene = fnv1a(fnv1a(fnv1a(fnv1a(kFnv1aBasis, b(bg.r) << 16 | b(bg.g) << 8 | b(bg.b)), covered),
                                  view.size),
                              sprites.changes);
   if (scene != m.sceneLook) m.damage.invalidate();
@@ -873,7 +864,7 @@ bool Renderer::renderObjects(Engine& engine, const std::vector<const GameObject*
   if (ok) {
     const Camera* cam = engine.mainCamera();
     const Color bg = cam ? cam->background() : Color{1, 1, 1, 1};
-    auto b = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    auto b = Color::toByte;
     SDL_SetRenderDrawColor(m.renderer, b(bg.r), b(bg.g), b(bg.b), 255);
     SDL_RenderClear(m.renderer);
     const Vec2 size{static_cast<float>(w), static_cast<float>(h)};

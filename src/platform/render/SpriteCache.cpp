@@ -8,18 +8,13 @@
 #include <cstring>
 
 #include "platform/app/StopSignals.h"
+#include "platform/core/Fnv1a.h"
 #include "platform/core/Log.h"
 #include "platform/render/SpriteCacheImpl.h"
 #include "platform/res/Assets.h"
 
 namespace eng {
 namespace {
-
-uint64_t fnv1a(const void* data, size_t n, uint64_t h = 1469598103934665603ull) {
-  const auto* p = static_cast<const unsigned char*>(data);
-  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-  return h;
-}
 
 // Where the root <svg> tag starts: the first one outside comments, as the rasteriser finds it.
 size_t rootTag(const std::string& svg) {
@@ -242,7 +237,7 @@ void SpriteCache::Impl::queue(const SpriteAsset* sprite, int w, int h) {
 void SpriteCache::Impl::ask(const SpriteAsset* sprite, const Entry& e, Raster& r) {
   r.queued = true;
   r.failed = false;
-  const uint64_t hash = fnv1a(&r.w, sizeof r.w, fnv1a(&r.h, sizeof r.h, e.hash));
+  const uint64_t hash = fnv1a(fnv1a(e.hash, r.h), r.w);
   {
     std::lock_guard lock(mutex);
     jobs.push_back({sprite, e.svg, hash, r.w, r.h});
@@ -385,7 +380,7 @@ const SpriteAsset* SpriteCache::find(const std::string& path) {
       }
       asset->size = {w / 100.0f, h / 100.0f};
       asset->valid = true;
-      impl_->entries[asset.get()] = {svg, fnv1a(svg.data(), svg.size(), fnv1a(path.data(), path.size())), {}};
+      impl_->entries[asset.get()] = {svg, fnv1a(fnv1a(kFnv1aBasis, path), svg), {}};
     }
   }
   const SpriteAsset* out = asset->valid ? asset.get() : nullptr;

@@ -5,7 +5,6 @@
 
 #include "platform/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/render/ParticleSystem.h"
 #include "platform/res/Assets.h"
 
 namespace eng {
@@ -89,7 +88,7 @@ void SceneManager::prefetchAll(const SceneLoader::Pictures& pictures) {
   // must not be drawn from a tiny raster when it arrives.
   for (const auto& [path, scale] : pictures.sprites)
     engine_.sprites.prefetch(engine_.sprites.find(path), ppu_ * std::max(scale, 1.0f));
-  for (const std::string& effect : pictures.effects) ParticleSystem::prefetch(engine_, effect);
+  for (const auto& prefetch : pictures.components) prefetch(engine_);
 }
 
 void SceneManager::prefetchTemplate(const std::string& prefab) { prefetchAll(loader_.picturesOfTemplate(prefab)); }
