@@ -202,13 +202,15 @@ TEST_F(InputClaims, TheClaimantReadsThePolledPointerAndTheRestReadItStill) {
   e.frames(1);
 }
 
-TEST_F(InputClaims, ASceneSwitchEndsEveryClaim) {
+TEST_F(InputClaims, ASceneSwitchEndsEveryClaimEvenAnObjectKeptAcrossLoadsHeldOne) {
   popup("Pop", {2, 0}).setActive(true);
-  e->input.claim(*below);
-  ASSERT_TRUE(e->input.claimed());
+  eng::GameObject& kept = e->world.create("Kept");
+  e->world.keepAcrossLoads(kept);
+  e->input.claim(kept);
+  ASSERT_EQ(e->input.claimant(), &kept);
   ASSERT_TRUE(e->scenes.loadNow("LoadingScene"));
   EXPECT_FALSE(e->input.claimed());
-  EXPECT_EQ(e->input.claimant(), nullptr);
+  EXPECT_TRUE(e->input.hears(*e->world.roots().front()));
 }
 
 TEST_F(InputClaims, AHoldStopsTheSceneAsAClaimDoesAndTheClaimantStillHears) {
