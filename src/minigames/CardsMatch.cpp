@@ -13,7 +13,6 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "shell/Celebration.h"
-#include "shell/GameManager.h"
 #include "shell/SoundManager.h"
 
 namespace game {
@@ -104,7 +103,7 @@ void CardsMatch::startPlay() {
 }
 
 void CardsMatch::update(float) {
-  if (GameManager::Instance().ForUI || !GameStart || !engine().input.pointerWentDown()) return;
+  if (!GameStart || !engine().input.pointerWentDown()) return;
   const eng::Camera* cam = engine().mainCamera();
   if (!cam) return;
   const eng::Vec2 p = cam->screenToWorld(engine().input.pointerPosition());

@@ -4,7 +4,6 @@
 #include "platform/core/Log.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
-#include "shell/GameManager.h"
 #include "shell/MainMenu.h"
 #include "shell/SceneObjects.h"
 #include "shell/SoundManager.h"
@@ -42,7 +41,6 @@ bool ExitPopUp::isOpen() const {
 }
 
 void ExitPopUp::openIfReady() {
-  if (GameManager::Instance().ForUI) return;
   if (!MainMenu::ExitIsOk) return;
   eng::GameObject* bg = ExitPopBg.get();
   if (!bg || bg->activeSelf()) return;

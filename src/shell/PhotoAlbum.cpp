@@ -9,7 +9,6 @@
 #include "platform/motion/Tweener.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
-#include "shell/GameManager.h"
 #include "shell/ParentalGate.h"
 #include "shell/SceneObjects.h"
 #include "shell/SoundManager.h"
@@ -52,20 +51,19 @@ void PhotoAlbum::readFields(eng::FieldReader& f) {
 void PhotoAlbum::start() { Show(AlbumBox, false); }
 
 void PhotoAlbum::update(float) {
-  if (!open_) return;
-  // The parental gate (or the settings panel) over the album takes the input.
-  if (GameManager::Instance().ForUI) {
-    swiping_ = false;
-    return;
-  }
-  eng::Input& in = engine().input;
-  if (in.pointerWentDown()) {
+  GameObject* box = AlbumBox.get();
+  if (!open_ || !box) return;
+  // The open box claims the pointer, which reads still for it while the parental gate claims it over
+  // the box: a swipe begun before the gate ends there.
+  const eng::PointerState& in = engine().input.pointerFor(*box);
+  if (!in.held && !in.wentUp) swiping_ = false;
+  if (in.wentDown) {
     swiping_ = true;
-    swipeFrom_ = in.pointerPosition();
+    swipeFrom_ = in.position;
   }
-  if (!in.pointerWentUp() || !swiping_) return;
+  if (!in.wentUp || !swiping_) return;
   swiping_ = false;
-  const eng::Vec2 d = in.pointerPosition() - swipeFrom_;
+  const eng::Vec2 d = in.position - swipeFrom_;
   if (std::fabs(d.x) < kSwipeShare * engine().screenSize().x || std::fabs(d.x) < 2.0f * std::fabs(d.y)) return;
   if (d.x < 0) AlbumOlder();
   else AlbumNewer();

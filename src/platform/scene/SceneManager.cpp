@@ -67,6 +67,8 @@ bool SceneManager::loadNow(const std::string& name) {
         engine_.world.clearScene();
         // A stopped clock must not follow the player into the next scene.
         engine_.time.timeScale = 1.0f;
+        // Nor a popup's claim on the pointer.
+        engine_.input.releaseAll();
         active_ = name;
         ++loads_;
       }))
