@@ -189,12 +189,11 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
 
 namespace {
-bool initTtf() {
-  if (!TTF_WasInit() && TTF_Init() != 0) {
-    logError(std::string("Text rendering unavailable: ") + TTF_GetError());
-    return false;
-  }
-  return true;
+// What every renderer needs before its first texture: a window and headless draw alike, so a
+// headless run's frames cost what a device's do.
+void prepareDrawing() {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  if (!TTF_WasInit() && TTF_Init() != 0) logError(std::string("Text rendering unavailable: ") + TTF_GetError());
 }
 }  // namespace
 
@@ -245,8 +244,7 @@ bool Renderer::openWindow(const std::string& title, int width, int height, bool 
   }
   SDL_RendererInfo info{};
   impl_->software = SDL_GetRendererInfo(impl_->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  initTtf();
+  prepareDrawing();
   return true;
 }
 
@@ -259,7 +257,7 @@ bool Renderer::openHeadless(int width, int height) {
     logError(std::string("Could not create the software renderer: ") + SDL_GetError());
     return false;
   }
-  initTtf();
+  prepareDrawing();
   return true;
 }
 
