@@ -50,12 +50,14 @@ struct Renderer::Impl {
   double drawnAt = -1.0;              // when the last frame was drawn, in real game seconds
   bool lost = false;                  // the device lost its textures: the next frame waits for its pictures
   PicturePicker picker;
-  FramePlacer placer;
+  TurnedPictures turned;
+  FramePlacer placer{turned};
   ItemDrawer drawer;
   MaskedGroups groups{placer, drawer};
 
   ~Impl() {
     MaskedGroups::release(groups.screen());
+    turned.clear();
     if (screenCopy) SDL_DestroyTexture(screenCopy);
     texts.reset();  // its textures before the renderer, its fonts before the font library
     releaseGpuTextures();
@@ -72,7 +74,9 @@ struct Renderer::Impl {
     texts->setStrings(&engine.strings);
     drawer.attach(window, renderer, target);
     groups.attach(renderer);
+    turned.attach(renderer);
   }
+
 
   /// Draws the sorted items whole, with the pictures picked for them.
   void drawItems(SpritePictures& sprites, const std::vector<DrawItem>& items, const FramePlacer::View& v) {
@@ -286,6 +290,7 @@ void Renderer::detach(Engine& engine) {
   engine.sprites.pictures().releaseTextures();
   engine.sprites.pictures().setRenderer(nullptr);
   MaskedGroups::release(impl_->groups.screen());
+  impl_->turned.clear();
   releaseGpuTextures();
 }
 
@@ -302,6 +307,7 @@ bool Renderer::render(Engine& engine, bool waitForPictures) {
   SpritePictures& sprites = engine.sprites.pictures();
   m.attach(engine, sprites);
   sprites.pump();
+  m.turned.age(m.frame);
   sprites.moment(engine.time.unscaledTime);
 
   const Vec2 screen = engine.screenSize();
@@ -447,6 +453,7 @@ void Renderer::deviceLost(Engine& engine) {
   if (m.screenCopy) SDL_DestroyTexture(m.screenCopy);
   m.screenCopy = nullptr;
   MaskedGroups::release(m.groups.screen());
+  m.turned.lose();
   releaseGpuTextures();  // the paint canvas and photos upload their pixels again when next drawn
   if (m.target && m.renderer) {
     // Nothing survives a loss made real: a texture still held from before would be freed memory.
