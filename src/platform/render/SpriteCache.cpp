@@ -230,8 +230,9 @@ void SpriteCache::Impl::queue(const SpriteAsset* sprite, int w, int h) {
       r.used = frame;
       return;
     }
-  e.rasters.push_back({w, h, true, false, nullptr, nullptr, false, frame});
-  ask(sprite, e, e.rasters.back());
+  Raster& r = e.rasters.emplace_back();
+  r.w = w, r.h = h, r.queued = true, r.used = frame, r.serial = ++serials;
+  ask(sprite, e, r);
 }
 
 void SpriteCache::Impl::ask(const SpriteAsset* sprite, const Entry& e, Raster& r) {
@@ -281,7 +282,8 @@ void SpriteCache::Impl::pump() {
   }
 }
 
-SDL_Texture* SpriteCache::Impl::upload(Raster& r) {
+SDL_Texture* SpriteCache::Impl::upload(SpritePicture& picture) {
+  auto& r = static_cast<Raster&>(picture);
   if (r.surface && renderer) {
     r.texture = SDL_CreateTextureFromSurface(renderer, r.surface);
     if (r.texture) SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_BLEND);
@@ -291,7 +293,7 @@ SDL_Texture* SpriteCache::Impl::upload(Raster& r) {
   return r.texture;
 }
 
-SpriteCache::Impl::Raster* SpriteCache::Impl::pick(const SpriteAsset* sprite, float pxW, float pxH, float basePx,
+SpritePicture* SpriteCache::Impl::pick(const SpriteAsset* sprite, float pxW, float pxH, float basePx,
                                                    bool& ready) {
   ready = true;
   auto it = entries.find(sprite);
@@ -360,6 +362,8 @@ void SpriteCache::Impl::waitFor(const std::vector<const SpriteAsset*>& sprites) 
 SpriteCache::SpriteCache() : impl_(std::make_unique<Impl>()) {}
 
 SpriteCache::~SpriteCache() = default;
+
+SpritePictures& SpriteCache::pictures() { return *impl_; }
 
 const SpriteAsset* SpriteCache::find(const std::string& path) {
   if (auto it = assets_.find(path); it != assets_.end()) return it->second->valid ? it->second.get() : nullptr;
