@@ -43,6 +43,8 @@ report "src/platform/ includes a game header" \
   '#[[:space:]]*include[[:space:]]*[<"](shell|canvas|scenes|minigames|autoplay)/' src/platform
 report "src/platform/replay/ includes src/platform/app/" \
   '#[[:space:]]*include[[:space:]]*[<"]platform/app/' src/platform/replay
+report "src/canvas/ includes a scene's or the shell's header" \
+  '#[[:space:]]*include[[:space:]]*[<"](shell|scenes|minigames|autoplay)/' src/canvas
 
 if [ "$found" = 1 ]; then
   echo "check-layers: the layers above are crossed (docs/architecture.md, \"Layers\")" >&2
