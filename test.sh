@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the game and its tests twice and runs every test in each build (ctest), then one dessert
-# under ThreadSanitizer, then the web build in a browser:
+# Checks the source tree's layers (scripts/check-layers.sh, a second), then builds the game and its
+# tests twice and runs every test in each build (ctest), then one dessert under ThreadSanitizer, then
+# the web build in a browser:
 #   1. build/test: GCC and libstdc++ with AddressSanitizer, UndefinedBehaviorSanitizer and warnings
 #      as errors; the main build, which finds the programming errors.
 #   2. build/libcxx: clang and libc++, the NDK's compiler and C++ library, warnings as errors, at -O1;
@@ -14,6 +15,7 @@
 # RT_JOBS=N limits the parallel jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")"
+scripts/check-layers.sh
 source scripts/deps.sh
 ensure_deps
 jobs="${RT_JOBS:-$(nproc)}"

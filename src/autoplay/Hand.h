@@ -33,7 +33,6 @@ class Hand {
   void clear();
   /// Seconds of frames run so far (game time stands still under the settings popup; this does not).
   double now() const { return now_; }
-  bool down() const { return down_; }
 
   void then(Step step);
   void wait(float seconds);

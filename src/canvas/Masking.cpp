@@ -26,7 +26,6 @@ namespace {
 
 constexpr eng::Vec2 kHidden{99999.0f, 99999.0f};
 
-std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 eng::Color toColor(Rgba8 c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}; }
 
 }  // namespace
@@ -44,7 +43,8 @@ void Masking::readFields(eng::FieldReader& f) {
   if (f.has("paintColor")) {
     eng::Color c;
     f.read("paintColor", c);
-    buf_.paintColor = {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
+    const auto byte = eng::Color::toByte;
+    buf_.paintColor = {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
   }
   f.read("brushSize", brushSize);
   f.read("realTimeTexUpdate", realTimeTexUpdate);

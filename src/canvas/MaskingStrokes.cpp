@@ -8,7 +8,6 @@
 #include "platform/input/PointerRouter.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
-#include "shell/GameManager.h"
 
 namespace game {
 
@@ -65,7 +64,6 @@ void Masking::MousePaint() {
   const eng::Input& in = engine().input;
   // Our UI has no keyboard-selected object, so only the pointer-over-UI test can stop a stroke.
   if (eventSystem_ && eng::PointerRouter::overUi(engine())) return;
-  const bool forUi = GameManager::Instance().ForUI;
   eng::Vec2 aim = in.pointerPosition();
   if (isFollowObject) {
     eng::GameObject* camObject = cam_.get();
@@ -73,12 +71,8 @@ void Masking::MousePaint() {
     if (eng::GameObject* target = objectToFollow.get(); target && cam) aim = cam->worldToScreen(target->position());
   }
   eng::Vec2 hitPos;
-  if (in.pointerWentDown()) {
-    if (forUi) return;
-    if (useLockArea && !pointerRay(aim, hitPos)) return;
-  }
+  if (in.pointerWentDown() && useLockArea && !pointerRay(aim, hitPos)) return;
   if (in.pointerHeld() || in.pointerWentDown()) {
-    if (forUi) return;
     if (!pointerRay(aim, hitPos)) {
       wentOutside = true;
       return;
@@ -92,7 +86,7 @@ void Masking::MousePaint() {
     strokeAt(pixelUV);
   }
   if (in.pointerWentDown()) {
-    if (forUi || !pointerRay(aim, hitPos)) return;
+    if (!pointerRay(aim, hitPos)) return;
     pixelUVOld = pixelUV;
   }
   joinStroke(pixelUVOld, pixelUV);
@@ -114,8 +108,7 @@ void Masking::finishMouseLine() {
 }
 
 void Masking::TouchPaint() {
-  // The settings popup stands the game still: a finger on its switches must not paint underneath.
-  if (GameManager::Instance().ForUI) return;
+  // Under a popup the touches read none: a finger on its switches paints nothing underneath.
   const auto& touches = engine().input.touches();
   for (const eng::Touch& t : touches)
     if (eventSystem_ && eng::PointerRouter::uiHit(engine(), t.position)) return;

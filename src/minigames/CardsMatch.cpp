@@ -13,7 +13,6 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "shell/Celebration.h"
-#include "shell/GameManager.h"
 #include "shell/SoundManager.h"
 
 namespace game {
@@ -36,10 +35,6 @@ eng::Sequence::MakeTween turnFace(eng::Vec2 to, float delay) {
   return [=](eng::Tweener& tw, eng::GameObject& o) -> eng::Tween& {
     return tw.scale(o, to, kHalfTurn).delay(delay).ease(eng::Ease::Linear);
   };
-}
-
-void playEffect(eng::AudioClip SoundManager::*clip) {
-  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->*clip);
 }
 }  // namespace
 
@@ -108,7 +103,7 @@ void CardsMatch::startPlay() {
 }
 
 void CardsMatch::update(float) {
-  if (GameManager::Instance().ForUI || !GameStart || !engine().input.pointerWentDown()) return;
+  if (!GameStart || !engine().input.pointerWentDown()) return;
   const eng::Camera* cam = engine().mainCamera();
   if (!cam) return;
   const eng::Vec2 p = cam->screenToWorld(engine().input.pointerPosition());
@@ -124,14 +119,14 @@ void CardsMatch::update(float) {
     FirstGuessPuzzle = PictureName(GamePuzzle[static_cast<size_t>(index)]);
     setCollider(index, false);
     open(index);
-    playEffect(&SoundManager::NormalBtnSound);
+    SoundManager::Play(&SoundManager::NormalBtnSound);
     cover(index, "CardAnim");
     return;
   }
   if (SecondGuess) return;  // a compare is running
   SecondGuess = true;
   SecondGuessIndex = index;
-  playEffect(&SoundManager::NormalBtnSound);
+  SoundManager::Play(&SoundManager::NormalBtnSound);
   setCollider(index, false);
   SecondGuessPuzzle = PictureName(GamePuzzle[static_cast<size_t>(index)]);
   open(index);
@@ -178,7 +173,7 @@ void CardsMatch::ChekIfThePuzzleMatch() {
 
 void CardsMatch::turnBack() {
   VibrationPulse(engine());
-  playEffect(&SoundManager::CardWrongMatch);
+  SoundManager::Play(&SoundManager::CardWrongMatch);
   // A card takes taps again only once its cover has closed: while the cover waits and folds back
   // the face is still in sight, and a tap would open it again from closed.
   for (const int index : {FirstGuessIndex, SecondGuessIndex}) {
@@ -197,7 +192,7 @@ void CardsMatch::turnBack() {
 void CardsMatch::keepPair() {
   setCollider(FirstGuessIndex, false);
   setCollider(SecondGuessIndex, false);
-  playEffect(&SoundManager::CardCorrectMatch);
+  SoundManager::Play(&SoundManager::CardCorrectMatch);
   ChekIfTheGameIsFinished();
 }
 

@@ -8,7 +8,6 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
-#include "shell/GameManager.h"
 
 namespace game {
 
@@ -37,7 +36,6 @@ void CatchBasket<M>::start() {
 
 template <const CatchMember& M>
 void CatchBasket<M>::fixedUpdate(float) {
-  if (GameManager::Instance().ForUI) return;
   if (CatchGame<M>::hintPopupBack || CatchGame<M>::gameComplete) return;
   auto* rb = gameObject().template get<eng::Rigidbody2D>();
   if (!rb) return;

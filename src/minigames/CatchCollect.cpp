@@ -46,7 +46,7 @@ void CatchCollect<M>::onTriggerEnter(eng::Collider2D& other) {
   if (image) engine().tweens.fill(image->gameObject(), IncreaseBar, catching::kFillSeconds).ease(eng::Ease::Linear);
   eng::GameObject& root = rootOf(zone);
   eng::logInfo(root.name());
-  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->FruitCollectSound);
+  SoundManager::Play(&SoundManager::FruitCollectSound);
   if (game) game->forget(fruit);
   if (auto* anim = root.template get<eng::Animation>()) anim->play("BasketAnim");
   // It stops falling, cannot touch the zone again, and rides in the basket.

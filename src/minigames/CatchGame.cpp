@@ -7,6 +7,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
 #include "shell/Celebration.h"
+#include "shell/SceneObjects.h"
 
 namespace game {
 
@@ -26,13 +27,13 @@ void CatchGame<M>::start() {
   gameComplete = false;
   hintPopupBack = true;
   updateStop = true;
-  if (bar) bar->setActive(false);
+  Show(bar, false);
 }
 
 template <const CatchMember& M>
 void CatchGame<M>::startPlay() {
   hintPopupBack = false;
-  if (bar) bar->setActive(true);
+  Show(bar, true);
 }
 
 template <const CatchMember& M>
@@ -47,7 +48,7 @@ void CatchGame<M>::update(float) {
   rate();
   eng::logInfo("Next Scene");
   showFinalPopup();
-  if (bar) bar->setActive(false);
+  Show(bar, false);
   updateStop = false;
 }
 

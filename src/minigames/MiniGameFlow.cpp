@@ -8,14 +8,11 @@
 #include "shell/Adverts.h"
 #include "shell/BackKey.h"
 #include "shell/Celebration.h"
+#include "shell/SceneObjects.h"
 #include "shell/SceneSwitch.h"
 #include "shell/SoundManager.h"
 
 namespace game {
-
-namespace {
-constexpr float kLeaveWait = 0.62f;
-}  // namespace
 
 MiniGameFlow::MiniGameFlow(MiniGameRules rules) : rules_(rules) {
   handler("OkBtn", [this] { OkBtn(); });
@@ -34,12 +31,12 @@ void MiniGameFlow::readFields(eng::FieldReader& f) {
 void MiniGameFlow::beginFlow() {
   if (rules_.banner) Adverts::ShowBanner(engine());
   else Adverts::HideBanner(engine());
-  if (FinalPopup) FinalPopup->setActive(false);
+  Show(FinalPopup, false);
   // One rule in every mini-game: the confetti flies over the end popup's dark layer (its first
   // child) and under its panel, title and buttons.
   if (const eng::Graphic* dim = FinalPopup && FinalPopup->childCount() ? FinalPopup->child(0)->get<eng::Graphic>() : nullptr)
     SetCelebrationOrder(engine(), dim->sortingOrder() + 1);
-  if (HintBox) HintBox->setActive(false);
+  Show(HintBox, false);
   engine().scheduler.after(gameObject(), rules_.hintDelay, [this] { showHint(); }).dependsOn(*this);
   // The hint box has only its OK, and the game waits under it: the back key puts it away as OK does.
   BackKey::AddScenePopup(*this, [this] {
@@ -50,12 +47,12 @@ void MiniGameFlow::beginFlow() {
 }
 
 void MiniGameFlow::showHint() {
-  if (HintBox) HintBox->setActive(true);
+  Show(HintBox, true);
 }
 
 void MiniGameFlow::OkBtn() {
-  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->NormalBtnSound);
-  if (HintBox) HintBox->setActive(false);
+  SoundManager::Play(&SoundManager::NormalBtnSound);
+  Show(HintBox, false);
   startPlay();
 }
 
@@ -65,7 +62,7 @@ void MiniGameFlow::rate() {
 }
 
 void MiniGameFlow::showFinalPopup(std::string_view picture, std::string_view title) {
-  if (FinalPopup) FinalPopup->setActive(true);
+  Show(FinalPopup, true);
   // A missing picture leaves the slot empty rather than showing the wrong outcome.
   if (!picture.empty())
     if (eng::UIImage* image = popupImage.get()) image->setSprite(engine().sprites.get(std::string(picture)));
@@ -74,8 +71,7 @@ void MiniGameFlow::showFinalPopup(std::string_view picture, std::string_view tit
 }
 
 void MiniGameFlow::NextBtnPress() {
-  SoundManager* sm = SoundManager::instance.get();
-  SwitchScene(*this, sm ? sm->LevelsBtnSound : eng::AudioClip{}, AllButons, std::string(rules_.nextScene), kLeaveWait);
+  SwitchScene(*this, &SoundManager::LevelsBtnSound, AllButons, std::string(rules_.nextScene));
 }
 
 void MiniGameFlow::ReplayBtnPress() { ReloadScene(*this, AllButons); }

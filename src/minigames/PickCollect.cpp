@@ -61,7 +61,7 @@ void PickCollect<M>::take(eng::GameObject& fruit) {
   fruit.setParent(&zone, true);  // it rides in the basket
   SeatInBasket(fruit, body, zone);
   if (game) game->addStep();
-  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->FruitCollectSound);
+  SoundManager::Play(&SoundManager::FruitCollectSound);
   eng::GameObject* root = &zone;
   while (root->parent()) root = root->parent();
   if (auto* anim = root->template get<eng::Animation>()) anim->play("BasketAnim");
@@ -76,13 +76,13 @@ void PickCollect<M>::squash(eng::GameObject& fruit) {
   if (auto* sr = fruit.template get<eng::SpriteRenderer>(); sr && game)
     if (const eng::SpriteAsset* flat = game->squashedPicture(fruit.tag())) sr->setSprite(flat);
   fruit.template add<SplashDestroy>();
-  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->GrapesPressSound);
+  SoundManager::Play(&SoundManager::GrapesPressSound);
 }
 
 template <const PickMember& M>
 void PickCollect<M>::lose(eng::GameObject& fruit) {
   if (PickGame<M>* game = controller.get()) game->forget(fruit);
-  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->FruitMissSound);
+  SoundManager::Play(&SoundManager::FruitMissSound);
   engine().world.destroy(fruit);
 }
 

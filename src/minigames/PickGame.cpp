@@ -8,6 +8,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
 #include "shell/Celebration.h"
+#include "shell/SceneObjects.h"
 
 namespace game {
 
@@ -31,7 +32,7 @@ void PickGame<M>::start() {
   gameComplete = false;
   hintPopupBack = true;
   updateStop = true;
-  if (bar) bar->setActive(false);
+  Show(bar, false);
   // An entry the scene file could not resolve would hold the list open for ever.
   std::erase_if(fruits, [](const eng::Ref<eng::GameObject>& r) { return !r; });
   const int needed = picking::catchesToWin(M.step, M.goal);
@@ -53,7 +54,7 @@ void PickGame<M>::logBranches() const {
 template <const PickMember& M>
 void PickGame<M>::startPlay() {
   hintPopupBack = false;
-  if (bar) bar->setActive(true);
+  Show(bar, true);
 }
 
 template <const PickMember& M>
@@ -82,7 +83,7 @@ void PickGame<M>::succeed() {
   eng::logInfo("Next Scene");
   if (M.lineBeforeRating) rate();
   showFinalPopup(kLevelComplete, kWellDone);
-  if (bar) bar->setActive(false);
+  Show(bar, false);
   updateStop = false;
 }
 

@@ -8,7 +8,6 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "shell/GameManager.h"
 
 namespace game {
 
@@ -24,7 +23,6 @@ void PickTap<M>::onPointerDown(const eng::PointerEvent&) {
 
 template <const PickMember& M>
 void PickTap<M>::drop() {
-  if (GameManager::Instance().ForUI) return;
   if (PickGame<M>::hintPopupBack || PickGame<M>::gameComplete) return;
   eng::GameObject& fruit = gameObject();
   eng::logInfo(fruit.name());

@@ -22,7 +22,7 @@ void CupDecoAnimController::CupChangeImage() {
   CupDecorationScene* scene = cupDecorationScene_.get();
   if (!scene) return;
   scene->setPicture(scene->MainCupSpriteChange.get(), CupDecorationScene::kCupPath, scene->cupSpriteNumber);
-  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->ShakeSound);
+  SoundManager::Play(&SoundManager::ShakeSound);
 }
 
 void CupDecoAnimController::DoneBtnAL() {

@@ -14,6 +14,7 @@
 #include "shell/Adverts.h"
 #include "shell/Celebration.h"
 #include "shell/FruitsSelectionScene.h"
+#include "shell/SceneObjects.h"
 #include "shell/SceneSwitch.h"
 #include "shell/SoundManager.h"
 
@@ -47,15 +48,6 @@ constexpr int kCupCount = 3;
 constexpr float kSlideDistance = 1.6f;
 constexpr float kSlideSeconds = 0.25f;
 
-void play(const eng::Ref<GameObject>& o, const char* clip) {
-  if (GameObject* g = o.get())
-    if (auto* anim = g->get<eng::Animation>()) anim->play(clip);
-}
-
-void show(const eng::Ref<GameObject>& o, bool on) {
-  if (GameObject* g = o.get()) g->setActive(on);
-}
-
 // A cup button and its picture, at once.
 void setAlpha(GameObject& cup, float alpha) {
   for (GameObject* o : {&cup, cup.child(0)})
@@ -64,10 +56,6 @@ void setAlpha(GameObject& cup, float alpha) {
       c.a = alpha;
       g->setColor(c);
     }
-}
-
-void effect(eng::AudioClip SoundManager::*clip) {
-  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->*clip);
 }
 
 bool inTable(const char* what, int n, int count) {
@@ -112,17 +100,17 @@ void CupDecorationScene::setPicture(eng::SpriteRenderer* renderer, const std::st
   if (const eng::SpriteAsset* s = engine().sprites.get(prefix + std::to_string(n))) renderer->setSprite(s);
 }
 
-void CupDecorationScene::pointing(const char* clip) { play(PointingObject, clip); }
+void CupDecorationScene::pointing(const char* clip) { PlayClip(PointingObject.get(), clip); }
 
 void CupDecorationScene::showPanel(size_t i, bool on) {
-  if (i < SelectionPanals.size() && SelectionPanals[i]) show(SelectionPanals[i], on);
+  if (i < SelectionPanals.size() && SelectionPanals[i]) Show(SelectionPanals[i], on);
   else eng::logError("CupDecorationScene: SelectionPanals" + std::to_string(i) + " is missing");
 }
 
-void CupDecorationScene::showDone(bool on) { show(DoneButton, on); }
+void CupDecorationScene::showDone(bool on) { Show(DoneButton, on); }
 
 void CupDecorationScene::arrowState(const eng::Ref<GameObject>& arrow, bool usable) {
-  play(arrow, usable ? "LeftRightBtnAnim" : "LeftRightBtnIdelAnim");
+  PlayClip(arrow.get(), usable ? "LeftRightBtnAnim" : "LeftRightBtnIdelAnim");
   if (GameObject* a = arrow.get())
     if (auto* button = a->get<eng::Button>()) button->setInteractable(usable);
 }
@@ -132,7 +120,7 @@ void CupDecorationScene::start() {
   engine().rating.logEvent("CupDecorationScene");
   engine().rating.showIfConditionsMet();
   doneBtnCount = 0;
-  show(NextBtn, false);
+  Show(NextBtn, false);
   showDone(false);
   showPanel(0, true);
   showPanel(1, false);
@@ -145,14 +133,14 @@ void CupDecorationScene::start() {
 
 void CupDecorationScene::showCupButton(int leaving, float towards) {
   engine().sequences.cancel(slide_);  // a slide still running comes to rest first
-  for (const auto& cup : CupsButton) show(cup, false);
+  for (const auto& cup : CupsButton) Show(cup, false);
   const int count = static_cast<int>(CupsButton.size());
   if (!inTable("cup", cupCounter, count)) return;
   const eng::Ref<GameObject> in = CupsButton[static_cast<size_t>(cupCounter)];
-  show(in, true);
+  Show(in, true);
   const eng::Ref<GameObject> out = leaving >= 0 && leaving < count ? CupsButton[static_cast<size_t>(leaving)] : nullptr;
   if (!in || !out || cupHomes_.size() != CupsButton.size()) return;
-  show(out, true);
+  Show(out, true);
   // The leaving cup takes no presses while it goes.
   if (auto* button = out->get<eng::Button>()) button->setEnabled(false);
   const Vec2 inHome = cupHomes_[static_cast<size_t>(cupCounter)], outHome = cupHomes_[static_cast<size_t>(leaving)];
@@ -181,7 +169,7 @@ void CupDecorationScene::showCupButton(int leaving, float towards) {
 }
 
 void CupDecorationScene::LeftBtn() {
-  effect(&SoundManager::NormalBtnSound);
+  SoundManager::Play(&SoundManager::NormalBtnSound);
   const int leaving = cupCounter;
   ++cupCounter;
   if (cupCounter == 2) {
@@ -193,7 +181,7 @@ void CupDecorationScene::LeftBtn() {
 }
 
 void CupDecorationScene::RightBtn() {
-  effect(&SoundManager::NormalBtnSound);
+  SoundManager::Play(&SoundManager::NormalBtnSound);
   const int leaving = cupCounter;
   --cupCounter;
   if (cupCounter == 0) {
@@ -206,7 +194,7 @@ void CupDecorationScene::RightBtn() {
 
 void CupDecorationScene::CupBtnPress(int cupNumber) {
   if (!inTable("cup", cupNumber, kCupCount)) return;
-  effect(&SoundManager::LevelsBtnSound);
+  SoundManager::Play(&SoundManager::LevelsBtnSound);
   cupSpriteNumber = cupNumber;
   if (IdleHand) IdleHand->point({DoneButton});
   if (eng::Animation* anim = CupAnimation.get()) anim->play("CupAnim");
@@ -216,12 +204,12 @@ void CupDecorationScene::CupBtnPress(int cupNumber) {
 void CupDecorationScene::DoneTaskBtn() {
   ++doneBtnCount;
   if (doneBtnCount == 2) {
-    effect(&SoundManager::NormalBtnSound);
+    SoundManager::Play(&SoundManager::NormalBtnSound);
     showDone(false);
     showPanel(0, false);
     showPanel(1, false);
     eng::logInfo("NextBtn");
-    show(NextBtn, true);
+    Show(NextBtn, true);
     if (IdleHand) IdleHand->point({});
     return;
   }
@@ -231,8 +219,8 @@ void CupDecorationScene::DoneTaskBtn() {
   showDone(false);
   showPanel(0, false);
   showPanel(1, true);
-  show(leftBtnObj, false);
-  show(rightBtnObj, false);
+  Show(leftBtnObj, false);
+  Show(rightBtnObj, false);
   if (IdleHand && SelectionPanals.size() > 1 && SelectionPanals[1]) {
     std::vector<eng::Ref<GameObject>> creams;
     for (GameObject* c : SelectionPanals[1]->children()) creams.emplace_back(c);
@@ -242,7 +230,7 @@ void CupDecorationScene::DoneTaskBtn() {
 
 void CupDecorationScene::CreamButtonPress(int CreamBtnNum) {
   if (!inTable("cream", CreamBtnNum, kCreamCount)) return;
-  effect(&SoundManager::LevelsBtnSound);
+  SoundManager::Play(&SoundManager::LevelsBtnSound);
   CupCreamColor = CreamBtnNum;
   if (IdleHand) IdleHand->point({DoneButton});
   showPanel(1, false);
@@ -296,12 +284,11 @@ void CupDecorationScene::CreamBottleWorking() {
 
 void CupDecorationScene::squirt() {
   if (eng::Animation* anim = CupAnimation.get()) anim->play("WippingCreamBottleWithCream");
-  effect(&SoundManager::CreamSound);
+  SoundManager::Play(&SoundManager::CreamSound);
 }
 
 void CupDecorationScene::NextBtnPress() {
-  const SoundManager* sm = SoundManager::instance.get();
-  SwitchScene(*this, sm ? sm->LevelsBtnSound : eng::AudioClip{}, AllButons, "FinalDecorationScene", 0.62f);
+  SwitchScene(*this, &SoundManager::LevelsBtnSound, AllButons, "FinalDecorationScene");
 }
 
 }  // namespace game

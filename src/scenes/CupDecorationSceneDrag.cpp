@@ -13,7 +13,7 @@ RT_REGISTER_COMPONENT(CupDecorationSceneDrag)
 
 namespace {
 // Home is a world position; a release while the popup is open leaves the cursor alone; a press taps.
-constexpr DragRow kRow{.homeIsLocal = false, .cursorBeforePopupTest = false, .tapSound = true};
+constexpr DragRow kRow{.homeIsLocal = false, .tapSound = true};
 }  // namespace
 
 CupDecorationSceneDrag::CupDecorationSceneDrag() : DragIdiom(kRow) {}

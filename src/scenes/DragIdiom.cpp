@@ -2,12 +2,9 @@
 
 #include "platform/Engine.h"
 #include "platform/scene/GameObject.h"
-#include "shell/GameManager.h"
 #include "shell/SoundManager.h"
 
 namespace game {
-
-bool DragIdiom::popupOpen() { return GameManager::Instance().ForUI; }
 
 void DragIdiom::start() {
   pos = row_.homeIsLocal ? gameObject().localPosition() : gameObject().position();
@@ -15,7 +12,6 @@ void DragIdiom::start() {
 }
 
 void DragIdiom::onPointerDown(const eng::PointerEvent& e) {
-  if (popupOpen()) return;
   offset_ = gameObject().position() - e.world;
   if (row_.tapSound)
     if (SoundManager* sm = SoundManager::instance.get(); sm && !sm->DownTapSound.empty()) {
@@ -27,15 +23,12 @@ void DragIdiom::onPointerDown(const eng::PointerEvent& e) {
 }
 
 void DragIdiom::onPointerDrag(const eng::PointerEvent& e) {
-  if (popupOpen()) return;
   toolDrag(e.world + offset_);
   raise(DragEvent::Move);
 }
 
 void DragIdiom::onPointerUp(const eng::PointerEvent&) {
-  if (row_.cursorBeforePopupTest) engine().device.setCursorVisible(true);
-  if (popupOpen()) return;
-  if (!row_.cursorBeforePopupTest) engine().device.setCursorVisible(true);
+  engine().device.setCursorVisible(true);
   toolRelease();
   raise(DragEvent::Up);
 }

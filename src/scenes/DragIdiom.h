@@ -2,7 +2,9 @@
 // The drag shared by every cooking tool: a press keeps the offset between the
 // tool and the finger, a drag puts the tool at finger + offset, a release
 // sends it home. Each tool's component supplies its row of parameters and its
-// own actions between those common steps.
+// own actions between those common steps. Under a popup the tool hears
+// nothing (the engine's input claims), and a drag held through one goes on
+// from the offset taken at its press.
 #include <functional>
 #include <utility>
 #include <vector>
@@ -13,9 +15,8 @@ namespace game {
 
 /// One drag component's row of parameters.
 struct DragRow {
-  bool homeIsLocal = true;            // home taken from and restored to the local position, else the world one
-  bool cursorBeforePopupTest = true;  // a release shows the cursor even while the popup is open
-  bool tapSound = true;               // a random DownTapSound at each press
+  bool homeIsLocal = true;  // home taken from and restored to the local position, else the world one
+  bool tapSound = true;     // a random DownTapSound at each press
 };
 
 enum class DragEvent { Down, Move, Up };
@@ -29,7 +30,7 @@ class DragIdiom : public eng::Component {
   void onPointerDrag(const eng::PointerEvent& e) override;
   void onPointerUp(const eng::PointerEvent& e) override;
 
-  /// Adds a callback raised at the end of every press, drag or release not ignored; returns its id.
+  /// Adds a callback raised at the end of every press, drag or release; returns its id.
   int subscribe(DragEvent event, std::function<void()> fn);
   /// Removes the callback with that id.
   void unsubscribe(DragEvent event, int id);
@@ -52,7 +53,6 @@ class DragIdiom : public eng::Component {
   void goHome();
 
  private:
-  static bool popupOpen();
   void raise(DragEvent event);
 
   DragRow row_;

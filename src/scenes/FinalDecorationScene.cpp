@@ -12,6 +12,7 @@
 #include "shell/Adverts.h"
 #include "shell/Celebration.h"
 #include "shell/FruitsSelectionScene.h"
+#include "shell/SceneObjects.h"
 #include "shell/SceneSwitch.h"
 #include "shell/SoundManager.h"
 
@@ -28,20 +29,7 @@ constexpr int kRefillOffer = 3;     // bites before Refill and Replay show
 constexpr int kAllEaten = 9;
 constexpr float kMarkSeconds = 0.1f;  // each mark of a refill
 constexpr float kNextFrame = 0.0f;
-constexpr float kReplayWait = 0.62f;
 constexpr eng::Color kOpaque{1.0f, 1.0f, 1.0f, 1.0f};
-
-void show(const Ref<GameObject>& o, bool on) {
-  if (GameObject* g = o.get()) g->setActive(on);
-}
-
-void playClip(GameObject* o, const char* clip) {
-  if (auto* anim = o ? o->get<eng::Animation>() : nullptr) anim->play(clip);
-}
-
-void effect(eng::AudioClip SoundManager::*clip) {
-  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->*clip);
-}
 }  // namespace
 
 FinalDecorationScene::FinalDecorationScene() {
@@ -103,7 +91,7 @@ void FinalDecorationScene::start() {
   Adverts::ShowBanner(engine());
   engine().rating.logEvent("FinalDecorationScene");
   engine().rating.showIfConditionsMet();
-  for (const auto* o : {&RefillBtn, &BiteButton, &FinalDoneButton, &DoneBtn, &ReplayBtn, &PhotoBtn}) show(*o, false);
+  for (const auto* o : {&RefillBtn, &BiteButton, &FinalDoneButton, &DoneBtn, &ReplayBtn, &PhotoBtn}) Show(*o, false);
   // The cup confirmed in the cup decoration; 0 before any choice.
   if (eng::SpriteRenderer* r = MainCup.get())
     r->setSprite(numbered(CupDecorationScene::kCupPath, CupDecorationScene::CupNumber, "the cup"));
@@ -120,11 +108,11 @@ void FinalDecorationScene::DecorationButton(int DecoNum) {
                   std::to_string(kToppingCategories.size() - 1));
     return;
   }
-  effect(&SoundManager::LevelsBtnSound);
-  show(FinalDoneButton, false);
-  show(sideBarPanal, false);
-  show(DoneBtn, true);
-  for (const auto& panel : SubSelectionPanal) show(panel, false);
+  SoundManager::Play(&SoundManager::LevelsBtnSound);
+  Show(FinalDoneButton, false);
+  Show(sideBarPanal, false);
+  Show(DoneBtn, true);
+  for (const auto& panel : SubSelectionPanal) Show(panel, false);
   GameObject* panel = SubSelectionPanal[static_cast<size_t>(DecoNum)].get();
   if (!panel) return;
   panel->setActive(true);
@@ -136,7 +124,7 @@ void FinalDecorationScene::DecorationButton(int DecoNum) {
   // The item chosen last is not interactable and keeps its idle clip.
   for (size_t i = 0; i < panel->childCount(); ++i)
     if (const auto* b = panel->child(i)->get<eng::Button>(); b && b->interactable())
-      playClip(panel->child(i), "FinalSubAnim");
+      PlayClip(panel->child(i), "FinalSubAnim");
 }
 
 void FinalDecorationScene::ItemBtn(size_t category, int item) {
@@ -157,19 +145,19 @@ void FinalDecorationScene::ItemBtn(size_t category, int item) {
   arriving_ = category;
   landed_ = false;
   t.chosen = item;
-  show(DoneBtn, true);
+  Show(DoneBtn, true);
   if (IdleHand) IdleHand->point({DoneBtn});
   // No item of the category can be pressed until the cup's clip releases them.
   for (const auto& button : t.buttons) {
     eng::Button* b = button.get();
     if (!b) continue;
     b->setInteractable(true);
-    playClip(&b->gameObject(), "FinalSubAnim");
+    PlayClip(&b->gameObject(), "FinalSubAnim");
     b->setEnabled(false);
   }
   if (eng::Button* pressed = t.buttons[static_cast<size_t>(item)].get()) {
     pressed->setInteractable(false);
-    playClip(&pressed->gameObject(), "FinalSubIdelAnim");
+    PlayClip(&pressed->gameObject(), "FinalSubIdelAnim");
   }
   const auto picture = [&] {
     if (eng::SpriteRenderer* r = t.atPress.get()) {
@@ -186,7 +174,7 @@ void FinalDecorationScene::ItemBtn(size_t category, int item) {
 
 void FinalDecorationScene::ItemLanded(size_t category) {
   landed_ = true;
-  effect(&SoundManager::ShakeSound);
+  SoundManager::Play(&SoundManager::ShakeSound);
   const Topping& t = toppings[category];
   if (eng::SpriteRenderer* r = t.atLanding.get()) {
     r->setColor(kOpaque);
@@ -201,48 +189,48 @@ void FinalDecorationScene::ItemReleased(size_t category) {
     if (eng::Button* b = button.get()) b->setEnabled(true);
 }
 
-void FinalDecorationScene::ShowBiteButton() { show(BiteButton, true); }
+void FinalDecorationScene::ShowBiteButton() { Show(BiteButton, true); }
 
 void FinalDecorationScene::DoneBtnPress() {
-  effect(&SoundManager::PanelCloseSound);
-  show(DoneBtn, false);
-  show(FinalDoneButton, true);
-  for (const auto& panel : SubSelectionPanal) show(panel, false);
-  show(sideBarPanal, true);
+  SoundManager::Play(&SoundManager::PanelCloseSound);
+  Show(DoneBtn, false);
+  Show(FinalDoneButton, true);
+  for (const auto& panel : SubSelectionPanal) Show(panel, false);
+  Show(sideBarPanal, true);
   if (IdleHand) IdleHand->point({FinalDoneButton});
 }
 
 void FinalDecorationScene::FinalDoneButtonPress() {
-  show(UiPanel, false);
-  show(FinalDoneButton, false);
+  Show(UiPanel, false);
+  Show(FinalDoneButton, false);
   if (IdleHand) IdleHand->point({});  // "Tap to eat!" shows the way
-  show(PhotoBtn, true);  // the finished dessert may have its picture taken from now on
-  playClip(tapToEat.get(), "TaptoEatAnim");
+  Show(PhotoBtn, true);  // the finished dessert may have its picture taken from now on
+  PlayClip(tapToEat.get(), "TaptoEatAnim");
   TaskCompleteCelebration(engine());
 }
 
 void FinalDecorationScene::BiteEatBtn() {
   if (BiteCounter >= 0 && BiteCounter < static_cast<int>(BiteObjects.size())) {
-    effect(&SoundManager::EatingSound);
+    SoundManager::Play(&SoundManager::EatingSound);
     if (GameObject* mark = BiteObjects[static_cast<size_t>(BiteCounter)].get()) {
       mark->setActive(true);
-      playClip(mark, "BiteAnimation");
+      PlayClip(mark, "BiteAnimation");
     }
     ++BiteCounter;
   }
   if (BiteCounter == kRefillOffer) {
-    effect(&SoundManager::EatingSound);  // over the first: the crunch doubles
-    show(ReplayBtn, true);
-    playClip(tapToEat.get(), "TaptoEatBackAnim");
-    show(RefillBtn, true);
+    SoundManager::Play(&SoundManager::EatingSound);  // over the first: the crunch doubles
+    Show(ReplayBtn, true);
+    PlayClip(tapToEat.get(), "TaptoEatBackAnim");
+    Show(RefillBtn, true);
   }
   if (BiteCounter == kAllEaten) eng::logInfo("Next Button");
 }
 
 void FinalDecorationScene::RefillBtnPress() {
-  effect(&SoundManager::RefillSound);
-  show(BiteButton, false);
-  show(RefillBtn, false);
+  SoundManager::Play(&SoundManager::RefillSound);
+  Show(BiteButton, false);
+  Show(RefillBtn, false);
   EatingBiteReset(std::min(BiteCounter == kAllEaten ? kAllEaten - 1 : BiteCounter, static_cast<int>(BiteObjects.size()) - 1));
 }
 
@@ -253,18 +241,17 @@ void FinalDecorationScene::EatingBiteReset(int from) {
   });
   for (int i = from; i >= 0; --i) {
     const Ref<GameObject> mark = BiteObjects[static_cast<size_t>(i)];
-    s.call([mark] { playClip(mark.get(), "BiteIdelAnimation"); }).wait(kMarkSeconds).call([mark] { show(mark, false); });
+    s.call([mark] { PlayClip(mark.get(), "BiteIdelAnimation"); }).wait(kMarkSeconds).call([mark] { Show(mark, false); });
   }
   s.call([this] {
     BiteCounter = 0;
-    playClip(tapToEat.get(), "TaptoEatAnim");
+    PlayClip(tapToEat.get(), "TaptoEatAnim");
   });
   engine().sequences.run(std::move(s));
 }
 
 void FinalDecorationScene::ReplayBtnPress() {
-  const SoundManager* sm = SoundManager::instance.get();
-  SwitchScene(*this, sm ? sm->LevelsBtnSound : eng::AudioClip{}, AllButons, "FruitsSelectionScene", kReplayWait);
+  SwitchScene(*this, &SoundManager::LevelsBtnSound, AllButons, "FruitsSelectionScene");
 }
 
 }  // namespace game

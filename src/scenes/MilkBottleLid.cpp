@@ -6,7 +6,6 @@
 #include "platform/scene/GameObject.h"
 #include "scenes/LinearTweens.h"
 #include "scenes/MixingScene.h"
-#include "shell/GameManager.h"
 #include "shell/SoundManager.h"
 
 namespace game {
@@ -23,8 +22,7 @@ constexpr float kFadeDelay = 0.25f;
 void MilkBottleLid::start() { mixingScene_ = engine().world.findComponent<MixingScene>(); }
 
 void MilkBottleLid::onPointerClick(const eng::PointerEvent&) {
-  if (GameManager::Instance().ForUI) return;
-  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->MilkLidSound);
+  SoundManager::Play(&SoundManager::MilkLidSound);
   eng::GameObject& lid = gameObject();
   const eng::Ref<MixingScene> scene = mixingScene_;
   lid.removeComponent(this);

@@ -6,8 +6,6 @@
 
 #include "platform/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/motion/Animation.h"
-#include "platform/render/ParticleSystem.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
 #include "scenes/FruitsPositionSet.h"
@@ -17,6 +15,7 @@
 #include "shell/Adverts.h"
 #include "shell/Celebration.h"
 #include "shell/FruitsSelectionScene.h"
+#include "shell/SceneObjects.h"
 #include "shell/SceneSwitch.h"
 #include "shell/SoundManager.h"
 
@@ -71,32 +70,19 @@ constexpr Vec2 kScraperAway{8.75f, -0.61f};
 constexpr float kScraperAwaySeconds = 0.5f;
 constexpr float kScraperElastic = 0.25f;  // amplitude and period
 
-void playEffect(const Ref<GameObject>& o, bool on) {
-  GameObject* g = o.get();
-  if (!g) return;
-  if (auto* ps = g->get<eng::ParticleSystem>()) {
-    if (on) ps->play();
-    else ps->stop();
-  }
-}
-
 // The calls that start and stop a pour: its particle effect and, for milk and sugar, its loop sound.
 std::function<void()> startPour(const Ref<GameObject>& stream, eng::AudioClip SoundManager::*sound = nullptr) {
   return [stream, sound] {
-    playEffect(stream, true);
+    PlayParticles(stream, true);
     if (SoundManager* sm = SoundManager::instance.get(); sm && sound) sm->PlayLoop(sm->*sound);
   };
 }
 
 std::function<void()> stopPour(const Ref<GameObject>& stream, bool withSound) {
   return [stream, withSound] {
-    playEffect(stream, false);
+    PlayParticles(stream, false);
     if (SoundManager* sm = SoundManager::instance.get(); sm && withSound) sm->StopLoop();
   };
-}
-
-void show(const Ref<GameObject>& o, bool on) {
-  if (GameObject* g = o.get()) g->setActive(on);
 }
 }  // namespace
 
@@ -123,13 +109,11 @@ void MixingScene::readFields(eng::FieldReader& f) {
 }
 
 void MixingScene::hint(const char* clip) {
-  if (eng::GameObject* hand = HandPointingObj.get())
-    if (auto* anim = hand->get<eng::Animation>()) anim->play(clip);
+  PlayClip(HandPointingObj.get(), clip);
 }
 
 void MixingScene::scraperClip(const char* clip) {
-  if (eng::GameObject* scraper = Scraper.get())
-    if (auto* anim = scraper->get<eng::Animation>()) anim->play(clip);
+  PlayClip(Scraper.get(), clip);
 }
 
 void MixingScene::shelfIn(eng::Sequence& s) const {
@@ -147,9 +131,9 @@ Ref<GameObject> MixingScene::fruitEntry(const std::vector<Ref<GameObject>>& entr
 
 void MixingScene::nextTool(eng::Sequence& s, Ref<GameObject> used, Ref<GameObject> tool, const char* hintClip) {
   s.call([used, tool] {
-     show(used, false);
+     Show(used, false);
      if (!tool) eng::logError("MixingScene: the next tool is missing from the scene");
-     show(tool, true);
+     Show(tool, true);
    }).dependsOn(tool);
   shelfIn(s);
   s.call([this, tool, hintClip] {
@@ -161,7 +145,7 @@ void MixingScene::nextTool(eng::Sequence& s, Ref<GameObject> used, Ref<GameObjec
 void MixingScene::start() {
   Adverts::HideBanner(engine());
   FruitCounter = FruitsSelectionScene::SelectFlavourNumber;
-  if (GameObject* next = NextBtn.get()) next->setActive(false);
+  Show(NextBtn, false);
   const size_t n = std::min({FlavorLayerSprite.size(), FinalLayerSprite.size(), ScraperLayers.size()});
   if (FruitCounter < 0 || FruitCounter >= static_cast<int>(n)) {
     eng::logError("MixingScene: fruit number " + std::to_string(FruitCounter) + " has no sprites; using 0");
@@ -303,14 +287,13 @@ void MixingScene::ScraperBackMove() {
         eng::logInfo("Next Scene");
         engine().rating.logEvent("MixingScene");
         engine().rating.showIfConditionsMet();
-        show(NextBtn, true);
+        Show(NextBtn, true);
       });
   engine().sequences.run(std::move(s));
 }
 
 void MixingScene::NextBtnPress() {
-  const SoundManager* sm = SoundManager::instance.get();
-  SwitchScene(*this, sm ? sm->LevelsBtnSound : eng::AudioClip{}, AllButons, "RollMakingScene", 0.62f);
+  SwitchScene(*this, &SoundManager::LevelsBtnSound, AllButons, "RollMakingScene");
 }
 
 }  // namespace game

@@ -17,7 +17,7 @@ RT_REGISTER_COMPONENT(MixingSceneDrag)
 
 namespace {
 // The mixing tools ride on the shelf: home is local, the press adds a tap sound.
-constexpr DragRow kRow{.homeIsLocal = true, .cursorBeforePopupTest = true, .tapSound = true};
+constexpr DragRow kRow{.homeIsLocal = true, .tapSound = true};
 constexpr int kHeldOrder = 50;
 
 void setOrder(eng::GameObject* o, int order) {

@@ -6,7 +6,6 @@
 #include "canvas/MaskingHandler.h"
 #include "platform/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/motion/Animation.h"
 #include "platform/motion/Sequence.h"
 #include "platform/render/MeshQuad.h"
 #include "platform/render/PixelTexture.h"
@@ -16,6 +15,7 @@
 #include "scenes/RollMakingSceneDrag.h"
 #include "shell/Celebration.h"
 #include "shell/FruitsSelectionScene.h"
+#include "shell/SceneObjects.h"
 #include "shell/SceneSwitch.h"
 #include "shell/SoundManager.h"
 
@@ -26,15 +26,6 @@ RT_REGISTER_COMPONENT(RollMakingScene)
 namespace {
 constexpr eng::Color kOpaque{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr int kPasses = 5;
-
-void playClip(eng::GameObject* o, const char* clip) {
-  if (o)
-    if (auto* anim = o->get<eng::Animation>()) anim->play(clip);
-}
-
-void playEffect(const eng::AudioClip SoundManager::*clip) {
-  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->*clip);
-}
 
 // The sprite at `path`, or `fallback` (with the cache's one error naming the file) when it is missing.
 const eng::SpriteAsset* spriteOr(eng::Engine& engine, const std::string& path, const eng::SpriteAsset* fallback) {
@@ -72,13 +63,13 @@ void RollMakingScene::readFields(eng::FieldReader& f) {
     f.error("Scrapers and finalRolls need " + std::to_string(kPasses) + " entries each");
 }
 
-void RollMakingScene::hint(const char* clip) { playClip(HandPointingObj.get(), clip); }
+void RollMakingScene::hint(const char* clip) { PlayClip(HandPointingObj.get(), clip); }
 
 void RollMakingScene::start() {
-  if (eng::GameObject* next = NextBtn.get()) next->setActive(false);
+  Show(NextBtn, false);
   maskingComplete = false;
   ScraperCounter = 0;
-  if (eng::GameObject* done = doneBtton.get()) done->setActive(false);
+  Show(doneBtton, false);
   SelectedFlavorNumber = FruitsSelectionScene::SelectFlavourNumber;
   loadFruitSprites();
   canvasTouch(false);
@@ -140,21 +131,21 @@ void RollMakingScene::SyrupBtn(int syrupNum) {
                   std::to_string(SyrupBottles.size()) + ")");
     return;
   }
-  playEffect(&SoundManager::NormalBtnSound);
+  SoundManager::Play(&SoundManager::NormalBtnSound);
   for (const auto& bottle : SyrupBottles) {
     eng::GameObject* b = bottle.get();
     if (!b) continue;
     if (auto* button = b->get<eng::Button>()) button->setInteractable(true);
-    playClip(b, "SyrupBottleAnim");
+    PlayClip(b, "SyrupBottleAnim");
   }
   eng::GameObject* chosen = SyrupBottles[static_cast<size_t>(syrupNum)].get();
   if (chosen) {
     if (auto* button = chosen->get<eng::Button>()) button->setInteractable(false);
-    playClip(chosen, "SyrupIdelAnim");
+    PlayClip(chosen, "SyrupIdelAnim");
   }
   eng::GameObject* canvas = maskingSyrup.get();
   if (auto* handler = canvas ? canvas->get<MaskingHandler>() : nullptr) handler->value = 100.0f;
-  if (eng::GameObject* done = doneBtton.get()) done->setActive(false);
+  Show(doneBtton, false);
   canvasTouch(true);
   const std::string path = "RollMaking/Syrup/" + std::to_string(syrupNum);
   // The picture's one error comes from reading its pixels below. Without it the sheet shows no
@@ -190,7 +181,7 @@ void RollMakingScene::update(float) {
   const auto* handler = canvas ? canvas->get<MaskingHandler>() : nullptr;
   if (!handler || !maskingComplete || !(handler->value < 80.0f)) return;
   eng::logInfo("Next");
-  if (eng::GameObject* done = doneBtton.get()) done->setActive(true);
+  Show(doneBtton, true);
   if (IdleHand) IdleHand->point({doneBtton});
   maskingComplete = false;
 }
@@ -199,7 +190,7 @@ void RollMakingScene::doneBtn() {
   TaskCompleteCelebration(engine(), false);
   if (IdleHand) IdleHand->point({});
   for (const auto& o : {doneBtton, SyrupPanal})
-    if (eng::GameObject* obj = o.get()) obj->setActive(false);
+    Show(o, false);
   if (eng::SpriteRenderer* syrup = Syrup.get()) syrup->setColor(kOpaque);
   eng::GameObject* canvas = maskingSyrup.get();
   if (auto* masking = plainSyrup_ && canvas ? canvas->get<Masking>() : nullptr) {
@@ -209,7 +200,7 @@ void RollMakingScene::doneBtn() {
   } else if (canvas) {
     canvas->setActive(false);
   }
-  playClip(DottedLines.get(), "DottedLineAnim");
+  PlayClip(DottedLines.get(), "DottedLineAnim");
   if (!ScraperDragable) return;
   // The scraper becomes draggable only once it has slid in.
   eng::Sequence s(*this);
@@ -228,8 +219,8 @@ void RollMakingScene::doneBtn() {
 void RollMakingScene::ScraperAnimationPlay() {
   if (ScraperCounter < 0 || ScraperCounter >= static_cast<int>(Scrapers.size())) return;
   const std::string clip = "Scraper" + std::to_string(ScraperCounter) + "Animation";
-  playClip(Scrapers[static_cast<size_t>(ScraperCounter)].get(), clip.c_str());
-  playEffect(&SoundManager::ScrapperRollStartSound);
+  PlayClip(Scrapers[static_cast<size_t>(ScraperCounter)].get(), clip.c_str());
+  SoundManager::Play(&SoundManager::ScrapperRollStartSound);
 }
 
 void RollMakingScene::AgainScraperDrag() {
@@ -239,7 +230,7 @@ void RollMakingScene::AgainScraperDrag() {
     eng::logInfo("NextBtn");
     engine().rating.logEvent("RollMakingScene");
     engine().rating.showIfConditionsMet();
-    if (eng::GameObject* next = NextBtn.get()) next->setActive(true);
+    Show(NextBtn, true);
     return;
   }
   eng::GameObject* scraper = ScraperDragable.get();
@@ -260,8 +251,7 @@ void RollMakingScene::showRoll(int k) {
 }
 
 void RollMakingScene::NextBtnPress() {
-  const SoundManager* sm = SoundManager::instance.get();
-  SwitchScene(*this, sm ? sm->LevelsBtnSound : eng::AudioClip{}, AllButons, "CardsMatchMiniGame", 0.62f);
+  SwitchScene(*this, &SoundManager::LevelsBtnSound, AllButons, "CardsMatchMiniGame");
 }
 
 }  // namespace game

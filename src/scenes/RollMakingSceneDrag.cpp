@@ -13,7 +13,7 @@ namespace game {
 RT_REGISTER_COMPONENT(RollMakingSceneDrag)
 
 RollMakingSceneDrag::RollMakingSceneDrag()
-    : DragIdiom(DragRow{.homeIsLocal = false, .cursorBeforePopupTest = true, .tapSound = false}) {}
+    : DragIdiom(DragRow{.homeIsLocal = false, .tapSound = false}) {}
 
 bool RollMakingSceneDrag::inRollingArea(eng::Vec2 p) { return p.x > -3.13f && p.x < 2.13f && p.y > -0.25f && p.y < 4.29f; }
 

@@ -4,8 +4,8 @@
 #include "platform/core/Log.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
-#include "shell/GameManager.h"
 #include "shell/MainMenu.h"
+#include "shell/SceneObjects.h"
 #include "shell/SoundManager.h"
 
 namespace game {
@@ -26,13 +26,13 @@ void ExitPopUp::readFields(eng::FieldReader& f) {
 }
 
 void ExitPopUp::start() {
-  if (auto* o = ExitPopBg.get()) o->setActive(false);
-  if (auto* o = blackTexture.get()) o->setActive(false);
+  Show(ExitPopBg, false);
+  Show(blackTexture, false);
 }
 
 void ExitPopUp::showMenuButtons(bool on) {
-  if (auto* o = playOfMainPage.get()) o->setActive(on);
-  if (auto* o = rateOfMainPage.get()) o->setActive(on);
+  Show(playOfMainPage, on);
+  Show(rateOfMainPage, on);
 }
 
 bool ExitPopUp::isOpen() const {
@@ -41,26 +41,25 @@ bool ExitPopUp::isOpen() const {
 }
 
 void ExitPopUp::openIfReady() {
-  if (GameManager::Instance().ForUI) return;
   if (!MainMenu::ExitIsOk) return;
   eng::GameObject* bg = ExitPopBg.get();
   if (!bg || bg->activeSelf()) return;
   if (eng::GameObject* panel = SettingPannal.get(); panel && panel->activeInHierarchy()) return;
   eng::logInfo("Exit Button Pressed");
   bg->setActive(true);
-  if (auto* o = blackTexture.get()) o->setActive(true);
+  Show(blackTexture, true);
   showMenuButtons(false);
 }
 
 void ExitPopUp::YesButton() {
-  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->NormalBtnSound);
+  SoundManager::Play(&SoundManager::NormalBtnSound);
   engine().device.quit();
 }
 
 void ExitPopUp::NoButton() {
-  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->NormalBtnSound);
-  if (auto* o = ExitPopBg.get()) o->setActive(false);
-  if (auto* o = blackTexture.get()) o->setActive(false);
+  SoundManager::Play(&SoundManager::NormalBtnSound);
+  Show(ExitPopBg, false);
+  Show(blackTexture, false);
   showMenuButtons(true);
 }
 

@@ -40,14 +40,14 @@ void FruitsSelectionScene::readFields(eng::FieldReader& f) { f.read("AllButons",
 void FruitsSelectionScene::start() { Adverts::ShowBanner(engine()); }
 
 void FruitsSelectionScene::FruitsBtnPress(int Num) {
-  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->LevelsBtnSound);
+  SoundManager::Play(&SoundManager::LevelsBtnSound);
   SelectFlavourNumber = Num;
   answer(Num);
   eng::logInfo(std::to_string(Num));
   // A number outside the table keeps the previous target.
   const std::string target = Num >= 0 && Num <= 5 ? kNextScene[Num] : LoadingScene::SceneName;
   // The sound is playing and the buttons are locked: the switch adds neither.
-  SwitchScene(*this, eng::AudioClip{}, {}, target, 0.62f);
+  SwitchScene(*this, nullptr, {}, target);
 }
 
 void FruitsSelectionScene::answer(int Num) {

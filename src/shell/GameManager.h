@@ -1,6 +1,8 @@
 #pragma once
-// The process-wide game state: the flag that makes gameplay ignore input
-// while the settings popup is open, and the loading-screen visit counter.
+// The process-wide game state: the flag that holds the game while the settings
+// popup (or the parental gate) is open, and the loading-screen visit counter.
+// The engine's input routing obeys the flag: nothing in the scene hears the
+// pointer while it is set, so no handler checks it.
 
 namespace game {
 
@@ -9,7 +11,7 @@ class GameManager {
   /// The one GameManager, created on first use.
   static GameManager& Instance();
 
-  /// True while the settings popup is open.
+  /// True while the settings popup or the parental gate is open.
   bool ForUI = false;
   /// Loading-scene starts since the process began.
   int addcount = 0;

@@ -9,6 +9,7 @@
 #include "platform/scene/Globals.h"
 #include "shell/Adverts.h"
 #include "shell/GameManager.h"
+#include "shell/SceneObjects.h"
 #include "shell/SoundManager.h"
 
 namespace game {
@@ -23,10 +24,6 @@ const bool registered = eng::Globals::addString("SceneName", []() -> std::string
 constexpr float kWobbleDegrees = 9.0f;
 constexpr float kWobbleSeconds = 0.7f;
 constexpr float kWobbles = 2.5f;  // swings side to side while it settles
-
-void show(const eng::Ref<eng::GameObject>& o, bool on) {
-  if (auto* g = o.get()) g->setActive(on);
-}
 }  // namespace
 
 void LoadingScene::readFields(eng::FieldReader& f) {
@@ -40,8 +37,8 @@ void LoadingScene::readFields(eng::FieldReader& f) {
 void LoadingScene::showByReachability() {
   const bool advert =
       Adverts::Allowed(engine()) && engine().device.reachability() != eng::Reachability::NotReachable;
-  show(loading, !advert);
-  show(loadingAd, advert);
+  Show(loading, !advert);
+  Show(loadingAd, advert);
 }
 
 void LoadingScene::start() {
@@ -50,8 +47,8 @@ void LoadingScene::start() {
   // No popup here, and none left open by the scene before.
   gm.ForUI = false;
   Adverts::ShowBanner(e);
-  show(loading, false);
-  show(loadingAd, false);
+  Show(loading, false);
+  Show(loadingAd, false);
   showByReachability();
   gm.addcount += 1;
   const bool advertVisit = gm.addcount % 2 == 1;
@@ -59,8 +56,8 @@ void LoadingScene::start() {
     eng::logInfo("Loading Counter " + std::to_string(gm.addcount));
     showByReachability();
   } else {
-    show(loadingAd, false);
-    show(loading, true);
+    Show(loadingAd, false);
+    Show(loading, true);
   }
   eng::logInfo("Yes in Scene");
   // The next scene's pictures are made while the bar fills.
@@ -76,7 +73,7 @@ void LoadingScene::start() {
     eng::Engine& en = engine();
     if (advertVisit) Adverts::ShowInterstitial(en);
     if (eng::GameObject* b = fillingBar.get())
-      en.tweens.fill(*b, 1.0f, 2.0f).ease(eng::Ease::Linear).onComplete([this] { loadTarget(); });
+      en.tweens.fill(*b, 1.0f, 2.0f).ease(eng::Ease::Linear).dependsOn(*this).onComplete([this] { loadTarget(); });
   });
 }
 
@@ -88,7 +85,7 @@ void LoadingScene::loadTarget() {
 
 void LoadingScene::wobble() {
   eng::Engine& e = engine();
-  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->BowlWobbleSound);
+  SoundManager::Play(&SoundManager::BowlWobbleSound);
   for (const eng::Ref<eng::GameObject>& bowl : {LoadingIcon, AdIcon}) {
     eng::GameObject* b = bowl.get();
     if (!b || !b->activeInHierarchy()) continue;

@@ -4,6 +4,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
 #include "shell/ParentalGate.h"
+#include "shell/SceneObjects.h"
 #include "shell/SceneSwitch.h"
 #include "shell/SettingsKeys.h"
 #include "shell/SoundManager.h"
@@ -13,6 +14,11 @@ namespace game {
 RT_REGISTER_COMPONENT(MainMenu)
 
 bool MainMenu::ExitIsOk = false;
+
+namespace {
+// The menu lets Play go sooner than the other scenes let their buttons (kLeaveWait).
+constexpr float kPlayWait = 0.47f;
+}  // namespace
 
 MainMenu::MainMenu() {
   handler("PlayBtn", [this] { PlayBtn(); });
@@ -34,25 +40,25 @@ void MainMenu::start() {
   eng::Engine& e = engine();
   e.device.setSleepTimeoutNever();
   e.input.setMultiTouch(false);
-  if (auto* box = PrivacyBox.get()) box->setActive(false);
+  Show(PrivacyBox, false);
   if (e.store.getInt(keys::Privacy) != 0) {
-    if (auto* box = PrivacyBox.get()) box->setActive(false);
+    Show(PrivacyBox, false);
     Ready(e);
   } else {
-    if (auto* box = PrivacyBox.get()) box->setActive(true);
+    Show(PrivacyBox, true);
     ExitIsOk = false;
   }
 }
 
 void MainMenu::PlayBtn() {
-  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->PlayBtnClickSound);
+  SoundManager::Play(&SoundManager::PlayBtnClickSound);
   ExitIsOk = false;
   // The sound is already playing: the switch adds none of its own.
-  SwitchScene(*this, eng::AudioClip{}, AllButtons, "FruitsSelectionScene", 0.47f);
+  SwitchScene(*this, nullptr, AllButtons, "FruitsSelectionScene", kPlayWait);
 }
 
 void MainMenu::RateBtn() {
-  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->NormalBtnSound);
+  SoundManager::Play(&SoundManager::NormalBtnSound);
   // The store is outside the game: a grown-up opens it.
   ParentalGate::ask(*this, [this] {
     eng::Engine& e = engine();

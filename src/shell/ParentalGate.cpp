@@ -9,6 +9,7 @@
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/Globals.h"
 #include "shell/GameManager.h"
+#include "shell/SceneObjects.h"
 #include "shell/SoundManager.h"
 
 namespace game {
@@ -37,10 +38,6 @@ std::vector<int> shuffledDigits(eng::Random& random, int n) {
   for (int i = 0; i < n; ++i) std::swap(d[i], d[random.range(i, 10)]);
   d.resize(n);
   return d;
-}
-
-void playEffect(eng::AudioClip SoundManager::*clip) {
-  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->*clip);
 }
 
 }  // namespace
@@ -111,8 +108,8 @@ void ParentalGate::open(eng::Guard owner, std::function<void()> onPassed) {
   if (auto* q = Question.get()) q->setText(words, language);
   for (auto& slot : SlotTexts)
     if (auto* t = slot.get()) t->setText("");
-  if (auto* m = Message.get()) m->setActive(false);
-  if (auto* row = SlotRow.get()) row->setActive(true);
+  Show(Message, false);
+  Show(SlotRow, true);
   // Real time: the gate may open over a stopped game clock.
   if (auto* p = Panel.get()) {
     p->setLocalScale({0.9f, 0.9f});
@@ -128,7 +125,7 @@ void ParentalGate::onDestroy() {
 void ParentalGate::GateKey(int digit) {
   if (closing_ || entered_ >= static_cast<int>(answer_.size())) return;
   if (digit != answer_[entered_]) return wrong();
-  playEffect(&SoundManager::NormalBtnSound);
+  SoundManager::Play(&SoundManager::NormalBtnSound);
   if (entered_ < static_cast<int>(SlotTexts.size()))
     if (auto* t = SlotTexts[entered_].get()) t->setText(std::to_string(digit));
   if (++entered_ < static_cast<int>(answer_.size())) return;
@@ -139,18 +136,18 @@ void ParentalGate::GateKey(int digit) {
 }
 
 void ParentalGate::GateClose() {
-  playEffect(&SoundManager::NormalBtnSound);
+  SoundManager::Play(&SoundManager::NormalBtnSound);
   close();
 }
 
 void ParentalGate::wrong() {
   closing_ = true;
   onPassed_ = nullptr;
-  playEffect(&SoundManager::CardWrongMatch);
+  SoundManager::Play(&SoundManager::CardWrongMatch);
   for (auto& key : Keys)
     if (auto* b = key.get()) b->setInteractable(false);
-  if (auto* row = SlotRow.get()) row->setActive(false);
-  if (auto* m = Message.get()) m->setActive(true);
+  Show(SlotRow, false);
+  Show(Message, true);
   eng::Engine& e = engine();
   if (auto* p = Panel.get())
     e.tweens.localMoveX(*p, p->localPosition().x + kShakeOffset, kShakeSeconds).loops(6, true).unscaled();

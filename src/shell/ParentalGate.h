@@ -14,8 +14,9 @@
 // `onPassed` runs once, in the frame of the last correct key, and only if the
 // asking component is still there; a wrong key, the close button and the back
 // key close the gate and run nothing. While the gate is open, the scene's
-// input is blocked (a dim that takes every tap, and GameManager::ForUI, which
-// it sets back to what it was when it closes). The automation driver reads
+// input is blocked (a dim that takes every tap, the template's claim on the
+// pointer, and GameManager::ForUI, which it sets back to what it was when it
+// closes). The automation driver reads
 // the digits asked for through the global "ParentalGate.answer" ("725"; ""
 // while no gate is open) and taps them with `click` on handler "GateKey",
 // arg = the digit.

@@ -9,8 +9,8 @@
 #include "platform/motion/Tweener.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
-#include "shell/GameManager.h"
 #include "shell/ParentalGate.h"
+#include "shell/SceneObjects.h"
 #include "shell/SoundManager.h"
 
 namespace game {
@@ -25,14 +25,6 @@ using eng::Ref;
 constexpr float kSwipeShare = 0.12f;
 constexpr float kSlideFrom = 2.5f;  // UI units the card comes in from
 constexpr float kSlideSeconds = 0.25f;
-
-void show(const Ref<GameObject>& o, bool on) {
-  if (GameObject* g = o.get()) g->setActive(on);
-}
-
-void pop() {
-  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->NormalBtnSound);
-}
 }  // namespace
 
 PhotoAlbum::PhotoAlbum() {
@@ -56,32 +48,31 @@ void PhotoAlbum::readFields(eng::FieldReader& f) {
   f.read("SaveBtn", SaveBtn);
 }
 
-void PhotoAlbum::start() { show(AlbumBox, false); }
+void PhotoAlbum::start() { Show(AlbumBox, false); }
 
 void PhotoAlbum::update(float) {
-  if (!open_) return;
-  // The parental gate (or the settings panel) over the album takes the input.
-  if (GameManager::Instance().ForUI) {
-    swiping_ = false;
-    return;
-  }
-  eng::Input& in = engine().input;
-  if (in.pointerWentDown()) {
+  GameObject* box = AlbumBox.get();
+  if (!open_ || !box) return;
+  // The open box claims the pointer, which reads still for it while the parental gate claims it over
+  // the box: a swipe begun before the gate ends there.
+  const eng::PointerState& in = engine().input.pointerFor(*box);
+  if (!in.held && !in.wentUp) swiping_ = false;
+  if (in.wentDown) {
     swiping_ = true;
-    swipeFrom_ = in.pointerPosition();
+    swipeFrom_ = in.position;
   }
-  if (!in.pointerWentUp() || !swiping_) return;
+  if (!in.wentUp || !swiping_) return;
   swiping_ = false;
-  const eng::Vec2 d = in.pointerPosition() - swipeFrom_;
+  const eng::Vec2 d = in.position - swipeFrom_;
   if (std::fabs(d.x) < kSwipeShare * engine().screenSize().x || std::fabs(d.x) < 2.0f * std::fabs(d.y)) return;
   if (d.x < 0) AlbumOlder();
   else AlbumNewer();
 }
 
 void PhotoAlbum::OpenAlbum() {
-  pop();
+  SoundManager::Play(&SoundManager::NormalBtnSound);
   open_ = true;
-  show(AlbumBox, true);
+  Show(AlbumBox, true);
   index_ = 0;
   refresh();
   eng::logInfo("Album: " + std::to_string(names_.size()) + " photos");
@@ -89,27 +80,27 @@ void PhotoAlbum::OpenAlbum() {
 
 void PhotoAlbum::CloseAlbum() {
   if (!open_) return;
-  pop();
+  SoundManager::Play(&SoundManager::NormalBtnSound);
   open_ = false;
-  show(AlbumBox, false);
+  Show(AlbumBox, false);
   if (eng::PhotoImage* p = AlbumPicture.get()) p->clear();
 }
 
 void PhotoAlbum::AlbumNewer() {
   if (index_ <= 0) return;
-  pop();
+  SoundManager::Play(&SoundManager::NormalBtnSound);
   showPhoto(index_ - 1, -1);
 }
 
 void PhotoAlbum::AlbumOlder() {
   if (index_ + 1 >= static_cast<int>(names_.size())) return;
-  pop();
+  SoundManager::Play(&SoundManager::NormalBtnSound);
   showPhoto(index_ + 1, 1);
 }
 
 void PhotoAlbum::AlbumBin() {
   if (index_ < 0 || index_ >= static_cast<int>(names_.size())) return;
-  pop();
+  SoundManager::Play(&SoundManager::NormalBtnSound);
   // Deleting what the child made is the grown-ups' decision. The name is taken now: the photo
   // shown may change before the gate is passed.
   ParentalGate::ask(*this, [this, name = names_[static_cast<size_t>(index_)]] { deletePhoto(name); });
@@ -117,7 +108,7 @@ void PhotoAlbum::AlbumBin() {
 
 void PhotoAlbum::AlbumSave() {
   if (!eng::Device::canHandOver() || index_ < 0 || index_ >= static_cast<int>(names_.size())) return;
-  pop();
+  SoundManager::Play(&SoundManager::NormalBtnSound);
   ParentalGate::ask(*this, [this, name = names_[static_cast<size_t>(index_)]] {
     if (open_) engine().device.handOver(engine().photos.folder() / name);
   });
@@ -137,12 +128,12 @@ void PhotoAlbum::refresh() {
 void PhotoAlbum::showPhoto(int index, int from) {
   const bool empty = names_.empty();
   index_ = std::max(0, index);
-  show(EmptyState, empty);
-  show(AlbumCard, !empty);
-  show(NewerBtn, !empty && index_ > 0);
-  show(OlderBtn, !empty && index_ + 1 < static_cast<int>(names_.size()));
-  show(BinBtn, !empty);
-  show(SaveBtn, !empty && eng::Device::canHandOver());
+  Show(EmptyState, empty);
+  Show(AlbumCard, !empty);
+  Show(NewerBtn, !empty && index_ > 0);
+  Show(OlderBtn, !empty && index_ + 1 < static_cast<int>(names_.size()));
+  Show(BinBtn, !empty);
+  Show(SaveBtn, !empty && eng::Device::canHandOver());
   eng::PhotoImage* picture = AlbumPicture.get();
   if (empty || !picture) return;
   const std::string& name = names_[static_cast<size_t>(index_)];
@@ -150,7 +141,7 @@ void PhotoAlbum::showPhoto(int index, int from) {
   const bool readable = engine().photos.thumbnail(name, thumb);
   if (readable) picture->setImage(thumb, name);
   else picture->clear();
-  show(MissingPicture, !readable);
+  Show(MissingPicture, !readable);
   GameObject* card = AlbumCard.get();
   if (!card || from == 0) return;
   // The card comes in from the side the finger pushed it from.

@@ -4,6 +4,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
 #include "shell/MainMenu.h"
+#include "shell/SceneObjects.h"
 #include "shell/SettingsKeys.h"
 #include "shell/SoundManager.h"
 
@@ -27,15 +28,15 @@ void PrivacyPolicy::readFields(eng::FieldReader& f) {
 }
 
 void PrivacyPolicy::ShowPrivacy() {
-  if (auto* p = privacyPanel.get()) p->setActive(true);
+  Show(privacyPanel, true);
 }
 
 void PrivacyPolicy::PrivacyOkay() {
   eng::Engine& e = engine();
-  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->NormalBtnSound);
+  SoundManager::Play(&SoundManager::NormalBtnSound);
   const bool firstConsent = e.store.getInt(keys::Privacy) == 0;
   e.store.setInt(keys::Privacy, 1);
-  if (auto* p = privacyPanel.get()) p->setActive(false);
+  Show(privacyPanel, false);
   // The session goes on as a launch with the notice accepted would; a notice reopened later changes nothing.
   if (firstConsent) MainMenu::Ready(e);
 }
@@ -48,7 +49,7 @@ bool PrivacyPolicy::isShown() const {
 void PrivacyPolicy::backKey() {
   eng::Engine& e = engine();
   if (e.store.getInt(keys::Privacy) != 0) {
-    if (auto* p = privacyPanel.get()) p->setActive(false);
+    Show(privacyPanel, false);
     return;
   }
   eng::GameObject* ok = PrivacyOk.get();

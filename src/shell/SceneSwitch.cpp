@@ -3,7 +3,6 @@
 #include "platform/Engine.h"
 #include "shell/LoadingScene.h"
 #include "shell/SettingPopup.h"
-#include "shell/SoundManager.h"
 
 namespace game {
 
@@ -25,9 +24,9 @@ void LockForLeaving(eng::Engine& engine, const std::vector<eng::Ref<eng::Button>
 
 }  // namespace
 
-void SwitchScene(eng::Component& controller, const eng::AudioClip& sound,
+void SwitchScene(eng::Component& controller, eng::AudioClip SoundManager::*sound,
                  const std::vector<eng::Ref<eng::Button>>& buttons, const std::string& target, float wait) {
-  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sound);
+  if (sound) SoundManager::Play(sound);
   eng::Engine& engine = controller.engine();
   LockForLeaving(engine, buttons);
   LoadingScene::SceneName = target;
@@ -37,10 +36,10 @@ void SwitchScene(eng::Component& controller, const eng::AudioClip& sound,
 }
 
 void ReloadScene(eng::Component& controller, const std::vector<eng::Ref<eng::Button>>& buttons) {
-  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->LevelsBtnSound);
+  SoundManager::Play(&SoundManager::LevelsBtnSound);
   eng::Engine& engine = controller.engine();
   LockForLeaving(engine, buttons);
-  engine.scheduler.after(controller.gameObject(), 0.62f,
+  engine.scheduler.after(controller.gameObject(), kLeaveWait,
                          [&engine] { engine.scenes.load(engine.scenes.activeScene()); });
 }
 

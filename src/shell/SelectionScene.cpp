@@ -6,6 +6,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
 #include "platform/ui/Button.h"
+#include "shell/SceneObjects.h"
 #include "shell/SettingsKeys.h"
 
 namespace game {
@@ -28,7 +29,7 @@ void SelectionScene::start() {
                     ", past the " + std::to_string(SelectionBtnAlert.size()) + " entries");
       break;
     }
-    if (auto* s = Shadows[static_cast<size_t>(k)].get()) s->setActive(false);
+    Show(Shadows[static_cast<size_t>(k)], false);
     if (auto* o = SelectionBtnAlert[static_cast<size_t>(k)].get())
       if (auto* b = o->get<eng::Button>()) b->setEnabled(true);
   }

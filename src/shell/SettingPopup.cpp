@@ -7,6 +7,7 @@
 #include "shell/Celebration.h"
 #include "shell/GameManager.h"
 #include "shell/LoadingScene.h"
+#include "shell/SceneObjects.h"
 #include "shell/SettingsKeys.h"
 #include "shell/SoundManager.h"
 
@@ -69,7 +70,7 @@ eng::AudioSource* SettingPopup::music() const {
 }
 
 void SettingPopup::playClick() {
-  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(sm->NormalBtnSound);
+  SoundManager::Play(&SoundManager::NormalBtnSound);
 }
 
 void SettingPopup::showSwitch(bool on, const eng::Ref<eng::Button>& track, const eng::Ref<eng::UIImage>& picture,
@@ -85,7 +86,7 @@ void SettingPopup::start() {
   eng::Engine& e = engine();
   // Closed at every start, whatever the scene before left behind.
   GameManager::Instance().ForUI = false;
-  if (auto* p = SettingPanelPopup.get()) p->setActive(false);
+  Show(SettingPanelPopup, false);
   if (auto* b = SettingCloseButton.get()) b->setInteractable(false);
   eng::GameObject* self = &gameObject();
   const std::pair<const eng::Ref<eng::Button>*, const char*> bindings[] = {
@@ -120,7 +121,7 @@ void SettingPopup::start() {
 void SettingPopup::settingPanelOpen() {
   GameManager& gm = GameManager::Instance();
   if (gm.ForUI) return;
-  if (auto* p = SettingPanelPopup.get()) p->setActive(true);
+  Show(SettingPanelPopup, true);
   if (auto* b = SettingCloseButton.get()) b->setInteractable(true);
   playClick();
   setLoops(SoundManager::instance.get(), 0);
@@ -134,7 +135,7 @@ void SettingPopup::settingPanelClose() {
   setLoops(SoundManager::instance.get(), engine().store.getInt(keys::Volume) == 1 ? 1.0f : 0.0f);
   GameManager::Instance().ForUI = false;
   if (auto* b = SettingCloseButton.get()) b->setInteractable(false);
-  if (auto* p = SettingPanelPopup.get()) p->setActive(false);
+  Show(SettingPanelPopup, false);
 }
 
 bool SettingPopup::isOpen() const {

@@ -12,6 +12,10 @@ RT_REGISTER_COMPONENT(SoundManager)
 
 eng::Ref<SoundManager> SoundManager::instance;
 
+void SoundManager::Play(eng::AudioClip SoundManager::*clip) {
+  if (SoundManager* sm = instance.get()) sm->PlayEffect(sm->*clip);
+}
+
 SoundManager::SoundManager() {
   // For buttons and animation events set up in scene files.
   handler("PlayDragUpDown", [this] { PlayDragUpDown(); });

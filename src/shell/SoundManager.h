@@ -15,6 +15,8 @@ class SoundManager : public eng::Component {
  public:
   /// The current scene's SoundManager: reads null between scenes and once it is destroyed.
   static eng::Ref<SoundManager> instance;
+  /// The current scene's SoundManager plays its `clip` once (PlayEffect); nothing when there is none.
+  static void Play(eng::AudioClip SoundManager::*clip);
 
   SoundManager();
   void readFields(eng::FieldReader& f) override;

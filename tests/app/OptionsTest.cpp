@@ -62,6 +62,15 @@ TEST(Options, EveryMalformedCommandLineIsRefusedNamingItsOption) {
       {{"--autoplay", "--desserts", "2x"}, "--desserts"},
       {{"--autoplay", "--first-fruit", "6"}, "--first-fruit"},
       {{"--desserts", "3"}, "--autoplay"},
+      {{"--first-fruit", "1"}, "--autoplay"},
+      {{"--first-fruit", "0"}, "--autoplay"},
+      {{"--first-fruit"}, "--first-fruit"},
+      {{"--autoplay", "--first-fruit", "-1"}, "--first-fruit"},
+      {{"--slow-raster", "10001"}, "--slow-raster"},
+      {{"--slow-synth", "1.5"}, "--slow-synth"},
+      {{"--lang"}, "--lang"},
+      {{"--help", "--seed"}, "--seed"},
+      {{"--h"}, "--h"},
       {{"--autoplay", "--autoplay-style", "toddler"}, "--autoplay-style"},
       {{"--autoplay", "--autoplay-style"}, "--autoplay-style"},
       {{"--autoplay-style", "child"}, "--autoplay"},
@@ -109,6 +118,22 @@ TEST(Options, WellFormedValuesAreTakenWhole) {
   eng::Options help;
   EXPECT_TRUE(parse({"--headless", "--help"}, help, error)) << error;
   EXPECT_TRUE(help.help);
+  eng::Options shortHelp;
+  EXPECT_TRUE(parse({"-h"}, shortHelp, error)) << error;
+  EXPECT_TRUE(shortHelp.help);
+  eng::Options texts;
+  ASSERT_TRUE(parse({"--network", "offline", "--lang", "pt-BR", "--scene", "MixingScene", "--data-dir", "d",
+                     "--record", "r.jsonl", "--software", "--draw-changes", "--slow-raster", "10000"},
+                    texts, error))
+      << error;
+  EXPECT_EQ(texts.network, "offline");
+  EXPECT_EQ(texts.language, "pt-BR");
+  EXPECT_EQ(texts.scene, "MixingScene");
+  EXPECT_EQ(texts.dataDir, "d");
+  EXPECT_EQ(texts.record, "r.jsonl");
+  EXPECT_TRUE(texts.software);
+  EXPECT_TRUE(texts.drawChanges);
+  EXPECT_EQ(texts.slowRasterMs, 10000);
 }
 
 }  // namespace

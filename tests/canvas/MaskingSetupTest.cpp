@@ -164,11 +164,42 @@ TEST_F(CanvasSetup, SettersClampAndDerive) {
     EXPECT_EQ(m.buffer().brushSizeDiv4, c.div4);
     EXPECT_EQ(m.buffer().brushSizeX4, 4 * c.size * c.size);
   }
-  m.SetDrawModeShapes();
-  EXPECT_EQ(m.drawMode, game::DrawMode::CustomBrush);
   m.gridSize = 10;
   EXPECT_EQ(m.SnapToGrid(37), 30);
   EXPECT_EQ(m.SnapToGrid(-37), -30);
+}
+
+// The canvas's controls: nothing in the game calls them, so this is where they are held to their table.
+TEST_F(CanvasSetup, EachControlSetsWhatItNames) {
+  using game::DrawMode;
+  Masking& m = make();
+  struct Case {
+    const char* control;
+    void (Masking::*set)();
+    DrawMode mode;
+  };
+  const Case modes[] = {
+      {"SetDrawModeLine", &Masking::SetDrawModeLine, DrawMode::ShapeLines},
+      {"SetDrawModeBrush", &Masking::SetDrawModeBrush, DrawMode::Default},
+      {"SetDrawModeFill", &Masking::SetDrawModeFill, DrawMode::FloodFill},
+      // Shapes is the custom brush, not the shape lines.
+      {"SetDrawModeShapes", &Masking::SetDrawModeShapes, DrawMode::CustomBrush},
+      {"SetDrawModePattern", &Masking::SetDrawModePattern, DrawMode::Pattern},
+      {"SetDrawModeEraser", &Masking::SetDrawModeEraser, DrawMode::Eraser},
+  };
+  for (const Case& c : modes) {
+    (m.*c.set)();
+    EXPECT_EQ(m.drawMode, c.mode) << c.control;
+  }
+  // The alpha strength changes only its derived value; the colour derives the lerp from the strength itself.
+  m.brushAlphaStrength = 0.5f;
+  m.SetBrushAlphaStrength(5.0f);
+  EXPECT_FLOAT_EQ(m.brushAlphaStrengthVal, 51.0f);
+  EXPECT_FLOAT_EQ(m.brushAlphaStrength, 0.5f);
+  m.SetPaintColor({10, 20, 30, 102});
+  EXPECT_EQ(m.buffer().paintColor.a, 102);
+  EXPECT_FLOAT_EQ(m.brushAlphaStrengthVal, 510.0f);
+  EXPECT_FLOAT_EQ(m.alphaLerpVal, 0.2f);
 }
 
 TEST_F(CanvasSetup, HandlerFollowsCoverageOnlyWhileEnabled) {

@@ -7,6 +7,7 @@
 
 #include "platform/render/PixelTextureLoader.h"
 #include "platform/res/Assets.h"
+#include "support/DessertSteps.h"
 #include "support/GameRun.h"
 #include "support/Script.h"
 
@@ -31,13 +32,13 @@ int sy(float wy) { return static_cast<int>(480.0f - wy * 540.0f / 10.24f); }
 TEST(PaintCanvasE2E, MouseAndTouchStrokesUncoverThePictureAndReportCoverage) {
   test::TempDir dir;
   Script s;
-  s.add(R"({"cmd":"wait","frames":2})");
-  const int before = s.add(R"({"cmd":"global","name":"MaskingHandler.value"})");
-  s.add(R"({"cmd":"press","world":[-4.2,3]})");
-  s.add(R"({"cmd":"move","world":[-3.5,3.5]})");
-  s.add(R"({"cmd":"move","world":[-2.5,4]})");
-  s.add(R"({"cmd":"move","world":[-1,3]})");
-  s.add(R"({"cmd":"release"})");
+  s.add(test::waitFrames(2));
+  const int before = s.add(test::global("MaskingHandler.value"));
+  s.add(test::press(-4.2f, 3.0f));
+  s.add(test::move(-3.5f, 3.5f));
+  s.add(test::move(-2.5f, 4.0f));
+  s.add(test::move(-1.0f, 3.0f));
+  s.add(test::release());
   for (const char* phase : {"began", "moved", "moved", "ended"}) {
     const std::string p = phase;
     const float y = p == "began" ? 1.5f : p == "ended" ? 4.5f : 3.0f;
@@ -46,13 +47,13 @@ TEST(PaintCanvasE2E, MouseAndTouchStrokesUncoverThePictureAndReportCoverage) {
   }
   // Long enough for 30 stamps: the coverage value is announced.
   for (int i = 0; i < 6; ++i) {
-    s.add(R"({"cmd":"touch","finger":0,"phase":"began","world":[1.0,5.0]})");
-    s.add(R"({"cmd":"touch","finger":0,"phase":"moved","world":[4.2,5.0]})");
-    s.add(R"({"cmd":"touch","finger":0,"phase":"ended","world":[4.2,5.0]})");
+    s.add(test::touch(0, "began", 1.0f, 5.0f));
+    s.add(test::touch(0, "moved", 4.2f, 5.0f));
+    s.add(test::touch(0, "ended", 4.2f, 5.0f));
   }
-  const int after = s.add(R"({"cmd":"global","name":"MaskingHandler.value"})");
-  const int bad = s.add(R"({"cmd":"touch","finger":0,"phase":"sideways","world":[0,0]})");
-  s.add(R"({"cmd":"screenshot","path":")" + (dir.path() / "canvas.png").string() + R"("})");
+  const int after = s.add(test::global("MaskingHandler.value"));
+  const int bad = s.add(test::touch(0, "sideways", 0.0f, 0.0f));
+  s.add(test::screenshot((dir.path() / "canvas.png").string()));
   GameRun run(s.text(), dir.path() / "data", {"--scene", "TestPaintCanvas"});
   ASSERT_EQ(run.status(), 0) << run.dump();
   EXPECT_EQ(run.loggedExactly("Enable"), 2);
@@ -85,26 +86,26 @@ TEST(PaintCanvasE2E, WhileThePopupHoldsTheGameNeitherTouchNorMousePaints) {
     SCOPED_TRACE(mouse ? "mouse" : "touch");
     test::TempDir dir;
     Script s;
-    s.add(R"({"cmd":"wait","frames":2})");
+    s.add(test::waitFrames(2));
     auto strokes = [&s, mouse] {
       for (int i = 0; i < 6; ++i) {
         if (mouse) {
-          s.add(R"({"cmd":"press","world":[1.0,5.0]})");
-          s.add(R"({"cmd":"move","world":[4.2,5.0]})");
-          s.add(R"({"cmd":"release"})");
+          s.add(test::press(1.0f, 5.0f));
+          s.add(test::move(4.2f, 5.0f));
+          s.add(test::release());
         } else {
-          s.add(R"({"cmd":"touch","finger":0,"phase":"began","world":[1.0,5.0]})");
-          s.add(R"({"cmd":"touch","finger":0,"phase":"moved","world":[4.2,5.0]})");
-          s.add(R"({"cmd":"touch","finger":0,"phase":"ended","world":[4.2,5.0]})");
+          s.add(test::touch(0, "began", 1.0f, 5.0f));
+          s.add(test::touch(0, "moved", 4.2f, 5.0f));
+          s.add(test::touch(0, "ended", 4.2f, 5.0f));
         }
       }
     };
     s.add(R"({"cmd":"global","name":"ForUI","bool":true})");
     strokes();
-    const int held = s.add(R"({"cmd":"global","name":"MaskingHandler.value"})");
+    const int held = s.add(test::global("MaskingHandler.value"));
     s.add(R"({"cmd":"global","name":"ForUI","bool":false})");
     strokes();
-    const int free = s.add(R"({"cmd":"global","name":"MaskingHandler.value"})");
+    const int free = s.add(test::global("MaskingHandler.value"));
     GameRun run(s.text(), dir.path() / "data", {"--scene", "TestPaintCanvas"});
     ASSERT_EQ(run.status(), 0) << run.dump();
     EXPECT_EQ(run.reply(held), 0.0) << "no stamp was counted";

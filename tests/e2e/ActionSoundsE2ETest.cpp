@@ -35,7 +35,7 @@ std::string strawberry(int i) {
 std::function<Script()> accepted(std::vector<std::string> lines) {
   return [lines] {
     Script s;
-    s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
+    s.add(test::setPref("Privacy", 1));
     for (const std::string& line : lines) s.add(line);
     return s;
   };
@@ -46,13 +46,13 @@ std::vector<Case> cases() {
   for (int i = 1; i <= 19; ++i) allStrawberries.push_back(strawberry(i));
   allStrawberries.push_back(wait(3.0f));  // the basket catches three units' width of them: the others fall past
   return {
-      {"milk lid", "MilkLidSound", accepted({R"({"cmd":"load","scene":"MixingScene"})", wait(1.8f)}),
-       {R"({"cmd":"tap","object":"MilkBottleLid"})"}},
+      {"milk lid", "MilkLidSound", accepted({test::load("MixingScene"), wait(1.8f)}),
+       {test::tap("MilkBottleLid")}},
       {"rubbing the syrup", "SyrupRubSound",
-       accepted({R"({"cmd":"load","scene":"RollMakingScene"})", wait(1.0f), click("SyrupBtn", 2)}),
-       {R"({"cmd":"press","world":[-2.9,3.8]})", R"({"cmd":"move","world":[-1.9,3.8]})"}},
+       accepted({test::load("RollMakingScene"), wait(1.0f), click("SyrupBtn", 2)}),
+       {test::press(-2.9f, 3.8f), test::move(-1.9f, 3.8f)}},
       {"closing a topping category", "PanelCloseSound",
-       accepted({R"({"cmd":"load","scene":"FinalDecorationScene"})", wait(0.5f), click("DecorationButton", 1)}),
+       accepted({test::load("FinalDecorationScene"), wait(0.5f), click("DecorationButton", 1)}),
        {click("DoneBtnPress")}},
       {"refill", "RefillSound",
        [] {
@@ -64,16 +64,16 @@ std::vector<Case> cases() {
       {"privacy OK", "NormalBtnSound",
        [] {
          Script s;
-         s.add(R"({"cmd":"load","scene":"MainMenu"})");
+         s.add(test::load("MainMenu"));
          s.add(wait(1.6f));
          return s;
        },
        {click("PrivacyOkay")}},
       {"a strawberry missing the basket", "FruitMissSound",
-       accepted({R"({"cmd":"load","scene":"StrawbarryMiniGame"})", wait(0.7f), click("OkBtn")}), allStrawberries},
+       accepted({test::load("StrawbarryMiniGame"), wait(0.7f), click("OkBtn")}), allStrawberries},
       {"a tap on the loading screen", "BowlWobbleSound",
-       accepted({R"({"cmd":"load","scene":"LoadingScene"})", wait(0.5f)}),
-       {R"({"cmd":"tap","world":[1.0,-3.0]})"}},
+       accepted({test::load("LoadingScene"), wait(0.5f)}),
+       {test::tapAt(1.0f, -3.0f)}},
   };
 }
 
@@ -84,11 +84,11 @@ TEST(ActionSoundsE2E, EachActionStartsItsClipAtTheSwitchesVolume) {
       test::TempDir dir;
       // An installation past its first start, whose sound switch is stored.
       Script head;
-      head.add(R"({"cmd":"pref","set":"IsFirstTime","int":1})");
+      head.add(test::setPref("IsFirstTime", 1));
       head.add(std::string(R"({"cmd":"pref","set":"Volume","int":)") + (effectsOn ? "1" : "0") + "}");
       const Script way = c.before();
       Script act(head.lines() + way.lines());
-      const int from = act.add(R"({"cmd":"wait","frames":1})");
+      const int from = act.add(test::waitFrames(1));
       for (const std::string& line : c.action) act.add(line);
       const GameRun run(head.text() + way.text() + act.text(), dir.path());
       ASSERT_EQ(run.status(), 0) << run.dump();
@@ -110,38 +110,38 @@ TEST(ActionSoundsE2E, EachActionStartsItsClipAtTheSwitchesVolume) {
 TEST(ActionSoundsE2E, TheSyrupRubLoopsWhileTheFingerPaintsAndStopsWhenItLifts) {
   test::TempDir dir;
   Script s;
-  s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
-  s.add(R"({"cmd":"load","scene":"RollMakingScene"})");
+  s.add(test::setPref("Privacy", 1));
+  s.add(test::load("RollMakingScene"));
   s.add(wait(1.0f));
   const int beforeChoice = s.add(query("SoundManager/loopSource"));
   s.add(click("SyrupBtn", 1));
   const int chosen = s.add(query("SoundManager/loopSource"));
-  s.add(R"({"cmd":"press","world":[-2.9,3.8]})");
-  for (int i = 1; i <= 8; ++i) s.add(R"({"cmd":"move","world":)" + test::point(-2.9f + 0.6f * i, 3.5f) + "}");
+  s.add(test::press(-2.9f, 3.8f));
+  for (int i = 1; i <= 8; ++i) s.add(test::move(-2.9f + 0.6f * i, 3.5f));
   const int painting = s.add(query("SoundManager/loopSource"));
-  s.add(R"({"cmd":"wait","frames":4})");  // a finger that pauses a moment still rubs
+  s.add(test::waitFrames(4));  // a finger that pauses a moment still rubs
   const int pausing = s.add(query("SoundManager/loopSource"));
-  s.add(R"({"cmd":"wait","frames":30})");  // one resting on the sheet no longer does
+  s.add(test::waitFrames(30));  // one resting on the sheet no longer does
   const int resting = s.add(query("SoundManager/loopSource"));
-  s.add(R"({"cmd":"move","world":[-1.0,3.2]})");
-  s.add(R"({"cmd":"release"})");
-  s.add(R"({"cmd":"wait","frames":10})");
+  s.add(test::move(-1.0f, 3.2f));
+  s.add(test::release());
+  s.add(test::waitFrames(10));
   const int lifted = s.add(query("SoundManager/loopSource"));
   test::paint(s, 8, 3.2f);
-  const int secondStroke = s.add(R"({"cmd":"wait","frames":10})");
-  s.add(R"({"cmd":"press","world":[-2.9,2.0]})");
-  s.add(R"({"cmd":"move","world":[-2.0,2.0]})");
+  const int secondStroke = s.add(test::waitFrames(10));
+  s.add(test::press(-2.9f, 2.0f));
+  s.add(test::move(-2.0f, 2.0f));
   const int third = s.add(query("SoundManager/loopSource"));
-  s.add(R"({"cmd":"release"})");
+  s.add(test::release());
   const int doneClick = s.add(click("doneBtn"));
-  s.add(R"({"cmd":"wait","frames":1})");
+  s.add(test::waitFrames(1));
   const int done = s.add(query("SoundManager/loopSource"));
   // After Done the sheet is no canvas any more: rubbing it is silent.
-  s.add(R"({"cmd":"press","world":[-2.9,2.0]})");
-  s.add(R"({"cmd":"move","world":[-1.0,2.0]})");
-  s.add(R"({"cmd":"wait","frames":2})");
+  s.add(test::press(-2.9f, 2.0f));
+  s.add(test::move(-1.0f, 2.0f));
+  s.add(test::waitFrames(2));
   const int afterDone = s.add(query("SoundManager/loopSource"));
-  s.add(R"({"cmd":"release"})");
+  s.add(test::release());
   const GameRun run(s.text(), dir.path());
   ASSERT_EQ(run.status(), 0) << run.dump();
   const auto playing = [&](int line) { return run.reply(line)["audio"]["playing"].get<bool>(); };
@@ -170,11 +170,11 @@ TEST(ActionSoundsE2E, TheSyrupRubLoopsWhileTheFingerPaintsAndStopsWhenItLifts) {
 TEST(ActionSoundsE2E, ATapWobblesTheLoadingBowlWhichSettles) {
   test::TempDir dir;
   Script s;
-  s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
-  s.add(R"({"cmd":"load","scene":"LoadingScene"})");
+  s.add(test::setPref("Privacy", 1));
+  s.add(test::load("LoadingScene"));
   s.add(wait(0.5f));
-  s.add(R"({"cmd":"tap","world":[-1.0,-4.0]})");
-  s.add(R"({"cmd":"wait","frames":5})");
+  s.add(test::tapAt(-1.0f, -4.0f));
+  s.add(test::waitFrames(5));
   const int rocking = s.add(query("AdIcon"));
   s.add(wait(1.0f));
   const int settled = s.add(query("AdIcon"));

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "support/DessertSteps.h"
 #include "support/GameRun.h"
 #include "support/Script.h"
 
@@ -27,7 +28,7 @@ TEST_P(AutoplayDesserts, TwoWholeDessertsFromAFreshInstallEndTheRunCleanly) {
   test::TempDir dir;
   Script s;
   const int done = s.add(R"({"cmd":"wait_until","log":"Autoplay: 2 desserts done","timeout":900})");
-  s.add(R"({"cmd":"scene"})");  // never read: the game has quit
+  s.add(test::scene());  // never read: the game has quit
   GameRun run(s.text(), dir.path(),
               {"--seed", std::to_string(11 + first), "--autoplay", "--desserts", "2", "--first-fruit", std::to_string(first)},
               kLimit);
@@ -62,10 +63,10 @@ TEST(AutoplayE2E, AMiniGamePlayedOverAndOverIsNeverTakenForStuck) {
   test::TempDir dir;
   Script s;
   for (int round = 0; round < 14; ++round) {
-    s.add(R"({"cmd":"wait","seconds":5})");
-    s.add(R"({"cmd":"load","scene":"AppleMiniGame"})");
+    s.add(test::wait(5.0f));
+    s.add(test::load("AppleMiniGame"));
   }
-  const int next = s.add(R"({"cmd":"wait_until","scene":"MixingScene","timeout":60})");
+  const int next = s.add(test::waitForScene("MixingScene", 60.0f));
   GameRun run(s.text(), dir.path(), {"--autoplay", "--scene", "AppleMiniGame"}, kLimit);
   EXPECT_EQ(run.status(), 0);
   EXPECT_EQ(run.logged("Autoplay: stuck", "error"), 0) << run.dump().substr(0, 4000);
@@ -75,7 +76,7 @@ TEST(AutoplayE2E, AMiniGamePlayedOverAndOverIsNeverTakenForStuck) {
 struct Awkward {
   const char* name;
   const char* scene;
-  std::vector<const char*> setup;  // driver lines that leave the scene half done
+  std::vector<std::string> setup;  // driver lines that leave the scene half done
   const char* next;
 };
 
@@ -84,37 +85,37 @@ void PrintTo(const Awkward& a, std::ostream* os) { *os << a.name; }
 const Awkward kAwkward[] = {
     {"MenuWithTheParentalGateOpen",
      "MainMenu",
-     {R"({"cmd":"wait","seconds":1.6})", R"({"cmd":"click","handler":"RateBtn"})", R"({"cmd":"wait","seconds":0.5})"},
+     {test::wait(1.6f), test::click("RateBtn"), test::wait(0.5f)},
      "FruitsSelectionScene"},
     // Left so by the monkey: the album open, and the settings over it.
     {"MenuWithTheAlbumOpenUnderTheSettings",
      "MainMenu",
-     {R"({"cmd":"wait","seconds":1.6})", R"({"cmd":"click","handler":"OpenAlbum"})", R"({"cmd":"wait","seconds":0.5})",
-      R"({"cmd":"click","handler":"settingPanelOpen"})", R"({"cmd":"wait","seconds":0.5})"},
+     {test::wait(1.6f), test::click("OpenAlbum"), test::wait(0.5f),
+      test::click("settingPanelOpen"), test::wait(0.5f)},
      "FruitsSelectionScene"},
     // The back key closes a notice shown again, so the exit prompt never stands over it.
     {"MenuWithThePrivacyNoticeShownAgain",
      "MainMenu",
-     {R"({"cmd":"wait","seconds":1.6})", R"({"cmd":"click","handler":"ShowPrivacy"})", R"({"cmd":"wait","seconds":0.5})"},
+     {test::wait(1.6f), test::click("ShowPrivacy"), test::wait(0.5f)},
      "FruitsSelectionScene"},
     {"MenuWithTheExitPromptOpen",
      "MainMenu",
-     {R"({"cmd":"wait","seconds":1.6})", R"({"cmd":"key","key":"back"})", R"({"cmd":"wait","seconds":0.5})"},
+     {test::wait(1.6f), test::backKey(), test::wait(0.5f)},
      "FruitsSelectionScene"},
     {"MixingWithTheLidOffAndTheSettingsOpen",
      "MixingScene",
-     {R"({"cmd":"wait","seconds":2})", R"({"cmd":"tap","object":"MilkBottleLid"})", R"({"cmd":"wait","seconds":1})",
-      R"({"cmd":"click","handler":"settingPanelOpen"})", R"({"cmd":"wait","seconds":0.5})"},
+     {test::wait(2.0f), test::tap("MilkBottleLid"), test::wait(1.0f),
+      test::click("settingPanelOpen"), test::wait(0.5f)},
      "RollMakingScene"},
     {"CardsUnderTheHintAfterStrayTaps",
      "CardsMatchMiniGame",
-     {R"({"cmd":"wait","seconds":0.5})", R"({"cmd":"tap","world":[1,1]})", R"({"cmd":"tap","world":[-2,3]})",
-      R"({"cmd":"press","world":[0,-2]})"},
+     {test::wait(0.5f), test::tapAt(1.0f, 1.0f), test::tapAt(-2.0f, 3.0f),
+      test::press(0.0f, -2.0f)},
      "CupDecorationScene"},
     {"PickingWithAFruitFallingAndTheFingerDown",
      "StrawbarryMiniGame",
-     {R"({"cmd":"wait","seconds":0.7})", R"({"cmd":"click","handler":"OkBtn"})", R"({"cmd":"tap","object":"Strawberry12"})",
-      R"({"cmd":"press","world":[3,-6]})"},
+     {test::wait(0.7f), test::click("OkBtn"), test::tap("Strawberry12"),
+      test::press(3.0f, -6.0f)},
      "MixingScene"},
 };
 
@@ -124,11 +125,11 @@ TEST_P(AutoplayScene, FinishesTheSceneFromWhereverItStands) {
   const Awkward& a = GetParam();
   test::TempDir dir;
   Script s;
-  s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
+  s.add(test::setPref("Privacy", 1));
   s.add(std::string(R"({"cmd":"load","scene":")") + a.scene + "\"}");
-  for (const char* line : a.setup) s.add(line);
+  for (const std::string& line : a.setup) s.add(line);
   const int played = s.add(R"({"cmd":"autoplay","scene":true,"timeout":120})");
-  const int now = s.add(R"({"cmd":"scene"})");
+  const int now = s.add(test::scene());
   GameRun run(s.text(), dir.path(), {}, kLimit);
   ASSERT_EQ(run.status(), 0);
   for (int line = 1; line <= s.lines(); ++line) ASSERT_EQ(run.error(line), "") << "line " << line;
@@ -144,10 +145,10 @@ INSTANTIATE_TEST_SUITE_P(Awkward, AutoplayScene, ::testing::ValuesIn(kAwkward),
 TEST(AutoplaySceneE2E, ASceneThePlayerCannotFinishIsAnErrorNamingIt) {
   test::TempDir dir;
   Script s;
-  s.add(R"({"cmd":"load","scene":"TestPaintCanvas"})");
+  s.add(test::load("TestPaintCanvas"));
   const int played = s.add(R"({"cmd":"autoplay","scene":true,"timeout":1})");
   const int bad = s.add(R"({"cmd":"autoplay"})");
-  const int alive = s.add(R"({"cmd":"scene"})");
+  const int alive = s.add(test::scene());
   GameRun run(s.text(), dir.path());
   EXPECT_NE(run.error(played).find("still in TestPaintCanvas"), std::string::npos) << run.error(played);
   EXPECT_NE(run.error(bad).find("\"scene\""), std::string::npos) << run.error(bad);
@@ -168,7 +169,7 @@ TEST_P(AutoplayChild, TapsAtAChildsPaceWithoutAimingAndFinishesTheGame) {
   test::TempDir dir;
   Script s;
   const int played = s.add(R"({"cmd":"autoplay","scene":true,"timeout":200})");
-  const int now = s.add(R"({"cmd":"scene"})");
+  const int now = s.add(test::scene());
   GameRun run(s.text(), dir.path(), {"--autoplay-style", "child", "--seed", "4", "--scene", g.scene}, kLimit);
   ASSERT_EQ(run.status(), 0);
   EXPECT_EQ(run.reply(played), true) << run.error(played);

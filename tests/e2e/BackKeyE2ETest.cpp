@@ -31,7 +31,7 @@ struct OpenLayers {
 
   static OpenLayers read(Script& s, const std::string& hint = "") {
     OpenLayers l;
-    l.gate = s.add(R"({"cmd":"global","name":"ParentalGate.answer"})");
+    l.gate = s.add(test::global("ParentalGate.answer"));
     l.prompt = s.add(query("ExitPopBg"));
     l.settings = s.add(query("SettingPanelPopup"));
     l.album = s.add(query("AlbumBox"));
@@ -108,8 +108,8 @@ TEST_P(BackKeyOnTheMenu, ClosesWhatIsOnTopOnePressAtATime) {
   test::TempDir dir;
   putPhoto(dir.path());
   Script s;
-  if (m.accepted) s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
-  s.add(R"({"cmd":"load","scene":"MainMenu"})");
+  if (m.accepted) s.add(test::setPref("Privacy", 1));
+  s.add(test::load("MainMenu"));
   s.add(wait(1.6f));
   for (const auto& line : m.setup) s.add(line);
   s.add(wait(0.3f));
@@ -184,13 +184,13 @@ TEST_P(BackKeyInAPlayScene, AnswersTheHintThenOpensAndClosesTheSettingsPanel) {
   const bool hint = p.hint[0] != '\0';
   test::TempDir dir;
   Script s;
-  s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
+  s.add(test::setPref("Privacy", 1));
   s.add(std::string(R"({"cmd":"load","scene":")") + p.scene + R"("})");
   s.add(wait(p.hintShows + 0.3f));
   std::vector<std::pair<OpenLayers, int>> steps;  // what is open after each step, and the time scale
   auto read = [&] {
     const OpenLayers l = OpenLayers::read(s, p.hint);
-    steps.push_back({l, s.add(R"({"cmd":"global","name":"timeScale"})")});
+    steps.push_back({l, s.add(test::global("timeScale"))});
   };
   std::vector<std::string> expected;
   if (hint) {
@@ -202,8 +202,8 @@ TEST_P(BackKeyInAPlayScene, AnswersTheHintThenOpensAndClosesTheSettingsPanel) {
   }
   s.add(back()), read(), expected.push_back("settings");
   s.add(back()), read(), expected.push_back("");
-  const int forUi = s.add(R"({"cmd":"global","name":"ForUI"})");
-  const int scene = s.add(R"({"cmd":"scene"})");
+  const int forUi = s.add(test::global("ForUI"));
+  const int scene = s.add(test::scene());
   GameRun run(s.text(), dir.path());
   ASSERT_EQ(run.status(), 0) << run.dump();
   for (size_t i = 0; i < steps.size(); ++i) {
@@ -232,8 +232,8 @@ TEST(BackKeyE2E, IsDeadDuringASceneSwitchAndOnTheLoadingScreenAndNeverOpensTheEx
   s.add(back());
   s.add(wait(1.0f));
   s.add(back(30));
-  const int onLoading = s.add(R"({"cmd":"scene"})");
-  const int loadingForUi = s.add(R"({"cmd":"global","name":"ForUI"})");
+  const int onLoading = s.add(test::scene());
+  const int loadingForUi = s.add(test::global("ForUI"));
   // After Play, a later scene opens the settings panel, never the exit prompt.
   s.add(test::waitForScene("FruitsSelectionScene", 5));
   s.add(wait(0.3f));
@@ -250,7 +250,7 @@ TEST(BackKeyE2E, IsDeadDuringASceneSwitchAndOnTheLoadingScreenAndNeverOpensTheEx
   const OpenLayers homeAgain = OpenLayers::read(s);
   s.add(back());
   // A fruit chosen: the selection is being left.
-  s.add(R"({"cmd":"load","scene":"FruitsSelectionScene"})");
+  s.add(test::load("FruitsSelectionScene"));
   s.add(wait(0.3f));
   s.add(click("FruitsBtnPress", 1));
   s.add(back());

@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "support/DessertSteps.h"
 #include "support/GameRun.h"
 #include "support/Script.h"
 
@@ -17,23 +18,23 @@ using test::Script;
 TEST(BackgroundE2E, TheLoadingScreenStandsStillInTheBackgroundAndGoesOnWhereItWas) {
   test::TempDir dir;
   Script s = test::AcceptedMenu();
-  s.add(R"({"cmd":"click","handler":"PlayBtn"})");
-  s.add(R"({"cmd":"wait_until","scene":"LoadingScene","timeout":2})");
-  s.add(R"({"cmd":"wait","seconds":1})");
-  const int fillBefore = s.add(R"({"cmd":"query","object":"fillingBar"})");
-  const int musicBefore = s.add(R"({"cmd":"query","object":"BgSound"})");
+  s.add(test::click("PlayBtn"));
+  s.add(test::waitForScene("LoadingScene", 2.0f));
+  s.add(test::wait(1.0f));
+  const int fillBefore = s.add(test::query("fillingBar"));
+  const int musicBefore = s.add(test::query("BgSound"));
   const int away = s.add(R"({"cmd":"app","state":"background"})");
-  s.add(R"({"cmd":"wait","seconds":5})");  // longer than the whole loading screen
-  const int fillAway = s.add(R"({"cmd":"query","object":"fillingBar"})");
-  const int musicAway = s.add(R"({"cmd":"query","object":"BgSound"})");
-  const int sceneAway = s.add(R"({"cmd":"scene"})");
+  s.add(test::wait(5.0f));  // longer than the whole loading screen
+  const int fillAway = s.add(test::query("fillingBar"));
+  const int musicAway = s.add(test::query("BgSound"));
+  const int sceneAway = s.add(test::scene());
   s.add(R"({"cmd":"app","state":"foreground"})");
-  s.add(R"({"cmd":"wait","frames":1})");
-  const int fillBack = s.add(R"({"cmd":"query","object":"fillingBar"})");
-  const int musicBack = s.add(R"({"cmd":"query","object":"BgSound"})");
-  s.add(R"({"cmd":"wait","seconds":2.5})");
-  const int stillLoading = s.add(R"({"cmd":"scene"})");
-  const int arrived = s.add(R"({"cmd":"wait_until","scene":"FruitsSelectionScene","timeout":1})");
+  s.add(test::waitFrames(1));
+  const int fillBack = s.add(test::query("fillingBar"));
+  const int musicBack = s.add(test::query("BgSound"));
+  s.add(test::wait(2.5f));
+  const int stillLoading = s.add(test::scene());
+  const int arrived = s.add(test::waitForScene("FruitsSelectionScene", 1.0f));
   const int wrong = s.add(R"({"cmd":"app","state":"asleep"})");
   GameRun run(s.text(), dir.path());
   ASSERT_EQ(run.status(), 0) << run.dump();

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "support/DessertSteps.h"
 #include "support/GameRun.h"
 #include "support/FileBytes.h"
 
@@ -56,7 +57,7 @@ TEST_F(BadAssetsE2E, HugeSvgCanvasIsDrawnAtAScreensSizeWithAWarningNamingTheFile
   write("sprites/MainMenu/Mascot.svg",
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000000\" height=\"1000000\" viewBox=\"0 0 10 10\">"
         "<rect width=\"10\" height=\"10\" fill=\"#f80\"/></svg>\n");
-  const test::GameRun run = runMainMenu(R"({"cmd":"wait","seconds":1})");
+  const test::GameRun run = runMainMenu(test::wait(1.0f));
   EXPECT_EQ(run.status(), 0) << run.dump();
   EXPECT_EQ(run.logged("declares a 1000000x1000000 canvas; using at most 4096 pixels: " +
                            (assets() / "sprites/MainMenu/Mascot.svg").string(),

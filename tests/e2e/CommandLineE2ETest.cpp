@@ -6,6 +6,7 @@
 #include <iterator>
 #include <thread>
 
+#include "support/DessertSteps.h"
 #include "support/GameProcess.h"
 #include "support/GameRun.h"
 #include "support/FileBytes.h"
@@ -52,7 +53,7 @@ TEST_P(StopSignalE2E, HeadlessRunWaitingForInputEndsCleanlyKeepingWhatItSaved) {
   const int sig = GetParam();
   test::TempDir dir;
   test::GameProcess game({"--headless", "--data-dir", dir.path().string(), "--script", "-"});
-  game.send(R"({"cmd":"pref","set":"Saved","int":42})");
+  game.send(test::setPref("Saved", 42));
   ASSERT_TRUE(game.readUntil("\"reply\":true,\"line\":1")) << game.output();
   // The driver now waits for its next line, which never comes.
   game.signal(sig);
@@ -66,8 +67,8 @@ TEST_P(StopSignalE2E, HeadlessRunInALongWaitStopsAtTheNextFrame) {
   const int sig = GetParam();
   test::TempDir dir;
   test::GameProcess game({"--headless", "--data-dir", dir.path().string(), "--script", "-"});
-  game.send(R"({"cmd":"pref","set":"Saved","int":42})");
-  game.send(R"({"cmd":"wait","seconds":90000})");
+  game.send(test::setPref("Saved", 42));
+  game.send(test::wait(90000.0f));
   ASSERT_TRUE(game.readUntil("\"reply\":true,\"line\":1")) << game.output();
   game.signal(sig);
   EXPECT_EQ(game.wait(), 128 + sig) << game.output();

@@ -37,8 +37,8 @@ bool shown(const GameRun& run, int line) { return run.reply(line)["activeInHiera
 TEST(DessertPhotoE2E, TwoPhotosOfTheDessertArePngsAtTheScreensScaleUnderNamesOfTheirOwn) {
   test::TempDir dir;
   Script s;
-  s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
-  s.add(R"({"cmd":"load","scene":"FinalDecorationScene"})");
+  s.add(test::setPref("Privacy", 1));
+  s.add(test::load("FinalDecorationScene"));
   s.add(wait(0.5f));
   const int beforeDone = s.add(query("PhotoBtn"));
   s.add(click("DecorationButton", 1));
@@ -182,8 +182,8 @@ TEST(DessertPhotoE2E, TheAlbumShowsTheNewestFirstTurnsAndDeletesOnlyThroughThePa
   ASSERT_FALSE(album.older.empty());
   test::LiveGame game{album.dir.path()};
   Script s = game.next();
-  s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
-  s.add(R"({"cmd":"load","scene":"MainMenu"})");
+  s.add(test::setPref("Privacy", 1));
+  s.add(test::load("MainMenu"));
   s.add(wait(1.6f));
   s.add(click("OpenAlbum"));
   const int damaged = s.add(query("AlbumPicture"));
@@ -193,23 +193,23 @@ TEST(DessertPhotoE2E, TheAlbumShowsTheNewestFirstTurnsAndDeletesOnlyThroughThePa
   const int second = s.add(query("AlbumPicture"));
   const int noFriendly = s.add(query("MissingPicture"));
   // A swipe to the left shows the older photo, to the right the newer one.
-  s.add(R"({"cmd":"press","world":[2.5,0]})");
-  s.add(R"({"cmd":"move","world":[0,0]})");
-  s.add(R"({"cmd":"release"})");
+  s.add(test::press(2.5f, 0.0f));
+  s.add(test::move(0.0f, 0.0f));
+  s.add(test::release());
   const int third = s.add(query("AlbumPicture"));
   const int olderBtn = s.add(query("OlderBtn"));
-  s.add(R"({"cmd":"press","world":[-2.5,0]})");
-  s.add(R"({"cmd":"move","world":[0,0]})");
-  s.add(R"({"cmd":"release"})");
+  s.add(test::press(-2.5f, 0.0f));
+  s.add(test::move(0.0f, 0.0f));
+  s.add(test::release());
   const int back = s.add(query("AlbumPicture"));
   // The gate closed by the back key deletes nothing and leaves the album open.
   s.add(click("AlbumBin"));
-  s.add(R"({"cmd":"key","key":"back"})");
+  s.add(test::backKey());
   s.add(wait(0.2f));
   const int kept = s.add(R"({"cmd":"photos"})");
   const int stillOpen = s.add(query("AlbumBox"));
   s.add(click("AlbumBin"));
-  const int answer = s.add(R"({"cmd":"global","name":"ParentalGate.answer"})");
+  const int answer = s.add(test::global("ParentalGate.answer"));
   ASSERT_TRUE(game.play(s));
   const GameOutput& out = game.out();
   const std::string digits = out.reply(answer).get<std::string>();
@@ -219,7 +219,7 @@ TEST(DessertPhotoE2E, TheAlbumShowsTheNewestFirstTurnsAndDeletesOnlyThroughThePa
   const int afterDelete = s.add(R"({"cmd":"photos"})");
   const int nowShown = s.add(query("AlbumPicture"));
   s.add(wait(0.2f));
-  s.add(R"({"cmd":"key","key":"back"})");
+  s.add(test::backKey());
   const int closed = s.add(query("AlbumBox"));
   const int noExit = s.add(query("ExitPopBg"));
   ASSERT_TRUE(game.play(s));
@@ -276,7 +276,7 @@ TEST(DessertPhotoE2E, APhotosFileIsReportedByTheCameraAndTheAlbumAndKept) {
   const int take = s.add(click("TakePhoto"));
   s.add(wait(1.3f));
   const int frame = s.add(query("FramePicture"));
-  s.add(R"({"cmd":"load","scene":"MainMenu"})");
+  s.add(test::load("MainMenu"));
   s.add(wait(1.6f));
   s.add(click("OpenAlbum"));
   const int empty = s.add(query("EmptyState"));

@@ -47,15 +47,15 @@ const Shown kShown[] = {
     {"the main menu under the privacy notice's text",
      [] {
        Script s;
-       s.add(R"({"cmd":"load","scene":"MainMenu"})");
+       s.add(test::load("MainMenu"));
        s.add(wait(1.0f));
        return s;
      }},
     {"the roll-making sheet with syrup painted on its canvas",
      [] {
        Script s;
-       s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
-       s.add(R"({"cmd":"load","scene":"RollMakingScene"})");
+       s.add(test::setPref("Privacy", 1));
+       s.add(test::load("RollMakingScene"));
        s.add(wait(1.0f));
        s.add(click("SyrupBtn", 0));
        s.add(wait(0.5f));
@@ -80,17 +80,17 @@ TEST(DeviceEventsE2E, ARenderDeviceResetKeepsTheScreenAsItWas) {
       test::TempDir dir;
       Script s = shown.build();
       // Nothing moves from here on, so every screen below must be the very same pixels.
-      s.add(R"({"cmd":"global","name":"timeScale","float":0})");
-      s.add(R"({"cmd":"wait","frames":2})");
+      s.add(test::setGlobal("timeScale", 0.0));
+      s.add(test::waitFrames(2));
       const fs::path before = dir.path() / "before.png", drawn = dir.path() / "drawn.png", later = dir.path() / "later.png";
-      s.add(R"({"cmd":"screenshot","path":")" + before.string() + R"("})");
+      s.add(test::screenshot(before.string()));
       const int reset = s.add(R"({"cmd":"app","event":"renderReset"})");
-      s.add(R"({"cmd":"screenshot","path":")" + drawn.string() + R"("})");  // drawn before any frame runs
-      s.add(R"({"cmd":"stats","reset":true})");
+      s.add(test::screenshot(drawn.string()));  // drawn before any frame runs
+      s.add(test::stats(true));
       const int targets = s.add(R"({"cmd":"app","event":"targetsReset"})");
-      s.add(R"({"cmd":"wait","frames":3})");  // drawn by the frames
-      const int frames = s.add(R"({"cmd":"stats"})");
-      s.add(R"({"cmd":"screenshot","path":")" + later.string() + R"("})");
+      s.add(test::waitFrames(3));  // drawn by the frames
+      const int frames = s.add(test::stats());
+      s.add(test::screenshot(later.string()));
       GameRun run(s.text(), dir.path() / "data", mode);
       ASSERT_EQ(run.status(), 0) << run.dump();
       EXPECT_EQ(run.reply(reset), "renderReset");
@@ -115,22 +115,22 @@ TEST(DeviceEventsE2E, LowMemoryFreesThePicturesNotOnScreenAndWhatIsDrawnNextIsDr
   // The settings popup shown and closed: its pictures are held, and none of them is on screen.
   s.add(click("settingPanelOpen"));
   s.add(wait(1.2f));
-  s.add(R"({"cmd":"screenshot","path":")" + popup.string() + R"("})");
+  s.add(test::screenshot(popup.string()));
   s.add(click("settingPanelClose"));
   s.add(wait(1.0f));
-  s.add(R"({"cmd":"global","name":"timeScale","float":0})");
-  s.add(R"({"cmd":"wait","frames":2})");
-  s.add(R"({"cmd":"screenshot","path":")" + menu.string() + R"("})");
-  const int held = s.add(R"({"cmd":"stats"})");
+  s.add(test::setGlobal("timeScale", 0.0));
+  s.add(test::waitFrames(2));
+  s.add(test::screenshot(menu.string()));
+  const int held = s.add(test::stats());
   const int told = s.add(R"({"cmd":"app","event":"lowMemory"})");
-  s.add(R"({"cmd":"wait","frames":2})");
-  const int freed = s.add(R"({"cmd":"stats"})");
-  s.add(R"({"cmd":"screenshot","path":")" + menuAfter.string() + R"("})");
-  s.add(R"({"cmd":"global","name":"timeScale","float":1})");
+  s.add(test::waitFrames(2));
+  const int freed = s.add(test::stats());
+  s.add(test::screenshot(menuAfter.string()));
+  s.add(test::setGlobal("timeScale", 1.0));
   // Freed pictures come back when they are shown again.
   s.add(click("settingPanelOpen"));
   s.add(wait(1.2f));
-  s.add(R"({"cmd":"screenshot","path":")" + popupAgain.string() + R"("})");
+  s.add(test::screenshot(popupAgain.string()));
   GameRun run(s.text(), dir.path() / "data", {"--draw-every-frame"});
   ASSERT_EQ(run.status(), 0) << run.dump();
   EXPECT_EQ(run.reply(told), "lowMemory");

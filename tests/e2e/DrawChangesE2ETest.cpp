@@ -24,11 +24,11 @@ TEST(DrawChangesE2E, DrawingOnlyChangesShowsWhatDrawingEverythingShows) {
   auto script = [&](const std::string& run) {
     Script s = test::AcceptedMenu();
     auto shot = [&](const char* name) {
-      s.add(R"({"cmd":"screenshot","path":")" + (dir.path() / (run + "-" + name + ".png")).string() + R"("})");
+      s.add(test::screenshot((dir.path() / (run + "-" + name + ".png")).string()));
     };
-    s.add(R"({"cmd":"stats","reset":true})");
+    s.add(test::stats(true));
     s.add(test::wait(1.0f));
-    const int idle = s.add(R"({"cmd":"stats"})");
+    const int idle = s.add(test::stats());
     shot(shots[0]);
     s.add(test::wait(0.4f));
     shot(shots[1]);
@@ -36,13 +36,13 @@ TEST(DrawChangesE2E, DrawingOnlyChangesShowsWhatDrawingEverythingShows) {
     s.add(test::click("settingPanelOpen"));
     s.add(test::wait(1.2f));
     shot(shots[2]);
-    s.add(R"({"cmd":"load","scene":"RollMakingScene"})");
+    s.add(test::load("RollMakingScene"));
     s.add(test::wait(1.0f));
     s.add(test::click("SyrupBtn", 0));
     s.add(test::wait(0.5f));
     test::paint(s, 3);
     shot(shots[3]);
-    s.add(R"({"cmd":"load","scene":"MainMenu"})");
+    s.add(test::load("MainMenu"));
     s.add(test::wait(0.3f));
     shot(shots[4]);
     return std::pair{s, idle};

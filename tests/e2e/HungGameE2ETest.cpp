@@ -8,6 +8,7 @@
 #include <chrono>
 #include <optional>
 
+#include "support/DessertSteps.h"
 #include "support/GameProcess.h"
 #include "support/GameRun.h"
 #include "support/Script.h"
@@ -30,7 +31,7 @@ double secondsSince(std::chrono::steady_clock::time_point t) {
 TEST(HungGameE2E, GameRunIsKilledAtItsLimitAndFailsNamingTheCommandItWasOn) {
   test::TempDir dir;
   test::Script s;
-  const int saved = s.add(R"({"cmd":"pref","set":"Ran","int":1})");
+  const int saved = s.add(test::setPref("Ran", 1));
   s.add(kEndlessWait);
   std::optional<test::GameRun> run;
   const auto start = std::chrono::steady_clock::now();

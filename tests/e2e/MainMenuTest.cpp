@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "support/DessertSteps.h"
 #include "support/GameRun.h"
 #include "support/Script.h"
 
@@ -18,23 +19,23 @@ bool activeInHierarchy(const json& q) { return q.is_object() && q["activeInHiera
 TEST(MainMenuE2E, FirstLaunchAsksForThePrivacyNoticeAndOkReadiesTheMenuAtOnce) {
   test::TempDir dir;
   Script s;
-  s.add(R"({"cmd":"wait","seconds":1.6})");
-  const int notice = s.add(R"({"cmd":"query","object":"PrivacyBox"})");
-  s.add(R"({"cmd":"key","key":"back"})");
-  const int promptBeforeOk = s.add(R"({"cmd":"query","object":"ExitPopBg"})");
-  const int ok = s.add(R"({"cmd":"click","handler":"PrivacyOkay"})");
+  s.add(test::wait(1.6f));
+  const int notice = s.add(test::query("PrivacyBox"));
+  s.add(test::backKey());
+  const int promptBeforeOk = s.add(test::query("ExitPopBg"));
+  const int ok = s.add(test::click("PrivacyOkay"));
   const int stored = s.add(R"({"cmd":"pref","get":"Privacy"})");
-  const int hidden = s.add(R"({"cmd":"query","object":"PrivacyBox"})");
-  s.add(R"({"cmd":"key","key":"back"})");
-  const int promptAfterOk = s.add(R"({"cmd":"query","object":"ExitPopBg"})");
-  s.add(R"({"cmd":"click","handler":"NoButton"})");
-  const int reopen = s.add(R"({"cmd":"click","handler":"ShowPrivacy"})");
-  const int shownAgain = s.add(R"({"cmd":"query","object":"PrivacyBox"})");
-  s.add(R"({"cmd":"screenshot","path":")" + (dir.path() / "notice.png").string() + R"("})");
-  s.add(R"({"cmd":"click","handler":"PrivacyOkay"})");  // a reopened notice starts nothing twice
-  s.add(R"({"cmd":"click","handler":"PlayBtn"})");
-  s.add(R"({"cmd":"wait_until","scene":"LoadingScene","timeout":2})");
-  s.add(R"({"cmd":"wait","seconds":2.5})");
+  const int hidden = s.add(test::query("PrivacyBox"));
+  s.add(test::backKey());
+  const int promptAfterOk = s.add(test::query("ExitPopBg"));
+  s.add(test::click("NoButton"));
+  const int reopen = s.add(test::click("ShowPrivacy"));
+  const int shownAgain = s.add(test::query("PrivacyBox"));
+  s.add(test::screenshot((dir.path() / "notice.png").string()));
+  s.add(test::click("PrivacyOkay"));  // a reopened notice starts nothing twice
+  s.add(test::click("PlayBtn"));
+  s.add(test::waitForScene("LoadingScene", 2.0f));
+  s.add(test::wait(2.5f));
   GameRun run(s.text(), dir.path() / "data");
   ASSERT_EQ(run.status(), 0) << run.dump();
   EXPECT_TRUE(activeInHierarchy(run.reply(notice))) << run.dump();
@@ -81,24 +82,24 @@ TEST(MainMenuE2E, LaterLaunchSkipsTheNoticeAndTheBackKeyOpensTheExitPrompt) {
     ASSERT_EQ(first.status(), 0) << first.dump();
   }
   Script s;
-  s.add(R"({"cmd":"wait","seconds":1.6})");
-  const int box = s.add(R"({"cmd":"query","object":"PrivacyBox"})");
-  s.add(R"({"cmd":"key","key":"back"})");
-  const int prompt = s.add(R"({"cmd":"query","object":"ExitPopBg"})");
-  const int dark = s.add(R"({"cmd":"query","object":"blackTexture"})");
-  const int play = s.add(R"({"cmd":"query","object":"playOfMainPage"})");
-  s.add(R"({"cmd":"screenshot","path":")" + (dir.path() / "exit.png").string() + R"("})");
-  s.add(R"({"cmd":"click","handler":"NoButton"})");
-  const int closed = s.add(R"({"cmd":"query","object":"ExitPopBg"})");
-  const int playBack = s.add(R"({"cmd":"query","object":"rateOfMainPage"})");
+  s.add(test::wait(1.6f));
+  const int box = s.add(test::query("PrivacyBox"));
+  s.add(test::backKey());
+  const int prompt = s.add(test::query("ExitPopBg"));
+  const int dark = s.add(test::query("blackTexture"));
+  const int play = s.add(test::query("playOfMainPage"));
+  s.add(test::screenshot((dir.path() / "exit.png").string()));
+  s.add(test::click("NoButton"));
+  const int closed = s.add(test::query("ExitPopBg"));
+  const int playBack = s.add(test::query("rateOfMainPage"));
   // Back on the prompt is its No.
-  s.add(R"({"cmd":"key","key":"back"})");
-  s.add(R"({"cmd":"key","key":"back"})");
-  const int closedByBack = s.add(R"({"cmd":"query","object":"ExitPopBg"})");
-  const int rateByBack = s.add(R"({"cmd":"query","object":"rateOfMainPage"})");
-  s.add(R"({"cmd":"key","key":"back"})");
-  s.add(R"({"cmd":"click","handler":"YesButton"})");
-  const int after = s.add(R"({"cmd":"scene"})");
+  s.add(test::backKey());
+  s.add(test::backKey());
+  const int closedByBack = s.add(test::query("ExitPopBg"));
+  const int rateByBack = s.add(test::query("rateOfMainPage"));
+  s.add(test::backKey());
+  s.add(test::click("YesButton"));
+  const int after = s.add(test::scene());
   GameRun run(s.text(), dir.path());
   ASSERT_EQ(run.status(), 0) << run.dump();
   EXPECT_FALSE(activeInHierarchy(run.reply(box)));
@@ -118,14 +119,14 @@ TEST(MainMenuE2E, LaterLaunchSkipsTheNoticeAndTheBackKeyOpensTheExitPrompt) {
 TEST(MainMenuE2E, TheExitPromptCoversTheGearLikeTheRestOfTheMenu) {
   test::TempDir dir;
   Script s = test::AcceptedMenu();
-  s.add(R"({"cmd":"key","key":"back"})");
-  s.add(R"({"cmd":"screenshot","path":")" + (dir.path() / "exit-over-gear.png").string() + R"("})");
-  s.add(R"({"cmd":"click","handler":"settingPanelOpen"})");
-  const int forUi = s.add(R"({"cmd":"global","name":"ForUI"})");
-  const int panel = s.add(R"({"cmd":"query","object":"SettingPanelPopup"})");
-  s.add(R"({"cmd":"click","handler":"NoButton"})");
-  s.add(R"({"cmd":"click","handler":"settingPanelOpen"})");
-  const int opened = s.add(R"({"cmd":"global","name":"ForUI"})");
+  s.add(test::backKey());
+  s.add(test::screenshot((dir.path() / "exit-over-gear.png").string()));
+  s.add(test::click("settingPanelOpen"));
+  const int forUi = s.add(test::global("ForUI"));
+  const int panel = s.add(test::query("SettingPanelPopup"));
+  s.add(test::click("NoButton"));
+  s.add(test::click("settingPanelOpen"));
+  const int opened = s.add(test::global("ForUI"));
   GameRun run(s.text(), dir.path());
   ASSERT_EQ(run.status(), 0) << run.dump();
   EXPECT_EQ(run.logged("Exit Button Pressed"), 1);
@@ -137,30 +138,30 @@ TEST(MainMenuE2E, TheExitPromptCoversTheGearLikeTheRestOfTheMenu) {
 TEST(MainMenuE2E, BeforeTheNoticeIsAcceptedNothingAsksForAdvertsAndTheLoadingScreenIsPlain) {
   test::TempDir dir;
   Script s;
-  s.add(R"({"cmd":"wait","seconds":1.6})");
+  s.add(test::wait(1.6f));
   // The gear's Home while the notice is up: a loading screen on its advert visit, online.
-  s.add(R"({"cmd":"click","handler":"settingPanelOpen"})");
-  s.add(R"({"cmd":"click","handler":"HomeBtn"})");
-  s.add(R"({"cmd":"wait_until","scene":"LoadingScene","timeout":1})");
-  s.add(R"({"cmd":"wait","seconds":2.5})");
-  const int plain = s.add(R"({"cmd":"query","object":"loading"})");
-  const int advert = s.add(R"({"cmd":"query","object":"loadingAd"})");
-  s.add(R"({"cmd":"screenshot","path":")" + (dir.path() / "loading-before-consent.png").string() + R"("})");
-  const int back = s.add(R"({"cmd":"wait_until","scene":"MainMenu","timeout":3})");
-  s.add(R"({"cmd":"wait","seconds":1.6})");
-  const int notice = s.add(R"({"cmd":"query","object":"PrivacyBox"})");
+  s.add(test::click("settingPanelOpen"));
+  s.add(test::click("HomeBtn"));
+  s.add(test::waitForScene("LoadingScene", 1.0f));
+  s.add(test::wait(2.5f));
+  const int plain = s.add(test::query("loading"));
+  const int advert = s.add(test::query("loadingAd"));
+  s.add(test::screenshot((dir.path() / "loading-before-consent.png").string()));
+  const int back = s.add(test::waitForScene("MainMenu", 3.0f));
+  s.add(test::wait(1.6f));
+  const int notice = s.add(test::query("PrivacyBox"));
   // Nor do the scenes that show or hide the banner, however they are reached.
   for (const char* scene : {"FruitsSelectionScene", "AppleMiniGame", "MixingScene", "CardsMatchMiniGame", "GrapesMiniGame",
                             "StrawbarryMiniGame", "CupDecorationScene", "FinalDecorationScene", "MainMenu"}) {
     s.add(std::string(R"({"cmd":"load","scene":")") + scene + R"("})");
-    s.add(R"({"cmd":"wait","frames":2})");
+    s.add(test::waitFrames(2));
   }
-  s.add(R"({"cmd":"wait","seconds":1.6})");
-  const int beforeOk = s.add(R"({"cmd":"stats"})");
-  s.add(R"({"cmd":"click","handler":"PrivacyOkay"})");
-  s.add(R"({"cmd":"click","handler":"PlayBtn"})");
-  s.add(R"({"cmd":"wait_until","scene":"LoadingScene","timeout":1})");
-  s.add(R"({"cmd":"wait","frames":2})");
+  s.add(test::wait(1.6f));
+  const int beforeOk = s.add(test::stats());
+  s.add(test::click("PrivacyOkay"));
+  s.add(test::click("PlayBtn"));
+  s.add(test::waitForScene("LoadingScene", 1.0f));
+  s.add(test::waitFrames(2));
   GameRun run(s.text(), dir.path());
   ASSERT_EQ(run.status(), 0) << run.dump();
   EXPECT_EQ(run.logged("Loading Counter 1"), 1);
@@ -185,13 +186,13 @@ TEST(MainMenuE2E, ATargetThatCannotBeLoadedLeadsBackToTheMainMenu) {
   for (const auto [target, shown] : cases) {
     test::TempDir dir;
     Script s;
-    s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
+    s.add(test::setPref("Privacy", 1));
     s.add(std::string(R"({"cmd":"global","name":"SceneName","string":")") + target + R"("})");
-    s.add(R"({"cmd":"load","scene":"LoadingScene"})");
-    const int menu = s.add(R"({"cmd":"wait_until","scene":"MainMenu","timeout":5})");
-    s.add(R"({"cmd":"wait","seconds":1.6})");
-    const int gear = s.add(R"({"cmd":"query","object":"SettingOpenButton"})");
-    s.add(R"({"cmd":"key","key":"back"})");
+    s.add(test::load("LoadingScene"));
+    const int menu = s.add(test::waitForScene("MainMenu", 5.0f));
+    s.add(test::wait(1.6f));
+    const int gear = s.add(test::query("SettingOpenButton"));
+    s.add(test::backKey());
     GameRun run(s.text(), dir.path(), {"--scene", "FruitsSelectionScene"});
     ASSERT_EQ(run.status(), 0) << run.dump();
     EXPECT_EQ(run.reply(menu), true) << "\"" << target << "\"\n" << run.dump();
@@ -205,35 +206,35 @@ TEST(MainMenuE2E, ATargetThatCannotBeLoadedLeadsBackToTheMainMenu) {
 TEST(MainMenuE2E, PlayLocksTheMenuAndGoesThroughTheLoadingScreenWithItsAdvertRhythm) {
   test::TempDir dir;
   Script s = test::AcceptedMenu();
-  s.add(R"({"cmd":"click","handler":"PlayBtn"})");
-  const int locked0 = s.add(R"({"cmd":"query","object":"AllButtons0"})");
-  const int locked2 = s.add(R"({"cmd":"query","object":"AllButtons2"})");
-  s.add(R"({"cmd":"click","handler":"RateBtn"})");
-  s.add(R"({"cmd":"wait_until","scene":"LoadingScene","timeout":1})");
-  s.add(R"({"cmd":"wait","seconds":1})");
-  const int firstAd = s.add(R"({"cmd":"query","object":"loadingAd"})");
-  const int fill = s.add(R"({"cmd":"query","object":"fillingBar"})");
-  s.add(R"({"cmd":"screenshot","path":")" + (dir.path() / "loading.png").string() + R"("})");
-  s.add(R"({"cmd":"key","key":"back"})");
-  const int arrive = s.add(R"({"cmd":"wait_until","scene":"FruitsSelectionScene","timeout":4})");
-  const int stay = s.add(R"({"cmd":"scene"})");
-  const int target = s.add(R"({"cmd":"global","name":"SceneName"})");
+  s.add(test::click("PlayBtn"));
+  const int locked0 = s.add(test::query("AllButtons0"));
+  const int locked2 = s.add(test::query("AllButtons2"));
+  s.add(test::click("RateBtn"));
+  s.add(test::waitForScene("LoadingScene", 1.0f));
+  s.add(test::wait(1.0f));
+  const int firstAd = s.add(test::query("loadingAd"));
+  const int fill = s.add(test::query("fillingBar"));
+  s.add(test::screenshot((dir.path() / "loading.png").string()));
+  s.add(test::backKey());
+  const int arrive = s.add(test::waitForScene("FruitsSelectionScene", 4.0f));
+  const int stay = s.add(test::scene());
+  const int target = s.add(test::global("SceneName"));
   // The second visit: no advert.
-  s.add(R"({"cmd":"load","scene":"MainMenu"})");
-  s.add(R"({"cmd":"click","handler":"PlayBtn"})");
-  s.add(R"({"cmd":"wait_until","scene":"LoadingScene","timeout":1})");
-  s.add(R"({"cmd":"wait","seconds":0.1})");
-  const int secondPlain = s.add(R"({"cmd":"query","object":"loading"})");
-  s.add(R"({"cmd":"wait","seconds":4})");
+  s.add(test::load("MainMenu"));
+  s.add(test::click("PlayBtn"));
+  s.add(test::waitForScene("LoadingScene", 1.0f));
+  s.add(test::wait(0.1f));
+  const int secondPlain = s.add(test::query("loading"));
+  s.add(test::wait(4.0f));
   // The third, offline: the plain display, but the advert is still asked for.
   s.add(R"({"cmd":"network","online":false})");
-  s.add(R"({"cmd":"load","scene":"MainMenu"})");
-  s.add(R"({"cmd":"click","handler":"PlayBtn"})");
-  s.add(R"({"cmd":"wait_until","scene":"LoadingScene","timeout":1})");
-  s.add(R"({"cmd":"wait","seconds":0.1})");
-  const int thirdPlain = s.add(R"({"cmd":"query","object":"loading"})");
-  s.add(R"({"cmd":"wait","seconds":4})");
-  const int count = s.add(R"({"cmd":"global","name":"addcount"})");
+  s.add(test::load("MainMenu"));
+  s.add(test::click("PlayBtn"));
+  s.add(test::waitForScene("LoadingScene", 1.0f));
+  s.add(test::wait(0.1f));
+  const int thirdPlain = s.add(test::query("loading"));
+  s.add(test::wait(4.0f));
+  const int count = s.add(test::global("addcount"));
   GameRun run(s.text(), dir.path());
   ASSERT_EQ(run.status(), 0) << run.dump();
   EXPECT_EQ(run.reply(locked0)["interactable"], false);
@@ -262,13 +263,13 @@ TEST(MainMenuE2E, PlayLocksTheMenuAndGoesThroughTheLoadingScreenWithItsAdvertRhy
 TEST(MainMenuE2E, SplashKeepsItsColourHalfASecondFadesForOneAndIsGone) {
   test::TempDir dir;
   Script s;
-  const int at0 = s.add(R"({"cmd":"query","object":"Splash"})");
-  s.add(R"({"cmd":"wait","seconds":0.5})");
-  const int atHalf = s.add(R"({"cmd":"query","object":"Splash"})");
-  s.add(R"({"cmd":"wait","seconds":0.5})");
-  const int mid = s.add(R"({"cmd":"query","object":"Splash"})");
-  s.add(R"({"cmd":"wait","seconds":0.55})");
-  const int gone = s.add(R"({"cmd":"query","object":"Splash"})");
+  const int at0 = s.add(test::query("Splash"));
+  s.add(test::wait(0.5f));
+  const int atHalf = s.add(test::query("Splash"));
+  s.add(test::wait(0.5f));
+  const int mid = s.add(test::query("Splash"));
+  s.add(test::wait(0.55f));
+  const int gone = s.add(test::query("Splash"));
   GameRun run(s.text(), dir.path());
   ASSERT_EQ(run.status(), 0) << run.dump();
   EXPECT_EQ(run.reply(at0)["color"][3], 1.0);
@@ -299,8 +300,8 @@ TEST(SettingsE2E, CorruptSettingsFileIsMovedAsideAndTheGameStartsFresh) {
   std::filesystem::create_directories(dir.path());
   { std::ofstream(dir.path() / "settings.json") << "{\"ints\": {\"Privacy\": 1"; }
   Script s;
-  s.add(R"({"cmd":"wait","seconds":0.1})");
-  const int box = s.add(R"({"cmd":"query","object":"PrivacyBox"})");
+  s.add(test::wait(0.1f));
+  const int box = s.add(test::query("PrivacyBox"));
   const int privacy = s.add(R"({"cmd":"pref","get":"Privacy"})");
   GameRun run(s.text(), dir.path());
   ASSERT_EQ(run.status(), 0) << run.dump();

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <random>
 
+#include "support/DessertSteps.h"
 #include "support/GameRun.h"
 #include "support/Script.h"
 
@@ -24,13 +25,13 @@ TEST(MonkeyE2E, RandomInputForTwoMinutesOfGameTime) {
     char point[64];
     std::snprintf(point, sizeof point, "[%.2f,%.2f]", x(rng), y(rng));
     if (p < 12) s.add(std::string(R"({"cmd":"tap","world":)") + point + "}");
-    else if (p < 14) s.add(R"({"cmd":"key","key":"back"})");
+    else if (p < 14) s.add(test::backKey());
     else if (p < 16) s.add(std::string(R"({"cmd":"press","world":)") + point + "}");
     else if (p < 18) s.add(std::string(R"({"cmd":"move","world":)") + point + "}");
-    else s.add(R"({"cmd":"release"})");
-    s.add(R"({"cmd":"wait","seconds":0.15})");
+    else s.add(test::release());
+    s.add(test::wait(0.15f));
   }
-  const int alive = s.add(R"({"cmd":"scene"})");
+  const int alive = s.add(test::scene());
   test::GameRun run(s.text(), dir.path());
   ASSERT_EQ(run.status(), 0) << run.dump().substr(0, 4000);
   // Tapping Yes on the exit prompt may end the run; nothing else may.
@@ -92,23 +93,23 @@ TEST_P(MonkeyEveryScene, RandomInputDragsAndSceneSwitchesStayClean) {
             R"(,"seconds":)" + std::to_string(secs(rng)) + "}");
     else if (p < 66) s.add(R"({"cmd":"press","world":)" + point() + "}");
     else if (p < 74) s.add(R"({"cmd":"move","world":)" + point() + "}");
-    else if (p < 80) s.add(R"({"cmd":"release"})");
+    else if (p < 80) s.add(test::release());
     else if (p < 86) {
       const std::string f = std::to_string(pick(rng) % 3);
       s.add(R"({"cmd":"touch","finger":)" + f + R"(,"phase":"began","world":)" + point() + "}");
       s.add(R"({"cmd":"touch","finger":)" + f + R"(,"phase":"moved","world":)" + point() + "}");
       s.add(R"({"cmd":"touch","finger":)" + f + R"(,"phase":"ended","world":)" + point() + "}");
-    } else if (p < 90) s.add(R"({"cmd":"key","key":"back"})");
+    } else if (p < 90) s.add(test::backKey());
     else if (p < 94) s.add(R"({"cmd":"load","scene":)" + quoted(any(kScenes)) + "}");
     else if (p < 97) {
       // Through the loading screen, as the game goes from scene to scene.
       s.add(R"({"cmd":"global","name":"SceneName","string":)" + quoted(any(kScenes)) + "}");
-      s.add(R"({"cmd":"load","scene":"LoadingScene"})");
+      s.add(test::load("LoadingScene"));
     } else if (p < 98) s.add(R"({"cmd":"screenshot","path":)" + quoted((dir.path() / "shot.png").string()) + "}");
-    else s.add(R"({"cmd":"stats","reset":true})");
+    else s.add(test::stats(true));
     s.add(R"({"cmd":"wait","seconds":)" + std::to_string(pause(rng)) + "}");
   }
-  const int alive = s.add(R"({"cmd":"scene"})");
+  const int alive = s.add(test::scene());
   std::vector<std::string> args;
   if (start != "MainMenu") args = {"--scene", start};
   test::GameRun run(s.text(), dir.path(), args);
@@ -132,7 +133,7 @@ TEST_P(MonkeyEveryScene, RandomInputDragsAndSceneSwitchesStayClean) {
 // player finishing the scene from whatever state the monkey left (a popup open, a task half done, the
 // panel open). The paint canvas's test scene is no part of a dessert: no player finishes it.
 int stillPlays(test::Script& s, const std::string& scene) {
-  return scene == "TestPaintCanvas" ? s.add(R"({"cmd":"scene"})")
+  return scene == "TestPaintCanvas" ? s.add(test::scene())
                                     : s.add(R"({"cmd":"autoplay","scene":true,"timeout":120})");
 }
 

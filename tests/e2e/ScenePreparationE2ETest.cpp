@@ -3,6 +3,7 @@
 // target's pictures while it shows, so the target's first frames find them ready.
 #include <gtest/gtest.h>
 
+#include "support/DessertSteps.h"
 #include "support/GameRun.h"
 #include "support/Script.h"
 
@@ -14,10 +15,10 @@ using test::Script;
 TEST(ScenePreparationE2E, ADirectLoadShowsItsFirstFrameOnlyOnceItsPicturesAreReady) {
   test::TempDir dir;  // an empty disk cache: every picture is made from its SVG
   Script s;
-  s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
-  s.add(R"({"cmd":"stats","reset":true})");
-  s.add(R"({"cmd":"load","scene":"FruitMiniGame"})");
-  const int waited = s.add(R"({"cmd":"wait","seconds":0.5})");
+  s.add(test::setPref("Privacy", 1));
+  s.add(test::stats(true));
+  s.add(test::load("FruitMiniGame"));
+  const int waited = s.add(test::wait(0.5f));
   const int after = s.add(R"({"cmd":"stats","times":true})");
   // A slow device's rasteriser: the pictures cannot all be ready by the load's first frame.
   GameRun run(s.text(), dir.path(), {"--draw-every-frame", "--slow-raster", "40"});
@@ -44,14 +45,14 @@ TEST(ScenePreparationE2E, ADirectLoadShowsItsFirstFrameOnlyOnceItsPicturesAreRea
 TEST(ScenePreparationE2E, TheLoadingScreenLeavesItsTargetReady) {
   test::TempDir dir;
   Script s;
-  s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
+  s.add(test::setPref("Privacy", 1));
   s.add(R"({"cmd":"global","name":"SceneName","string":"FruitMiniGame"})");
-  s.add(R"({"cmd":"load","scene":"LoadingScene"})");
-  s.add(R"({"cmd":"wait","seconds":3.9})");
-  const int before = s.add(R"({"cmd":"stats","reset":true})");
-  s.add(R"({"cmd":"wait_until","scene":"FruitMiniGame","timeout":1})");
-  s.add(R"({"cmd":"wait","frames":2})");
-  const int there = s.add(R"({"cmd":"stats"})");
+  s.add(test::load("LoadingScene"));
+  s.add(test::wait(3.9f));
+  const int before = s.add(test::stats(true));
+  s.add(test::waitForScene("FruitMiniGame", 1.0f));
+  s.add(test::waitFrames(2));
+  const int there = s.add(test::stats());
   GameRun run(s.text(), dir.path(), {"--draw-every-frame"});
   ASSERT_EQ(run.status(), 0) << run.dump();
   const auto st = run.reply(there);

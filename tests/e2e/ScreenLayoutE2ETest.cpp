@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/DessertSteps.h"
 #include "support/GameRun.h"
 #include "support/LiveGame.h"
 #include "support/Script.h"
@@ -150,31 +151,31 @@ TEST_P(ScreenShapes, WhatThePlayerTapsLiesInsideTheSafeAreaAndNothingOverlaps) {
   if (*shape.insets) args.insert(args.end(), {"--safe-area", shape.insets});
   LiveGame game(dir.path(), args);
   Script start = game.next();
-  start.add(R"({"cmd":"pref","set":"Privacy","int":1})");
+  start.add(test::setPref("Privacy", 1));
   const int safeLine = start.add(R"({"cmd":"safeArea"})");
   ASSERT_TRUE(game.play(start));
   const json safe = game.out().reply(safeLine)["safe"], frame = game.out().reply(safeLine)["frame"];
   for (const char* scene : kScenes) {
     Script load = game.next();
     load.add(json{{"cmd", "load"}, {"scene", scene}}.dump());
-    load.add(R"({"cmd":"wait","seconds":2.5})");
+    load.add(test::wait(2.5f));
     ASSERT_TRUE(game.play(load));
     checkScene(game, std::string(shape.size) + " " + scene, frame, safe);
     // The mini-games at play, past their hint.
     Script ok = game.next();
-    const int okLine = ok.add(R"({"cmd":"click","handler":"OkBtn"})");
-    ok.add(R"({"cmd":"wait","seconds":1.5})");
+    const int okLine = ok.add(test::click("OkBtn"));
+    ok.add(test::wait(1.5f));
     ASSERT_TRUE(game.play(ok));
     if (game.out().error(okLine).empty()) checkScene(game, std::string(shape.size) + " " + scene + " at play", frame, safe);
     // The settings popup over the scene.
     Script gear = game.next();
-    const int gearLine = gear.add(R"({"cmd":"click","handler":"settingPanelOpen"})");
-    gear.add(R"({"cmd":"wait","seconds":1})");
+    const int gearLine = gear.add(test::click("settingPanelOpen"));
+    gear.add(test::wait(1.0f));
     ASSERT_TRUE(game.play(gear));
     if (game.out().error(gearLine).empty()) {
       checkScene(game, std::string(shape.size) + " " + scene + " settings", frame, safe);
       Script close = game.next();
-      close.add(R"({"cmd":"click","handler":"settingPanelClose"})");
+      close.add(test::click("settingPanelClose"));
       ASSERT_TRUE(game.play(close));
     }
   }
@@ -206,11 +207,11 @@ TEST(ScreenLayoutE2E, TheDriverReadsTheInsetsTheFrameAndWhereThingsAreDrawn) {
   for (const auto& c : cases) {
     test::TempDir dir;
     Script s;
-    s.add(R"({"cmd":"load","scene":"FruitsSelectionScene"})");
-    s.add(R"({"cmd":"wait","seconds":1})");
+    s.add(test::load("FruitsSelectionScene"));
+    s.add(test::wait(1.0f));
     const int area = s.add(R"({"cmd":"safeArea"})");
-    const int gear = s.add(R"({"cmd":"query","object":"SettingOpenButton"})");
-    const int hidden = s.add(R"({"cmd":"query","object":"SettingPanelPopup"})");
+    const int gear = s.add(test::query("SettingOpenButton"));
+    const int hidden = s.add(test::query("SettingPanelPopup"));
     GameRun run(s.text(), dir.path(), c.args);
     ASSERT_EQ(run.status(), 0) << run.dump();
     const json a = run.reply(area);
@@ -232,14 +233,14 @@ TEST(ScreenLayoutE2E, TheDriverReadsTheInsetsTheFrameAndWhereThingsAreDrawn) {
 TEST(ScreenLayoutE2E, ATapOnAStrawberryLandsOnItsBerryNotItsStalk) {
   test::TempDir dir;
   Script s;
-  s.add(R"({"cmd":"load","scene":"StrawbarryMiniGame"})");
-  s.add(R"({"cmd":"wait","seconds":2.5})");
-  s.add(R"({"cmd":"click","handler":"OkBtn"})");
-  s.add(R"({"cmd":"wait","seconds":1})");
-  const int before = s.add(R"({"cmd":"query","object":"Strawberry03"})");
-  s.add(R"({"cmd":"tap","object":"Strawberry03"})");
-  s.add(R"({"cmd":"wait","seconds":0.5})");
-  const int after = s.add(R"({"cmd":"query","object":"Strawberry03"})");
+  s.add(test::load("StrawbarryMiniGame"));
+  s.add(test::wait(2.5f));
+  s.add(test::click("OkBtn"));
+  s.add(test::wait(1.0f));
+  const int before = s.add(test::query("Strawberry03"));
+  s.add(test::tap("Strawberry03"));
+  s.add(test::wait(0.5f));
+  const int after = s.add(test::query("Strawberry03"));
   GameRun run(s.text(), dir.path());
   ASSERT_EQ(run.status(), 0) << run.dump();
   // Its collider is the berry, below the stalk at its origin: the tap there lets it drop.
@@ -253,15 +254,15 @@ TEST(ScreenLayoutE2E, ATapOnAStrawberryLandsOnItsBerryNotItsStalk) {
 TEST(ScreenLayoutE2E, AWindowResizedWhileASceneRunsIsFittedAgainAtOnce) {
   test::TempDir dir;
   Script s;
-  s.add(R"({"cmd":"load","scene":"CardsMatchMiniGame"})");
-  s.add(R"({"cmd":"wait","seconds":1})");
-  const int tall = s.add(R"({"cmd":"query","object":"mainCam"})");
+  s.add(test::load("CardsMatchMiniGame"));
+  s.add(test::wait(1.0f));
+  const int tall = s.add(test::query("mainCam"));
   const int resized = s.add(R"({"cmd":"resize","size":[1080,1440]})");
-  const int wide = s.add(R"({"cmd":"query","object":"mainCam"})");
+  const int wide = s.add(test::query("mainCam"));
   const int shape = s.add(R"({"cmd":"pref","get":"CameraShape"})");
-  const int gear = s.add(R"({"cmd":"query","object":"SettingOpenButton"})");
+  const int gear = s.add(test::query("SettingOpenButton"));
   const int tooBig = s.add(R"({"cmd":"resize","size":[1081,1440]})");
-  const int scene = s.add(R"({"cmd":"scene"})");
+  const int scene = s.add(test::scene());
   GameRun run(s.text(), dir.path(), {"--size", "1080x2520"});
   ASSERT_EQ(run.status(), 0) << run.dump();
   EXPECT_NEAR(run.reply(tall)["orthographicSize"].get<float>(), 11.95f, 0.011f);

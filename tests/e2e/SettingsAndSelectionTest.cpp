@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "support/DessertSteps.h"
 #include "support/GameRun.h"
 #include "support/Script.h"
 
@@ -14,7 +15,7 @@ using nlohmann::json;
 using test::GameRun;
 using test::Script;
 
-const char* kAfterSplash = R"({"cmd":"wait","seconds":1.6})";
+const std::string kAfterSplash = test::wait(1.6f);
 
 bool shown(const json& q) { return q.is_object() && q["activeInHierarchy"].get<bool>(); }
 
@@ -23,32 +24,32 @@ int prefInt(const GameRun& run, int line) { return run.reply(line)["int"].get<in
 TEST(SettingsE2E, FirstStartWritesTheDefaultsAndSwitchesHoldAcrossScenesAndLaunches) {
   test::TempDir dir;
   Script s;
-  s.add(R"({"cmd":"wait","frames":1})");
+  s.add(test::waitFrames(1));
   const int first = s.add(R"({"cmd":"pref","get":"IsFirstTime"})");
   const int music = s.add(R"({"cmd":"pref","get":"Music"})");
   const int volume = s.add(R"({"cmd":"pref","get":"Volume"})");
   const int vibration = s.add(R"({"cmd":"pref","get":"Vibration"})");
   s.add(kAfterSplash);
-  s.add(R"({"cmd":"click","handler":"PrivacyOkay"})");
-  s.add(R"({"cmd":"click","handler":"settingPanelOpen"})");
-  const int scale = s.add(R"({"cmd":"global","name":"timeScale"})");
-  const int forUi = s.add(R"({"cmd":"global","name":"ForUI"})");
-  s.add(R"({"cmd":"screenshot","path":")" + (dir.path() / "popup-on.png").string() + R"("})");
-  const int trackOn = s.add(R"({"cmd":"query","object":"VolumeButton"})");
-  s.add(R"({"cmd":"click","handler":"VolumeBtn"})");
-  s.add(R"({"cmd":"click","handler":"MusicBtn"})");
-  s.add(R"({"cmd":"click","handler":"VibrationBtn"})");
-  const int knob = s.add(R"({"cmd":"query","object":"VolumeBtnPosition"})");
-  const int trackOff = s.add(R"({"cmd":"query","object":"VolumeButton"})");
-  s.add(R"({"cmd":"screenshot","path":")" + (dir.path() / "popup-off.png").string() + R"("})");
-  s.add(R"({"cmd":"click","handler":"VibrationBtn"})");  // on again: one pulse
-  s.add(R"({"cmd":"click","handler":"settingPanelClose"})");
-  const int closedScale = s.add(R"({"cmd":"global","name":"timeScale"})");
-  s.add(R"({"cmd":"load","scene":"FruitsSelectionScene"})");
-  s.add(R"({"cmd":"wait","frames":2})");
-  const int nextScene = s.add(R"({"cmd":"query","object":"VolumeText"})");
-  const int nextMusic = s.add(R"({"cmd":"query","object":"MusicBtnPosition"})");
-  const int nextVibrationTrack = s.add(R"({"cmd":"query","object":"VibrationButton"})");
+  s.add(test::click("PrivacyOkay"));
+  s.add(test::click("settingPanelOpen"));
+  const int scale = s.add(test::global("timeScale"));
+  const int forUi = s.add(test::global("ForUI"));
+  s.add(test::screenshot((dir.path() / "popup-on.png").string()));
+  const int trackOn = s.add(test::query("VolumeButton"));
+  s.add(test::click("VolumeBtn"));
+  s.add(test::click("MusicBtn"));
+  s.add(test::click("VibrationBtn"));
+  const int knob = s.add(test::query("VolumeBtnPosition"));
+  const int trackOff = s.add(test::query("VolumeButton"));
+  s.add(test::screenshot((dir.path() / "popup-off.png").string()));
+  s.add(test::click("VibrationBtn"));  // on again: one pulse
+  s.add(test::click("settingPanelClose"));
+  const int closedScale = s.add(test::global("timeScale"));
+  s.add(test::load("FruitsSelectionScene"));
+  s.add(test::waitFrames(2));
+  const int nextScene = s.add(test::query("VolumeText"));
+  const int nextMusic = s.add(test::query("MusicBtnPosition"));
+  const int nextVibrationTrack = s.add(test::query("VibrationButton"));
   GameRun run(s.text(), dir.path());
   ASSERT_EQ(run.status(), 0) << run.dump();
   for (int line : {first, music, volume, vibration}) EXPECT_EQ(prefInt(run, line), 1) << line;
@@ -65,11 +66,11 @@ TEST(SettingsE2E, FirstStartWritesTheDefaultsAndSwitchesHoldAcrossScenesAndLaunc
   EXPECT_EQ(run.reply(nextMusic)["localPosition"][0], 125.0);
 
   Script again;
-  again.add(R"({"cmd":"wait","frames":2})");
-  const int laterVolume = again.add(R"({"cmd":"query","object":"VolumeText"})");
-  const int laterVibration = again.add(R"({"cmd":"query","object":"VibrationBtnPosition"})");
+  again.add(test::waitFrames(2));
+  const int laterVolume = again.add(test::query("VolumeText"));
+  const int laterVibration = again.add(test::query("VibrationBtnPosition"));
   const int laterMusic = again.add(R"({"cmd":"pref","get":"Music"})");
-  const int laterMusicTrack = again.add(R"({"cmd":"query","object":"MusicButton"})");
+  const int laterMusicTrack = again.add(test::query("MusicButton"));
   GameRun later(again.text(), dir.path());
   ASSERT_EQ(later.status(), 0) << later.dump();
   EXPECT_EQ(later.reply(laterVolume)["sprite"], "UI/SoundOff");
@@ -81,26 +82,26 @@ TEST(SettingsE2E, FirstStartWritesTheDefaultsAndSwitchesHoldAcrossScenesAndLaunc
 TEST(SettingsE2E, OpenPopupFreezesTheSceneAndHomeGoesBackThroughTheLoadingScreen) {
   test::TempDir dir;
   Script s;
-  s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
-  s.add(R"({"cmd":"load","scene":"FruitsSelectionScene"})");
-  s.add(R"({"cmd":"wait","seconds":0.5})");
-  const int animBefore = s.add(R"({"cmd":"query","object":"SelectionBtnAlert0"})");
-  s.add(R"({"cmd":"click","handler":"settingPanelOpen"})");
-  s.add(R"({"cmd":"click","handler":"settingPanelOpen"})");  // a second press changes nothing
-  const int frozen1 = s.add(R"({"cmd":"query","object":"SelectionBtnAlert0"})");
-  const int lid1 = s.add(R"({"cmd":"query","object":"EyeLid3L"})");
-  s.add(R"({"cmd":"wait","seconds":2})");
-  const int frozen2 = s.add(R"({"cmd":"query","object":"SelectionBtnAlert0"})");
-  const int lid2 = s.add(R"({"cmd":"query","object":"EyeLid3L"})");
+  s.add(test::setPref("Privacy", 1));
+  s.add(test::load("FruitsSelectionScene"));
+  s.add(test::wait(0.5f));
+  const int animBefore = s.add(test::query("SelectionBtnAlert0"));
+  s.add(test::click("settingPanelOpen"));
+  s.add(test::click("settingPanelOpen"));  // a second press changes nothing
+  const int frozen1 = s.add(test::query("SelectionBtnAlert0"));
+  const int lid1 = s.add(test::query("EyeLid3L"));
+  s.add(test::wait(2.0f));
+  const int frozen2 = s.add(test::query("SelectionBtnAlert0"));
+  const int lid2 = s.add(test::query("EyeLid3L"));
   // Taps on the entries behind the panel reach nothing.
-  s.add(R"({"cmd":"tap","object":"SelectionBtnAlert1"})");
-  const int chosen = s.add(R"({"cmd":"global","name":"SelectFlavourNumber"})");
-  s.add(R"({"cmd":"click","handler":"HomeBtn"})");
-  s.add(R"({"cmd":"wait","seconds":0.25})");
-  const int loading = s.add(R"({"cmd":"scene"})");
-  const int forUi = s.add(R"({"cmd":"global","name":"ForUI"})");
-  const int target = s.add(R"({"cmd":"global","name":"SceneName"})");
-  const int home = s.add(R"({"cmd":"wait_until","scene":"MainMenu","timeout":5})");
+  s.add(test::tap("SelectionBtnAlert1"));
+  const int chosen = s.add(test::global("SelectFlavourNumber"));
+  s.add(test::click("HomeBtn"));
+  s.add(test::wait(0.25f));
+  const int loading = s.add(test::scene());
+  const int forUi = s.add(test::global("ForUI"));
+  const int target = s.add(test::global("SceneName"));
+  const int home = s.add(test::waitForScene("MainMenu", 5.0f));
   GameRun run(s.text(), dir.path());
   ASSERT_EQ(run.status(), 0) << run.dump();
   EXPECT_EQ(run.reply(animBefore)["clip"], "SelectionBtnAnim");
@@ -118,22 +119,22 @@ TEST(SettingsE2E, OpenPopupFreezesTheSceneAndHomeGoesBackThroughTheLoadingScreen
 TEST(SettingsE2E, TheGearIsLockedDuringPlaysSwitchSoHomeCannotLeaveThePopupOpenInTheNextScene) {
   test::TempDir dir;
   Script s = test::AcceptedMenu();
-  s.add(R"({"cmd":"click","handler":"PlayBtn"})");
-  s.add(R"({"cmd":"wait","frames":20})");  // the last fifth of a second of the switch's wait
-  const int gear = s.add(R"({"cmd":"query","object":"SettingOpenButton"})");
-  s.add(R"({"cmd":"click","handler":"settingPanelOpen"})");
-  s.add(R"({"cmd":"click","handler":"HomeBtn"})");
-  const int arrived = s.add(R"({"cmd":"wait_until","scene":"FruitsSelectionScene","timeout":6})");
-  s.add(R"({"cmd":"wait","frames":2})");
-  const int forUi = s.add(R"({"cmd":"global","name":"ForUI"})");
-  const int scale = s.add(R"({"cmd":"global","name":"timeScale"})");
-  const int panel = s.add(R"({"cmd":"query","object":"SettingPanelPopup"})");
+  s.add(test::click("PlayBtn"));
+  s.add(test::waitFrames(20));  // the last fifth of a second of the switch's wait
+  const int gear = s.add(test::query("SettingOpenButton"));
+  s.add(test::click("settingPanelOpen"));
+  s.add(test::click("HomeBtn"));
+  const int arrived = s.add(test::waitForScene("FruitsSelectionScene", 6.0f));
+  s.add(test::waitFrames(2));
+  const int forUi = s.add(test::global("ForUI"));
+  const int scale = s.add(test::global("timeScale"));
+  const int panel = s.add(test::query("SettingPanelPopup"));
   // The gear and the entries answer again.
-  s.add(R"({"cmd":"click","handler":"settingPanelOpen"})");
-  const int opened = s.add(R"({"cmd":"global","name":"ForUI"})");
-  s.add(R"({"cmd":"click","handler":"settingPanelClose"})");
-  s.add(R"({"cmd":"click","handler":"FruitsBtnPress","arg":5})");
-  const int target = s.add(R"({"cmd":"global","name":"SceneName"})");
+  s.add(test::click("settingPanelOpen"));
+  const int opened = s.add(test::global("ForUI"));
+  s.add(test::click("settingPanelClose"));
+  s.add(test::click("FruitsBtnPress", 5));
+  const int target = s.add(test::global("SceneName"));
   GameRun run(s.text(), dir.path());
   ASSERT_EQ(run.status(), 0) << run.dump();
   EXPECT_EQ(run.reply(gear)["interactable"], false);
@@ -151,16 +152,16 @@ TEST(SettingsE2E, EverySceneStartsWithThePopupClosedAndTheClockRunning) {
   constexpr int n = std::size(scenes);
   test::TempDir dir;
   Script s;
-  s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
+  s.add(test::setPref("Privacy", 1));
   int forUi[n], scale[n];
   for (int k = 0; k < n; ++k) {
     // What a popup left open at the moment its scene went would leave behind.
     s.add(R"({"cmd":"global","name":"ForUI","bool":true})");
-    s.add(R"({"cmd":"global","name":"timeScale","float":0})");
+    s.add(test::setGlobal("timeScale", 0.0));
     s.add(std::string(R"({"cmd":"load","scene":")") + scenes[k] + R"("})");
-    s.add(R"({"cmd":"wait","frames":2})");
-    forUi[k] = s.add(R"({"cmd":"global","name":"ForUI"})");
-    scale[k] = s.add(R"({"cmd":"global","name":"timeScale"})");
+    s.add(test::waitFrames(2));
+    forUi[k] = s.add(test::global("ForUI"));
+    scale[k] = s.add(test::global("timeScale"));
   }
   GameRun run(s.text(), dir.path());
   ASSERT_EQ(run.status(), 0) << run.dump();
@@ -175,17 +176,17 @@ TEST(SelectionE2E, EachEntryLeadsToItsSceneWithItsNumber) {
                           "FruitMiniGame",      "GrapesMiniGame", "AppleMiniGame"};
   test::TempDir dir;
   Script s;
-  s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
+  s.add(test::setPref("Privacy", 1));
   int number[6], target[6], arrived[6];
   for (int k = 0; k < 6; ++k) {
-    s.add(R"({"cmd":"load","scene":"FruitsSelectionScene"})");
-    s.add(R"({"cmd":"wait","seconds":0.3})");
-    s.add(R"({"cmd":"click","handler":"FruitsBtnPress","arg":)" + std::to_string(k) + "}");
-    s.add(R"({"cmd":"wait_until","scene":"LoadingScene","timeout":1})");
-    number[k] = s.add(R"({"cmd":"global","name":"SelectFlavourNumber"})");
-    target[k] = s.add(R"({"cmd":"global","name":"SceneName"})");
-    s.add(R"({"cmd":"wait","seconds":4.1})");
-    arrived[k] = s.add(R"({"cmd":"scene"})");
+    s.add(test::load("FruitsSelectionScene"));
+    s.add(test::wait(0.3f));
+    s.add(test::click("FruitsBtnPress", k));
+    s.add(test::waitForScene("LoadingScene", 1.0f));
+    number[k] = s.add(test::global("SelectFlavourNumber"));
+    target[k] = s.add(test::global("SceneName"));
+    s.add(test::wait(4.1f));
+    arrived[k] = s.add(test::scene());
   }
   GameRun run(s.text(), dir.path());
   ASSERT_EQ(run.status(), 0) << run.dump();
@@ -202,20 +203,20 @@ TEST(SelectionE2E, EachEntryLeadsToItsSceneWithItsNumber) {
 TEST(SelectionE2E, TwoQuickPressesTheFirstWinsAndAFreshInstallHintsEntryZero) {
   test::TempDir dir;
   Script s;
-  s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
-  s.add(R"({"cmd":"load","scene":"FruitsSelectionScene"})");
-  s.add(R"({"cmd":"wait","frames":5})");
-  const int beforeHint = s.add(R"({"cmd":"query","object":"SelectionBtnAlert0"})");
-  s.add(R"({"cmd":"wait","seconds":0.3})");
-  const int hint = s.add(R"({"cmd":"query","object":"SelectionBtnAlert0"})");
-  const int other = s.add(R"({"cmd":"query","object":"SelectionBtnAlert4"})");
-  const int cover = s.add(R"({"cmd":"query","object":"Shadows0"})");
-  s.add(R"({"cmd":"screenshot","path":")" + (dir.path() / "selection.png").string() + R"("})");
-  s.add(R"({"cmd":"click","handler":"FruitsBtnPress","arg":2})");
-  s.add(R"({"cmd":"click","handler":"FruitsBtnPress","arg":4})");
-  const int locked = s.add(R"({"cmd":"query","object":"SelectionBtnAlert4"})");
-  const int number = s.add(R"({"cmd":"global","name":"SelectFlavourNumber"})");
-  const int target = s.add(R"({"cmd":"global","name":"SceneName"})");
+  s.add(test::setPref("Privacy", 1));
+  s.add(test::load("FruitsSelectionScene"));
+  s.add(test::waitFrames(5));
+  const int beforeHint = s.add(test::query("SelectionBtnAlert0"));
+  s.add(test::wait(0.3f));
+  const int hint = s.add(test::query("SelectionBtnAlert0"));
+  const int other = s.add(test::query("SelectionBtnAlert4"));
+  const int cover = s.add(test::query("Shadows0"));
+  s.add(test::screenshot((dir.path() / "selection.png").string()));
+  s.add(test::click("FruitsBtnPress", 2));
+  s.add(test::click("FruitsBtnPress", 4));
+  const int locked = s.add(test::query("SelectionBtnAlert4"));
+  const int number = s.add(test::global("SelectFlavourNumber"));
+  const int target = s.add(test::global("SceneName"));
   GameRun run(s.text(), dir.path());
   ASSERT_EQ(run.status(), 0) << run.dump();
   EXPECT_FALSE(run.reply(beforeHint).contains("clip"));
@@ -233,11 +234,11 @@ TEST(SelectionE2E, TwoQuickPressesTheFirstWinsAndAFreshInstallHintsEntryZero) {
 TEST(CameraFitE2E, TheFittedSizeIsStoredWithItsShapeAndReusedOnTheSameShape) {
   test::TempDir dir;
   Script s;
-  s.add(R"({"cmd":"wait","frames":1})");
-  const int cam = s.add(R"({"cmd":"query","object":"mainCam"})");
+  s.add(test::waitFrames(1));
+  const int cam = s.add(test::query("mainCam"));
   const int stored = s.add(R"({"cmd":"pref","get":"CameraSize"})");
-  const int left = s.add(R"({"cmd":"query","object":"leftSide"})");
-  const int right = s.add(R"({"cmd":"query","object":"rightSide"})");
+  const int left = s.add(test::query("leftSide"));
+  const int right = s.add(test::query("rightSide"));
   GameRun run(s.text(), dir.path());
   ASSERT_EQ(run.status(), 0) << run.dump();
   // 540 x 960 from the scene's 9.6: narrowing to the smallest size still over 10.24 units wide.
@@ -253,9 +254,9 @@ TEST(CameraFitE2E, TheFittedSizeIsStoredWithItsShapeAndReusedOnTheSameShape) {
 
   // The same shape at another resolution: the stored size, the markers left where the scene put them.
   Script same;
-  same.add(R"({"cmd":"wait","frames":1})");
-  const int sameCam = same.add(R"({"cmd":"query","object":"mainCam"})");
-  const int marker = same.add(R"({"cmd":"query","object":"leftSide"})");
+  same.add(test::waitFrames(1));
+  const int sameCam = same.add(test::query("mainCam"));
+  const int marker = same.add(test::query("leftSide"));
   GameRun later(same.text(), dir.path(), {"--size", "1080x1920"});
   ASSERT_EQ(later.status(), 0) << later.dump();
   EXPECT_NEAR(later.reply(sameCam)["orthographicSize"].get<double>(), 9.11, 1e-3);
@@ -265,8 +266,8 @@ TEST(CameraFitE2E, TheFittedSizeIsStoredWithItsShapeAndReusedOnTheSameShape) {
 
   // Another shape (the settings restored onto a tablet): fitted again and stored with its shape.
   Script wide;
-  wide.add(R"({"cmd":"wait","frames":1})");
-  const int wideCam = wide.add(R"({"cmd":"query","object":"mainCam"})");
+  wide.add(test::waitFrames(1));
+  const int wideCam = wide.add(test::query("mainCam"));
   const int shape = wide.add(R"({"cmd":"pref","get":"CameraShape"})");
   GameRun tablet(wide.text(), dir.path(), {"--size", "768x1024"});
   ASSERT_EQ(tablet.status(), 0) << tablet.dump();
@@ -282,11 +283,11 @@ TEST(CameraFitE2E, AStoredSizeNoScreenCouldGiveIsWarnedAboutAndFittedAgain) {
     std::ofstream(dir.path() / "settings.json")
         << R"({"ints":{"Privacy":1,"IsFirstTime":1},"floats":{"CameraSize":)" << bad << "}}";
     Script s;
-    s.add(R"({"cmd":"load","scene":"GrapesMiniGame"})");
-    s.add(R"({"cmd":"wait","seconds":1})");
-    const int cam = s.add(R"({"cmd":"query","object":"mainCam"})");
+    s.add(test::load("GrapesMiniGame"));
+    s.add(test::wait(1.0f));
+    const int cam = s.add(test::query("mainCam"));
     const int stored = s.add(R"({"cmd":"pref","get":"CameraSize"})");
-    s.add(R"({"cmd":"screenshot","path":")" + (dir.path() / "grapes.png").string() + R"("})");
+    s.add(test::screenshot((dir.path() / "grapes.png").string()));
     GameRun run(s.text(), dir.path());
     ASSERT_EQ(run.status(), 0) << run.dump();
     EXPECT_NEAR(run.reply(cam)["orthographicSize"].get<double>(), 9.11, 1e-3) << bad;
@@ -302,21 +303,21 @@ TEST(CameraFitE2E, AStoredSizeNoScreenCouldGiveIsWarnedAboutAndFittedAgain) {
 TEST(SelectionE2E, TheChosenTileHopsAndStaysBrightWhileTheOthersDim) {
   test::TempDir dir;
   Script s;
-  s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
-  s.add(R"({"cmd":"pref","set":"selectionButton","int":5})");
-  s.add(R"({"cmd":"load","scene":"FruitsSelectionScene"})");
-  s.add(R"({"cmd":"wait","seconds":0.5})");
-  const int before = s.add(R"({"cmd":"query","object":"SelectionBtnAlert3"})");
-  const int otherBefore = s.add(R"({"cmd":"query","object":"SelectionBtnAlert0"})");
-  const int lidBefore = s.add(R"({"cmd":"query","object":"EyeLid0L"})");
-  s.add(R"({"cmd":"click","handler":"FruitsBtnPress","arg":3})");
-  s.add(R"({"cmd":"wait","seconds":0.15})");
-  const int chosen = s.add(R"({"cmd":"query","object":"SelectionBtnAlert3"})");
-  const int other = s.add(R"({"cmd":"query","object":"SelectionBtnAlert0"})");
-  const int otherLid = s.add(R"({"cmd":"query","object":"EyeLid0L"})");
-  s.add(R"({"cmd":"wait","seconds":0.3})");
-  const int landed = s.add(R"({"cmd":"query","object":"SelectionBtnAlert3"})");
-  const int dimmed = s.add(R"({"cmd":"query","object":"SelectionBtnAlert5"})");
+  s.add(test::setPref("Privacy", 1));
+  s.add(test::setPref("selectionButton", 5));
+  s.add(test::load("FruitsSelectionScene"));
+  s.add(test::wait(0.5f));
+  const int before = s.add(test::query("SelectionBtnAlert3"));
+  const int otherBefore = s.add(test::query("SelectionBtnAlert0"));
+  const int lidBefore = s.add(test::query("EyeLid0L"));
+  s.add(test::click("FruitsBtnPress", 3));
+  s.add(test::wait(0.15f));
+  const int chosen = s.add(test::query("SelectionBtnAlert3"));
+  const int other = s.add(test::query("SelectionBtnAlert0"));
+  const int otherLid = s.add(test::query("EyeLid0L"));
+  s.add(test::wait(0.3f));
+  const int landed = s.add(test::query("SelectionBtnAlert3"));
+  const int dimmed = s.add(test::query("SelectionBtnAlert5"));
   GameRun run(s.text(), dir.path());
   ASSERT_EQ(run.status(), 0) << run.dump();
   const float home = run.reply(before)["localPosition"][1].get<float>();

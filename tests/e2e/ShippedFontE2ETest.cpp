@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "support/DessertSteps.h"
 #include "support/FileBytes.h"
 #include "support/GameRun.h"
 #include "support/Sandbox.h"
@@ -22,9 +23,9 @@ const char* const kFont = "fonts/Comfortaa-Bold.ttf";
 // written to `shot`; then its OK and the menu played on to the fruit selection.
 Script noticeThenPlay(const fs::path& shot, int& played) {
   Script s;
-  s.add(R"({"cmd":"wait","seconds":1.6})");
+  s.add(test::wait(1.6f));
   s.add(R"({"cmd":"screenshot","path":")" + shot.string() + "\"}");
-  s.add(R"({"cmd":"click","handler":"PrivacyOkay"})");
+  s.add(test::click("PrivacyOkay"));
   played = s.add(R"({"cmd":"autoplay","scene":true,"timeout":60})");
   return s;
 }

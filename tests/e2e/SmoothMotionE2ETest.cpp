@@ -26,12 +26,12 @@ TEST(SmoothMotionE2E, ASweepingBasketMovesTheSameDistanceEveryFrame) {
     SCOPED_TRACE(c.scene);
     test::TempDir dir;
     Script s;
-    s.add(R"({"cmd":"wait","seconds":0.7})");
-    s.add(R"({"cmd":"click","handler":"OkBtn"})");
-    s.add(R"({"cmd":"wait","seconds":0.2})");
+    s.add(test::wait(0.7f));
+    s.add(test::click("OkBtn"));
+    s.add(test::wait(0.2f));
     std::vector<int> lines;
     for (int f = 0; f < 48; ++f) {
-      s.add(R"({"cmd":"wait","frames":1})");
+      s.add(test::waitFrames(1));
       lines.push_back(s.add(query("Basket")));
     }
     GameRun run(s.text(), dir.path(), {"--scene", c.scene, "--size", c.size});

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/DessertSteps.h"
 #include "support/GameRun.h"
 #include "support/Script.h"
 
@@ -23,24 +24,24 @@ struct Case {
 // The music and the first taps come in the first frames, while the worker is still making clips.
 std::string cardsScript() {
   Script s;
-  s.add(R"({"cmd":"query","object":"BgSound"})");
-  s.add(R"({"cmd":"wait","frames":2})");
-  s.add(R"({"cmd":"click","handler":"OkBtn"})");
-  s.add(R"({"cmd":"tap","object":"Cards/0"})");
-  s.add(R"({"cmd":"query","object":"SoundManager/loopSource"})");
-  s.add(R"({"cmd":"wait","seconds":0.3})");
-  s.add(R"({"cmd":"tap","object":"Cards/1"})");
-  s.add(R"({"cmd":"wait","seconds":2})");
-  s.add(R"({"cmd":"tap","object":"Cards/2"})");
-  s.add(R"({"cmd":"query","object":"BgSound"})");
+  s.add(test::query("BgSound"));
+  s.add(test::waitFrames(2));
+  s.add(test::click("OkBtn"));
+  s.add(test::tap("Cards/0"));
+  s.add(test::query("SoundManager/loopSource"));
+  s.add(test::wait(0.3f));
+  s.add(test::tap("Cards/1"));
+  s.add(test::wait(2.0f));
+  s.add(test::tap("Cards/2"));
+  s.add(test::query("BgSound"));
   return s.text();
 }
 
 std::string menuScript() {
   Script s;
-  s.add(R"({"cmd":"query","object":"BgSound"})");
-  s.add(R"({"cmd":"wait","seconds":2})");
-  s.add(R"({"cmd":"query","object":"BgSound"})");
+  s.add(test::query("BgSound"));
+  s.add(test::wait(2.0f));
+  s.add(test::query("BgSound"));
   return s.text();
 }
 

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "support/DessertSteps.h"
 #include "support/GameRun.h"
 #include "support/Script.h"
 
@@ -19,15 +20,15 @@ TEST(SpriteReleaseE2E, AScenesPicturesGoWhenTheGameLeavesIt) {
     SCOPED_TRACE(away);
     test::TempDir dir;
     Script s = test::AcceptedMenu();
-    const int before = s.add(R"({"cmd":"stats"})");
+    const int before = s.add(test::stats());
     std::vector<int> there, back;
     for (int trip = 0; trip < kTrips; ++trip) {
       s.add(std::string(R"({"cmd":"load","scene":")") + away + R"("})");
-      s.add(R"({"cmd":"wait","seconds":1})");
-      there.push_back(s.add(R"({"cmd":"stats"})"));
-      s.add(R"({"cmd":"load","scene":"MainMenu"})");
-      s.add(R"({"cmd":"wait","seconds":1.6})");
-      back.push_back(s.add(R"({"cmd":"stats"})"));
+      s.add(test::wait(1.0f));
+      there.push_back(s.add(test::stats()));
+      s.add(test::load("MainMenu"));
+      s.add(test::wait(1.6f));
+      back.push_back(s.add(test::stats()));
     }
     // As on a busy machine: loads are held while pictures come late, which must change nothing held.
     GameRun run(s.text(), dir.path(), {"--draw-every-frame", "--slow-raster", "30"});

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/res/Assets.h"
+#include "support/DessertSteps.h"
 #include "support/FileBytes.h"
 #include "support/GameRun.h"
 #include "support/Sandbox.h"
@@ -73,11 +74,11 @@ class EveryScene : public UnlistableAssets, public ::testing::WithParamInterface
 TEST_P(EveryScene, PlaysThroughToTheNextSceneWithoutAnError) {
   const Played& p = GetParam();
   Script s;
-  s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
+  s.add(test::setPref("Privacy", 1));
   if (p.setup) s.add(p.setup);
   s.add(std::string(R"({"cmd":"load","scene":")") + p.scene + "\"}");
   const int played = s.add(R"({"cmd":"autoplay","scene":true,"timeout":120})");
-  const int now = s.add(R"({"cmd":"scene"})");
+  const int now = s.add(test::scene());
   const GameRun r = run(s);
   ASSERT_EQ(r.status(), 0) << r.dump().substr(0, 4000);
   EXPECT_EQ(r.reply(played), true) << r.error(played);
@@ -100,8 +101,8 @@ TEST(UnlistableAssetsTable, NamesEverySceneTheGameShips) {
 
 TEST_F(UnlistableAssets, TheCardGameDealsSixPicturesTwiceFromTheIndex) {
   Script s;
-  s.add(R"({"cmd":"load","scene":"CardsMatchMiniGame"})");
-  s.add(R"({"cmd":"wait","frames":2})");
+  s.add(test::load("CardsMatchMiniGame"));
+  s.add(test::waitFrames(2));
   std::vector<int> cards;
   for (int i = 0; i < 12; ++i) cards.push_back(s.add(R"({"cmd":"query","object":"Cards/)" + std::to_string(i) + "\"}"));
   const GameRun r = run(s);
@@ -148,10 +149,10 @@ class ADamagedIndex : public UnlistableAssets, public ::testing::WithParamInterf
 
 TEST_P(ADamagedIndex, IsReportedNamingItAndTheGamePlaysOn) {
   Script s;
-  s.add(R"({"cmd":"load","scene":"CardsMatchMiniGame"})");
-  s.add(R"({"cmd":"wait","seconds":1})");
-  s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
-  s.add(R"({"cmd":"load","scene":"MainMenu"})");
+  s.add(test::load("CardsMatchMiniGame"));
+  s.add(test::wait(1.0f));
+  s.add(test::setPref("Privacy", 1));
+  s.add(test::load("MainMenu"));
   const int played = s.add(R"({"cmd":"autoplay","scene":true,"timeout":60})");
   const GameRun r = run(s);
   EXPECT_EQ(r.status(), 0) << r.dump().substr(0, 4000);

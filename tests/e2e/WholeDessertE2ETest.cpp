@@ -44,10 +44,10 @@ class WholeDessertE2E : public ::testing::Test {
   /// The step that ends a scene with a scene switch: the loading screen comes, then `scene`.
   void leaveFor(Script& s, const std::string& scene) {
     const int loading = s.add(test::waitForScene("LoadingScene", 2));
-    const int target = s.add(R"({"cmd":"global","name":"SceneName"})");
+    const int target = s.add(test::global("SceneName"));
     const int arrived = s.add(test::waitForScene(scene, 10));
-    s.add(R"({"cmd":"wait","frames":2})");
-    const int active = s.add(R"({"cmd":"scene"})");
+    s.add(test::waitFrames(2));
+    const int active = s.add(test::scene());
     ASSERT_NO_FATAL_FAILURE(play(s, "on the way to " + scene));
     EXPECT_EQ(game.out().error(loading), "") << "to " << scene;
     EXPECT_EQ(game.out().reply(target), scene);
@@ -61,7 +61,7 @@ class WholeDessertE2E : public ::testing::Test {
     Script s = game.next();
     s.add(wait(0.6f));
     s.add(click("OkBtn"));
-    s.add(R"({"cmd":"press","world":[0,-3.29]})");
+    s.add(test::press(0.0f, -3.29f));
     ASSERT_NO_FATAL_FAILURE(play(s, "the catching game's start"));
     // Every apple is good: the basket goes under each in turn, the last of the ten two spawns before the end.
     std::vector<float> fallingAt;  // x of every apple, in the order they appeared
@@ -89,7 +89,7 @@ class WholeDessertE2E : public ::testing::Test {
     Script end = game.next();
     const int won = end.add(R"({"cmd":"wait_until","log":"Next Scene","timeout":2})");
     end.add(wait(0.5f));
-    end.add(R"({"cmd":"release"})");
+    end.add(test::release());
     const int popup = end.add(query("FinalPopup"));
     end.add(click("NextBtnPress"));
     ASSERT_NO_FATAL_FAILURE(play(end, "the catching game's end"));
@@ -101,7 +101,7 @@ class WholeDessertE2E : public ::testing::Test {
   /// Reads the deal before OK, then turns the pairs.
   void matchCards() {
     Script s = game.next();
-    s.add(R"({"cmd":"wait","frames":2})");
+    s.add(test::waitFrames(2));
     std::vector<int> faces;
     for (int i = 0; i < 12; ++i) faces.push_back(s.add(query("Cards/" + std::to_string(i))));
     ASSERT_NO_FATAL_FAILURE(play(s, "the deal"));
@@ -152,7 +152,7 @@ TEST_F(WholeDessertE2E, AFreshInstallPlaysOneAppleDessertFromTheMenuToTheNextDes
   {
     Script s = game.next();
     s.add(wait(1.8f));
-    s.add(R"({"cmd":"tap","object":"MilkBottleLid"})");
+    s.add(test::tap("MilkBottleLid"));
     s.add(wait(0.6f));
     test::pourMilk(s);
     s.add(wait(7.0f));
@@ -164,14 +164,14 @@ TEST_F(WholeDessertE2E, AFreshInstallPlaysOneAppleDessertFromTheMenuToTheNextDes
     s.add(wait(7.5f));
     test::holdScraper(s);
     test::stir(s, 500);
-    s.add(R"({"cmd":"release"})");
+    s.add(test::release());
     s.add(wait(1.0f));
     s.add(click("NextBtnPress"));
     ASSERT_NO_FATAL_FAILURE(leaveFor(s, "RollMakingScene"));
   }
   {
     Script s = game.next();
-    s.add(R"({"cmd":"wait","frames":2})");
+    s.add(test::waitFrames(2));
     test::syrupDone(s, 1);
     for (int pass = 0; pass < 5; ++pass) test::scraperPass(s, 0.4f);
     s.add(wait(0.5f));
@@ -185,9 +185,9 @@ TEST_F(WholeDessertE2E, AFreshInstallPlaysOneAppleDessertFromTheMenuToTheNextDes
   }
   {
     Script s = game.next();
-    s.add(R"({"cmd":"wait","frames":2})");
+    s.add(test::waitFrames(2));
     test::chooseCup(s, kCup);
-    const int cupKept = s.add(R"({"cmd":"global","name":"CupNumber"})");
+    const int cupKept = s.add(test::global("CupNumber"));
     test::squirtCream(s, kCream);
     s.add(click("DoneTaskBtn"));
     s.add(click("NextBtnPress"));
@@ -209,7 +209,7 @@ TEST_F(WholeDessertE2E, AFreshInstallPlaysOneAppleDessertFromTheMenuToTheNextDes
     s.add(click("FinalDoneButtonPress"));
     s.add(wait(0.5f));
     for (int bite = 0; bite < 3; ++bite) s.add(click("BiteEatBtn"));
-    s.add(R"({"cmd":"screenshot","path":")" + shot.string() + R"("})");
+    s.add(test::screenshot(shot.string()));
     s.add(click("ReplayBtnPress"));
     ASSERT_NO_FATAL_FAILURE(play(s, "the final decoration"));
     EXPECT_EQ(reply(cup)["sprite"], "CupDecorationScene/MainCup/Cup" + std::to_string(kCup));

@@ -11,6 +11,7 @@
 #include "platform/scene/Ref.h"
 #include "scenes/FruitsPositionSet.h"
 #include "scenes/MixingScene.h"
+#include "shell/LoadingScene.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -51,6 +52,18 @@ TEST(DeadTarget, FruitPieceHopAndSortSkipOnceItsComponentIsRemoved) {
   e.seconds(2.0f);
   EXPECT_EQ(e->tweens.count(), 0u);
   EXPECT_EQ(e->scheduler.pending(), 0u);
+}
+
+TEST(DeadTarget, TheLoadingBarsSecondFillLoadsNothingOnceTheControllerIsRemoved) {
+  test::TestEngine e;
+  game::LoadingScene::SceneName = "MainMenu";
+  ASSERT_TRUE(e->scenes.loadNow("LoadingScene"));
+  e.seconds(2.5f);  // the first fill (2 s) is done and the second one runs
+  const eng::Ref<game::LoadingScene> loading = e->world.findComponent<game::LoadingScene>();
+  ASSERT_TRUE(loading);
+  loading->gameObject().removeComponent(loading.get());
+  e.seconds(3.0f);  // past the second fill's end
+  EXPECT_EQ(e->scenes.activeScene(), "LoadingScene");
 }
 
 class Receiver : public eng::Component {

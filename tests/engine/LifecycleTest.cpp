@@ -152,6 +152,27 @@ TEST_F(Lifecycle, ReparentingKeepsTheWorldTransform) {
   EXPECT_EQ(e->world.find("P/C"), &c);
 }
 
+TEST_F(Lifecycle, AParentThatWouldMakeACycleIsRefusedAndSaidOnTheConsole) {
+  eng::GameObject& a = e->world.create("A");
+  eng::GameObject& b = e->world.create("B", &a);
+  eng::GameObject& c = e->world.create("C", &b);
+  struct Case {
+    eng::GameObject* parent;
+    const char* line;
+  };
+  const Case cases[] = {
+      {&a, "GameObject \"A\" not put under \"A\": that is itself or inside it"},
+      {&b, "GameObject \"A\" not put under \"A/B\": that is itself or inside it"},
+      {&c, "GameObject \"A\" not put under \"A/B/C\": that is itself or inside it"},
+  };
+  for (const Case& k : cases) {
+    a.setParent(k.parent, true);
+    EXPECT_TRUE(e.logged(k.line)) << k.line;
+    EXPECT_EQ(a.parent(), nullptr) << k.line;
+    EXPECT_EQ(e->world.find("A/B/C"), &c) << k.line;
+  }
+}
+
 class Other : public eng::Component {
   RT_COMPONENT(Other)
 };

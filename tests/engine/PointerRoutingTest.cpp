@@ -10,19 +10,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/UICanvas.h"
 #include "platform/ui/UIImage.h"
+#include "support/SquareCollider.h"
 #include "support/TestEngine.h"
 
 namespace {
-
-// A unit square collider, enough to route pointers without physics.
-struct SquareCollider : eng::Collider2D {
-  RT_COMPONENT(SquareCollider)
- public:
-  bool overlapPoint(eng::Vec2 w) const override {
-    const eng::Vec2 d = w - gameObject().position();
-    return std::abs(d.x) <= 0.5f && std::abs(d.y) <= 0.5f;
-  }
-};
 
 struct Recorder : eng::Component {
   RT_COMPONENT(Recorder)
@@ -47,7 +38,7 @@ class PointerRouting : public ::testing::Test {
     eng::GameObject& o = e->world.create(name);
     o.setLocalPosition(at);
     o.add<eng::SpriteRenderer>()->setSortingOrder(order);
-    o.add<SquareCollider>();
+    o.add<test::SquareCollider>();
     o.add<Recorder>()->log = &log;
     return o;
   }

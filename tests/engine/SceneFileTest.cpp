@@ -2,10 +2,14 @@
 // and the object path, and everything else of the scene is still built.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/render/DrawList.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/res/Assets.h"
+#include "platform/scene/ComponentPrefetch.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/ui/Button.h"
 #include "support/TestEngine.h"
 
@@ -18,6 +22,15 @@ struct Pinger : eng::Component {
   Pinger() { handler("Ping", [this] { ++pings; }); }
 };
 RT_REGISTER_COMPONENT(Pinger)
+
+struct Prepared : eng::Component {
+  RT_COMPONENT(Prepared)
+ public:
+  static inline std::vector<std::string> made;
+};
+RT_REGISTER_COMPONENT(Prepared)
+void prepare(eng::Engine&, const nlohmann::json& fields) { Prepared::made.push_back(fields.value("what", "")); }
+RT_REGISTER_PREFETCH(Prepared, prepare)
 
 class SceneFile : public ::testing::Test {
  protected:
@@ -124,6 +137,20 @@ TEST_F(SceneFile, ASceneOrTemplateNestedPastAllReasonIsRefusedWhole) {
   EXPECT_EQ(e->scenes.instantiate("TooDeep"), nullptr);
   EXPECT_EQ(errorsWith("prefabs/TooDeep.json", "nested deeper than 256 levels"), 1);
   EXPECT_EQ(e->world.find("Deep"), nullptr);
+}
+
+TEST_F(SceneFile, EveryComponentWithAPrefetchHookIsPreparedAheadInFileOrderChildrenIncluded) {
+  Prepared::made.clear();
+  const std::string scene = R"({"objects": [
+    {"name": "A", "components": [{"type": "Prepared", "what": "first"}, {"type": "Pinger"}]},
+    {"name": "B", "components": [{"type": "Pinger"}],
+     "children": [{"name": "C", "components": [{"type": "Prepared", "what": "second"}]}]},
+    {"name": "D", "components": [{"type": "Prepared"}, "not an object"]}]})";
+  const eng::SceneLoader::Pictures pictures = eng::SceneLoader(*e).picturesOfText(scene);
+  ASSERT_EQ(pictures.components.size(), 3u);
+  EXPECT_TRUE(Prepared::made.empty()) << "collecting prepares nothing yet";
+  for (const auto& prefetch : pictures.components) prefetch(*e);
+  EXPECT_EQ(Prepared::made, (std::vector<std::string>{"first", "second", ""}));
 }
 
 }  // namespace

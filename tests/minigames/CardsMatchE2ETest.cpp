@@ -25,7 +25,7 @@ std::string cover(int card) { return R"({"cmd":"query","object":"CardTop)" + std
 std::vector<std::string> deal() {
   test::TempDir dir;
   Script s;
-  s.add(R"({"cmd":"wait","frames":2})");
+  s.add(test::waitFrames(2));
   std::vector<int> lines;
   for (int i = 0; i < 12; ++i) lines.push_back(s.add(R"({"cmd":"query","object":"Cards/)" + std::to_string(i) + R"("})"));
   GameRun run(s.text(), dir.path(), kStart);
@@ -43,10 +43,10 @@ int mismatchOf(const std::vector<std::string>& cards, int a) {
 
 /// OK, then cards a and b opened 0.3 s apart; the line of the second tap.
 int openTwo(Script& s, int a, int b) {
-  s.add(R"({"cmd":"wait","frames":2})");
-  s.add(R"({"cmd":"click","handler":"OkBtn"})");
+  s.add(test::waitFrames(2));
+  s.add(test::click("OkBtn"));
   s.add(tapCard(a));
-  s.add(R"({"cmd":"wait","seconds":0.3})");
+  s.add(test::wait(0.3f));
   return s.add(tapCard(b));
 }
 
@@ -75,20 +75,20 @@ TEST(CardsMatchE2E, MismatchTurnsBackWithVibrationAndSixPairsCompleteWithoutIt) 
 
   test::TempDir dir;
   Script s;
-  s.add(R"({"cmd":"wait","frames":2})");
+  s.add(test::waitFrames(2));
   s.add(tapCard(a));  // before OK the cards have no colliders
   const int beforeOk = s.add(cover(a));
-  s.add(R"({"cmd":"click","handler":"OkBtn"})");
-  s.add(R"({"cmd":"click","handler":"settingPanelOpen"})");
-  s.add(R"({"cmd":"tap","world":[0,0]})");  // the middle card, behind the open popup
+  s.add(test::click("OkBtn"));
+  s.add(test::click("settingPanelOpen"));
+  s.add(test::tapAt(0.0f, 0.0f));  // the middle card, behind the open popup
   const int underPopup = s.add(cover(4));
-  s.add(R"({"cmd":"click","handler":"settingPanelClose"})");
+  s.add(test::click("settingPanelClose"));
   s.add(tapCard(a));
   s.add(tapCard(b));
   s.add(tapCard(third));  // during the compare: ignored
   const int thirdCover = s.add(cover(third));
   const int opened = s.add(cover(b));
-  s.add(R"({"cmd":"wait","seconds":0.4})");
+  s.add(test::wait(0.4f));
   const int closedA = s.add(cover(a));
   const int closedB = s.add(cover(b));
   int lastTap = 0;
@@ -97,14 +97,14 @@ TEST(CardsMatchE2E, MismatchTurnsBackWithVibrationAndSixPairsCompleteWithoutIt) 
     s.add(tapCard(cardsOf[0]));
     if (pairNo == 0) s.add(tapCard(cardsOf[0]));  // the same card again does nothing
     lastTap = s.add(tapCard(cardsOf[1]));
-    if (++pairNo < 6) s.add(R"({"cmd":"wait","seconds":0.45})");
+    if (++pairNo < 6) s.add(test::wait(0.45f));
   }
-  s.add(R"({"cmd":"wait","seconds":0.5})");
-  s.add(R"({"cmd":"screenshot","path":")" + (dir.path() / "final.png").string() + R"("})");
-  const int popup = s.add(R"({"cmd":"query","object":"FinalPopup"})");
-  s.add(R"({"cmd":"click","handler":"NextBtnPress"})");
-  const int target = s.add(R"({"cmd":"global","name":"SceneName"})");
-  const int loading = s.add(R"({"cmd":"wait_until","scene":"LoadingScene","timeout":1})");
+  s.add(test::wait(0.5f));
+  s.add(test::screenshot((dir.path() / "final.png").string()));
+  const int popup = s.add(test::query("FinalPopup"));
+  s.add(test::click("NextBtnPress"));
+  const int target = s.add(test::global("SceneName"));
+  const int loading = s.add(test::waitForScene("LoadingScene", 1.0f));
   GameRun run(s.text(), dir.path(), kStart);
   ASSERT_EQ(run.status(), 0) << run.dump();
 
@@ -132,11 +132,11 @@ TEST(CardsMatchE2E, OnAMismatchTheSecondFaceStaysInSightHalfASecondBeforeBothTur
   // One sample of both covers a frame, from the frame after the second press.
   std::vector<std::pair<int, int>> samples;
   for (int f = 0; f < 70; ++f) {
-    if (f == 24) s.add(R"({"cmd":"screenshot","path":")" + (dir.path() / "mismatch.png").string() + R"("})");
+    if (f == 24) s.add(test::screenshot((dir.path() / "mismatch.png").string()));
     samples.emplace_back(s.add(cover(a)), s.add(cover(b)));
-    s.add(R"({"cmd":"wait","frames":1})");
+    s.add(test::waitFrames(1));
   }
-  const int after = s.add(R"({"cmd":"wait","seconds":0.3})");
+  const int after = s.add(test::wait(0.3f));
   GameRun run(s.text(), dir.path(), kStart);
   ASSERT_EQ(run.status(), 0) << run.dump();
   const long pressed = run.frameOfReply(second) - 2;
@@ -173,7 +173,7 @@ TEST(CardsMatchE2E, ACardWhoseCoverIsTurningBackIgnoresTapsUntilItHasClosed) {
   test::TempDir dir;
   Script s;
   const int second = openTwo(s, a, b);
-  s.add(R"({"cmd":"wait","frames":18})");
+  s.add(test::waitFrames(18));
   // Input is back, but both faces are still in sight while their covers turn back.
   const int tapA = s.add(tapCard(a));  // would be a first card
   const int coverA = s.add(cover(a));
@@ -184,7 +184,7 @@ TEST(CardsMatchE2E, ACardWhoseCoverIsTurningBackIgnoresTapsUntilItHasClosed) {
   std::vector<std::pair<int, int>> samples;
   for (int f = 0; f < 40; ++f) {
     samples.emplace_back(s.add(cover(a)), s.add(cover(b)));
-    s.add(R"({"cmd":"wait","frames":1})");
+    s.add(test::waitFrames(1));
   }
   const int again = s.add(tapCard(a));  // closed now: it opens
   const int reopened = s.add(cover(a));
@@ -240,8 +240,8 @@ TEST(CardsMatchE2E, TheAutoplayPlayerFinishesFromTheLastPairHalfTurned) {
   ASSERT_EQ(pairs.size(), 6u);
   test::TempDir dir;
   Script s;
-  s.add(R"({"cmd":"wait","frames":2})");
-  s.add(R"({"cmd":"click","handler":"OkBtn"})");
+  s.add(test::waitFrames(2));
+  s.add(test::click("OkBtn"));
   int matched = 0;
   for (const auto& [face, cards] : pairs) {
     if (++matched == 6) {
@@ -249,13 +249,13 @@ TEST(CardsMatchE2E, TheAutoplayPlayerFinishesFromTheLastPairHalfTurned) {
       break;
     }
     s.add(tapCard(cards[0]));
-    s.add(R"({"cmd":"wait","seconds":0.3})");
+    s.add(test::wait(0.3f));
     s.add(tapCard(cards[1]));
-    s.add(R"({"cmd":"wait","seconds":1.5})");
+    s.add(test::wait(1.5f));
   }
-  s.add(R"({"cmd":"wait","seconds":1})");
+  s.add(test::wait(1.0f));
   const int played = s.add(R"({"cmd":"autoplay","scene":true,"timeout":30})");
-  const int now = s.add(R"({"cmd":"scene"})");
+  const int now = s.add(test::scene());
   GameRun run(s.text(), dir.path(), kStart);
   EXPECT_EQ(run.reply(played), true) << run.error(played);
   EXPECT_EQ(run.reply(now), "CupDecorationScene");
@@ -273,7 +273,7 @@ TEST(CardsMatchE2E, ACardTurnsOverAndBackCoverAndFaceNeverWideAtOnce) {
   std::vector<std::pair<int, int>> samples;  // cover, face of the second card, a frame apart
   for (int f = 0; f < 60; ++f) {
     samples.emplace_back(s.add(cover(b)), s.add(R"({"cmd":"query","object":"Cards/)" + std::to_string(b) + R"("})"));
-    s.add(R"({"cmd":"wait","frames":1})");
+    s.add(test::waitFrames(1));
   }
   GameRun run(s.text(), dir.path(), kStart);
   ASSERT_EQ(run.status(), 0) << run.dump();

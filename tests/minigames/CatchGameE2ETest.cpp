@@ -44,17 +44,17 @@ TEST_P(CatchGameE2E, TenGoodCatchesFinishTheGameAndReplayStartsOver) {
   test::TempDir dir;
   const auto fall = spawns(m, 60);
   Script s;
-  s.add(R"({"cmd":"wait","seconds":0.3})");
-  const int hintEarly = s.add(R"({"cmd":"query","object":"HintBox"})");
-  s.add(R"({"cmd":"wait","seconds":0.3})");
-  const int hintShown = s.add(R"({"cmd":"query","object":"HintBox"})");
-  s.add(R"({"cmd":"wait","seconds":1.5})");  // the timer ticks, but nothing falls during the hint
+  s.add(test::wait(0.3f));
+  const int hintEarly = s.add(test::query("HintBox"));
+  s.add(test::wait(0.3f));
+  const int hintShown = s.add(test::query("HintBox"));
+  s.add(test::wait(1.5f));  // the timer ticks, but nothing falls during the hint
   const int fruitDuringHint = s.add(std::string(R"({"cmd":"find","tag":")") + m.tag + R"("})");
-  s.add(R"({"cmd":"click","handler":"OkBtn"})");
-  const int barShown = s.add(R"({"cmd":"query","object":"bar"})");
+  s.add(test::click("OkBtn"));
+  const int barShown = s.add(test::query("bar"));
   s.add(R"({"cmd":"wait_until","log":"next","timeout":2})");
   s.add(R"({"cmd":"wait_until","log":"next","timeout":2})");
-  s.add(R"({"cmd":"press","world":[0,-3.29]})");
+  s.add(test::press(0.0f, -3.29f));
   std::vector<int> fills;
   for (size_t k = 0; fills.size() < 10; ++k) {
     // Fruit k+2 has just appeared and fruit k is half-way down: the basket
@@ -62,30 +62,30 @@ TEST_P(CatchGameE2E, TenGoodCatchesFinishTheGameAndReplayStartsOver) {
     const auto [x, good] = fall[k];
     const float to = good ? x : (x > 0 ? -m.maxWidth : m.maxWidth);
     s.add(R"({"cmd":"wait_until","log":"next","timeout":2})");
-    s.add(R"({"cmd":"move","world":)" + point(to, -3.29f) + "}");
-    s.add(R"({"cmd":"wait","seconds":0.8})");
-    if (good) fills.push_back(s.add(R"({"cmd":"query","object":"FillingBar"})"));
+    s.add(test::move(to, -3.29f));
+    s.add(test::wait(0.8f));
+    if (good) fills.push_back(s.add(test::query("FillingBar")));
   }
-  s.add(R"({"cmd":"screenshot","path":")" + (dir.path() / "final.png").string() + R"("})");
-  const int popup = s.add(R"({"cmd":"query","object":"FinalPopup"})");
-  const int barHidden = s.add(R"({"cmd":"query","object":"bar"})");
+  s.add(test::screenshot((dir.path() / "final.png").string()));
+  const int popup = s.add(test::query("FinalPopup"));
+  const int barHidden = s.add(test::query("bar"));
   const int left = s.add(std::string(R"({"cmd":"find","tag":")") + m.tag + R"("})");
   const int mess = s.add(R"({"cmd":"find","tag":"MessyFruits"})");
-  const int basketBefore = s.add(R"({"cmd":"query","object":"Basket"})");
-  s.add(R"({"cmd":"move","world":[-3,-3.29]})");
-  s.add(R"({"cmd":"wait","seconds":2})");  // the timer goes on, but spawns nothing
-  const int basketAfter = s.add(R"({"cmd":"query","object":"Basket"})");
+  const int basketBefore = s.add(test::query("Basket"));
+  s.add(test::move(-3.0f, -3.29f));
+  s.add(test::wait(2.0f));  // the timer goes on, but spawns nothing
+  const int basketAfter = s.add(test::query("Basket"));
   const int leftLater = s.add(std::string(R"({"cmd":"find","tag":")") + m.tag + R"("})");
-  s.add(R"({"cmd":"release"})");
-  s.add(R"({"cmd":"click","handler":"ReplayBtnPress"})");
-  const int locked = s.add(R"({"cmd":"query","object":"AllButons1"})");
-  s.add(R"({"cmd":"wait","seconds":0.7})");
-  const int scene = s.add(R"({"cmd":"scene"})");
-  const int replayFill = s.add(R"({"cmd":"query","object":"FillingBar"})");
+  s.add(test::release());
+  s.add(test::click("ReplayBtnPress"));
+  const int locked = s.add(test::query("AllButons1"));
+  s.add(test::wait(0.7f));
+  const int scene = s.add(test::scene());
+  const int replayFill = s.add(test::query("FillingBar"));
   const int replayFruit = s.add(std::string(R"({"cmd":"find","tag":")") + m.tag + R"("})");
-  const int replayPopup = s.add(R"({"cmd":"query","object":"FinalPopup"})");
-  s.add(R"({"cmd":"wait","seconds":0.55})");
-  const int replayHint = s.add(R"({"cmd":"query","object":"HintBox"})");
+  const int replayPopup = s.add(test::query("FinalPopup"));
+  s.add(test::wait(0.55f));
+  const int replayHint = s.add(test::query("HintBox"));
   GameRun run(s.text(), dir.path(), {"--scene", m.scene});
   ASSERT_EQ(run.status(), 0) << run.dump();
 
@@ -131,22 +131,22 @@ namespace {
 TEST(CatchGamePopupE2E, TheOpenSettingsPopupFreezesFruitSpawnerAndBasket) {
   test::TempDir dir;
   Script s;
-  s.add(R"({"cmd":"wait","seconds":0.6})");
-  s.add(R"({"cmd":"click","handler":"OkBtn"})");
+  s.add(test::wait(0.6f));
+  s.add(test::click("OkBtn"));
   s.add(R"({"cmd":"wait_until","log":"next","timeout":2})");
-  s.add(R"({"cmd":"wait","seconds":0.5})");
-  s.add(R"({"cmd":"click","handler":"settingPanelOpen"})");
-  const int before = s.add(R"({"cmd":"query","object":"Apple"})");
-  const int basketBefore = s.add(R"({"cmd":"query","object":"Basket"})");
-  s.add(R"({"cmd":"press","world":[3,-3.29]})");
-  s.add(R"({"cmd":"wait","seconds":2})");
-  const int after = s.add(R"({"cmd":"query","object":"Apple"})");
-  const int basketAfter = s.add(R"({"cmd":"query","object":"Basket"})");
+  s.add(test::wait(0.5f));
+  s.add(test::click("settingPanelOpen"));
+  const int before = s.add(test::query("Apple"));
+  const int basketBefore = s.add(test::query("Basket"));
+  s.add(test::press(3.0f, -3.29f));
+  s.add(test::wait(2.0f));
+  const int after = s.add(test::query("Apple"));
+  const int basketAfter = s.add(test::query("Basket"));
   const int count = s.add(R"({"cmd":"find","tag":"Apple"})");
-  s.add(R"({"cmd":"release"})");
-  s.add(R"({"cmd":"click","handler":"settingPanelClose"})");
-  s.add(R"({"cmd":"wait","seconds":1.0})");
-  const int resumed = s.add(R"({"cmd":"query","object":"Apple"})");
+  s.add(test::release());
+  s.add(test::click("settingPanelClose"));
+  s.add(test::wait(1.0f));
+  const int resumed = s.add(test::query("Apple"));
   const int countLater = s.add(R"({"cmd":"find","tag":"Apple"})");
   GameRun run(s.text(), dir.path(), {"--scene", "AppleMiniGame"});
   ASSERT_EQ(run.status(), 0) << run.dump();

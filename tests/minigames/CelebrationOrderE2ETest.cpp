@@ -20,7 +20,7 @@ TEST(CelebrationOrderE2E, ConfettiFliesOverThePopupsDarkLayerAndUnderItsTitleInE
   const char* const above[] = {"FinalPanel", "FinalTitle", "AllButons1", "AllButons2"};
   test::TempDir dir;
   Script s;
-  s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
+  s.add(test::setPref("Privacy", 1));
   struct Lines {
     int dim;
     std::vector<int> confetti, above;
@@ -28,7 +28,7 @@ TEST(CelebrationOrderE2E, ConfettiFliesOverThePopupsDarkLayerAndUnderItsTitleInE
   std::vector<Lines> lines;
   for (const char* scene : scenes) {
     s.add(std::string(R"({"cmd":"load","scene":")") + scene + "\"}");
-    s.add(R"({"cmd":"wait","frames":2})");
+    s.add(test::waitFrames(2));
     Lines l{s.add(query("FinalDim")), {}, {}};
     for (int n = 1; n <= 15; ++n) l.confetti.push_back(s.add(query("TaskP" + std::to_string(n))));
     for (const char* o : above) l.above.push_back(s.add(query(o)));

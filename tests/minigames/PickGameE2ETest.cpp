@@ -66,8 +66,8 @@ class Orchard {
   explicit Orchard(const Member& m) : m_(m) {
     test::TempDir dir;
     Script s;
-    s.add(R"({"cmd":"wait","seconds":0.7})");
-    okLine_ = s.add(R"({"cmd":"click","handler":"OkBtn"})");
+    s.add(test::wait(0.7f));
+    okLine_ = s.add(test::click("OkBtn"));
     const int a = s.add(findTag(m.tag));
     const int b = *m.tag2 ? s.add(findTag(m.tag2)) : 0;
     GameRun paths(s.text(), dir.path(), {"--scene", m.scene});
@@ -111,8 +111,8 @@ class Orchard {
   long okFrame() const { return okFrame_; }
   /// The script lines up to and including OK, the same as the looking run's.
   static void prefix(Script& s) {
-    s.add(R"({"cmd":"wait","seconds":0.7})");
-    s.add(R"({"cmd":"click","handler":"OkBtn"})");
+    s.add(test::wait(0.7f));
+    s.add(test::click("OkBtn"));
   }
 
   /// Physics steps run by the end of frame `f` (fifty a second, sixty frames).
@@ -173,9 +173,9 @@ End askAtTheEnd(Script& s, const std::string& screenshot) {
   e.fill = s.add(query("fillingBar"));
   e.bar = s.add(query("bar"));
   e.popup = s.add(query("FinalPopup"));
-  s.add(R"({"cmd":"wait","seconds":0.1})");  // the picture is drawn once it is rasterised
+  s.add(test::wait(0.1f));  // the picture is drawn once it is rasterised
   e.picture = s.add(query("popupImage"));
-  s.add(R"({"cmd":"screenshot","path":")" + screenshot + R"("})");
+  s.add(test::screenshot(screenshot));
   return e;
 }
 
@@ -229,23 +229,23 @@ TEST_P(PickGameE2E, DuringTheHintTapsDoNothingAndTheBasketStandsStill) {
   const Orchard orchard(m);
   test::TempDir dir;
   Script s;
-  s.add(R"({"cmd":"pref","set":"Privacy","int":1})");  // adverts allowed, and the scene afresh
+  s.add(test::setPref("Privacy", 1));  // adverts allowed, and the scene afresh
   s.add(std::string(R"({"cmd":"load","scene":")") + m.scene + R"("})");
-  s.add(R"({"cmd":"wait","frames":3})");
+  s.add(test::waitFrames(3));
   s.add(orchard.tap(orchard.fruit(m.first)));  // before the hint shows
   const int pending = s.add(query("HintBox"));
   const int barPending = s.add(query("bar"));
-  s.add(R"({"cmd":"wait","seconds":0.6})");
+  s.add(test::wait(0.6f));
   const int hint = s.add(query("HintBox"));
   s.add(orchard.tap(orchard.fruit(m.first)));  // with the hint shown
-  s.add(R"({"cmd":"tap","world":[0,3]})");
-  s.add(R"({"cmd":"wait","seconds":1.5})");
+  s.add(test::tapAt(0.0f, 3.0f));
+  s.add(test::wait(1.5f));
   const int fruit = s.add(query(m.first));
   const int basket = s.add(query("Basket"));
-  s.add(R"({"cmd":"click","handler":"OkBtn"})");
+  s.add(test::click("OkBtn"));
   const int hintGone = s.add(query("HintBox"));
   const int bar = s.add(query("bar"));
-  s.add(R"({"cmd":"wait","seconds":0.5})");
+  s.add(test::wait(0.5f));
   const int moved = s.add(query("Basket"));
   GameRun run(s.text(), dir.path(), {"--scene", m.scene});
   ASSERT_EQ(run.status(), 0) << run.dump();
@@ -304,15 +304,15 @@ TEST_P(PickGameE2E, AnAimedProgramWinsAFruitStillFallingChangesNothingAndNextLea
   const int basket = s.add(query("Basket"));
   s.add(orchard.tap(*idle));  // ignored now
   const int idleFruit = s.add(query(idle->path));
-  s.add(R"({"cmd":"wait","seconds":2.5})");
+  s.add(test::wait(2.5f));
   const int basketLater = s.add(query("Basket"));
   const int lateFruit = s.add(R"({"cmd":"find","name":")" + late->path.substr(late->path.rfind('/') + 1) + R"("})");
   const int pictureLater = s.add(query("popupImage"));
   const int inBasket = s.add(query("Basket/FruitsCollect"));
-  s.add(R"({"cmd":"click","handler":"NextBtnPress"})");
+  s.add(test::click("NextBtnPress"));
   const int locked = s.add(query("AllButons2"));
-  const int target = s.add(R"({"cmd":"global","name":"SceneName"})");
-  const int loading = s.add(R"({"cmd":"wait_until","scene":"LoadingScene","timeout":1})");
+  const int target = s.add(test::global("SceneName"));
+  const int loading = s.add(test::waitForScene("LoadingScene", 1.0f));
   GameRun run(s.text(), dir.path(), {"--scene", m.scene});
   ASSERT_EQ(run.status(), 0) << run.dump();
 
@@ -347,25 +347,25 @@ TEST_P(PickGameE2E, DroppingEverythingBesideTheBasketLosesAndReplayStartsOver) {
   ASSERT_EQ(static_cast<int>(orchard.fruits().size()), m.fruits);
   test::TempDir dir;
   Script s;
-  s.add(R"({"cmd":"wait","seconds":0.7})");
-  s.add(R"({"cmd":"click","handler":"OkBtn"})");
+  s.add(test::wait(0.7f));
+  s.add(test::click("OkBtn"));
   // Every fruit dropped where the basket will not be: the basket is generous, but not that generous.
   const std::vector<Tap> taps = aim(orchard, m.fruits, false);
   ASSERT_EQ(static_cast<int>(taps.size()), m.fruits);
   addTaps(s, orchard, orchard.okFrame(), taps);
   s.add(R"({"cmd":"wait_until","log":"Game Replay","timeout":6})");
   const End end = askAtTheEnd(s, (dir.path() / "lost.png").string());
-  s.add(R"({"cmd":"wait","seconds":2})");  // squashed grapes fade out in 1.5 s
+  s.add(test::wait(2.0f));  // squashed grapes fade out in 1.5 s
   const int leftA = s.add(findTag(m.tag));
-  s.add(R"({"cmd":"click","handler":"ReplayBtnPress"})");
+  s.add(test::click("ReplayBtnPress"));
   const int locked = s.add(query("AllButons1"));
-  s.add(R"({"cmd":"wait","seconds":0.7})");
-  const int scene = s.add(R"({"cmd":"scene"})");
+  s.add(test::wait(0.7f));
+  const int scene = s.add(test::scene());
   const int replayFill = s.add(query("fillingBar"));
   const int replayPopup = s.add(query("FinalPopup"));
   const int replayA = s.add(findTag(m.tag));
   const int replayB = *m.tag2 ? s.add(findTag(m.tag2)) : 0;
-  s.add(R"({"cmd":"wait","seconds":0.55})");
+  s.add(test::wait(0.55f));
   const int replayHint = s.add(query("HintBox"));
   GameRun run(s.text(), dir.path(), {"--scene", m.scene});
   ASSERT_EQ(run.status(), 0) << run.dump();
@@ -395,22 +395,22 @@ TEST_P(PickGameE2E, WithTheSettingsPopupOpenNothingFallsSweepsOrReacts) {
   const Orchard orchard(m);
   test::TempDir dir;
   Script s;
-  s.add(R"({"cmd":"wait","seconds":0.7})");
-  s.add(R"({"cmd":"click","handler":"OkBtn"})");
+  s.add(test::wait(0.7f));
+  s.add(test::click("OkBtn"));
   const int hangingAt = s.add(query(m.first));
   s.add(orchard.tap(orchard.fruit(m.first)));
-  s.add(R"({"cmd":"wait","frames":4})");
-  s.add(R"({"cmd":"click","handler":"settingPanelOpen"})");
+  s.add(test::waitFrames(4));
+  s.add(test::click("settingPanelOpen"));
   const int fruit = s.add(query(m.first));
   const int basket = s.add(query("Basket"));
   const int other = s.add(query(m.other));
   s.add(orchard.tap(orchard.fruit(m.other)));
-  s.add(R"({"cmd":"wait","seconds":1.5})");
+  s.add(test::wait(1.5f));
   const int fruitLater = s.add(query(m.first));
   const int basketLater = s.add(query("Basket"));
   const int otherLater = s.add(query(m.other));
-  s.add(R"({"cmd":"click","handler":"settingPanelClose"})");
-  s.add(R"({"cmd":"wait","frames":6})");
+  s.add(test::click("settingPanelClose"));
+  s.add(test::waitFrames(6));
   const int resumed = s.add(query(m.first));
   const int basketResumed = s.add(query("Basket"));
   GameRun run(s.text(), dir.path(), {"--scene", m.scene});

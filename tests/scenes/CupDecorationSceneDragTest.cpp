@@ -49,6 +49,15 @@ struct Bench {
     drag->onPointerDown({bottle->position(), {}, 0});
     drag->onPointerDrag({world, {}, 0});
   }
+  // The same, and the release, through the engine's routing as a finger's (no camera: screen = world).
+  void routedPressDragAndRelease(Vec2 world) {
+    e->input.pointerDown(bottle->position());
+    e.frames(1);
+    e->input.pointerMove(world);
+    e.frames(1);
+    e->input.pointerUp(world);
+    e.frames(1);
+  }
 };
 
 TEST(CupDecorationSceneDrag, TheDropTestsTheLocalPositionAndHomeIsTheWorldPosition) {
@@ -78,8 +87,7 @@ TEST(CupDecorationSceneDrag, OpenPopupMakesPressDragAndReleaseChangeNothingNotEv
   Bench b;
   auto& ui = game::GameManager::Instance().ForUI;
   ui = true;
-  b.pressAndDragTo({6.0f, 0.5f});
-  b.drag->onPointerUp({});
+  b.routedPressDragAndRelease({6.0f, 0.5f});
   ui = false;
   EXPECT_EQ(b.bottle->position(), (Vec2{3.59f, -0.36f}));
   EXPECT_NE(b.bottle->get<game::CupDecorationSceneDrag>(), nullptr);

@@ -41,10 +41,10 @@ void expectAt(const json& q, float x, float y, int line) {
 
 Script cupScene(int fruit) {
   Script s;
-  s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
-  s.add(R"({"cmd":"global","name":"SelectFlavourNumber","int":)" + std::to_string(fruit) + "}");
-  s.add(R"({"cmd":"load","scene":"CupDecorationScene"})");
-  s.add(R"({"cmd":"wait","frames":2})");
+  s.add(test::setPref("Privacy", 1));
+  s.add(test::setGlobal("SelectFlavourNumber", fruit));
+  s.add(test::load("CupDecorationScene"));
+  s.add(test::waitFrames(2));
   return s;
 }
 
@@ -63,11 +63,11 @@ TEST(CupDecorationSceneE2E, ArrowsFollowTheCupCounterAtBothEndsAndOnlyItsCupIsSh
   test::TempDir dir;
   // Reached as the card game's Next reaches it, through the loading screen.
   Script s;
-  s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
+  s.add(test::setPref("Privacy", 1));
   s.add(R"({"cmd":"global","name":"SceneName","string":"CupDecorationScene"})");
-  s.add(R"({"cmd":"load","scene":"LoadingScene"})");
-  const int arrived = s.add(R"({"cmd":"wait_until","scene":"CupDecorationScene","timeout":5})");
-  s.add(R"({"cmd":"wait","frames":2})");
+  s.add(test::load("LoadingScene"));
+  const int arrived = s.add(test::waitForScene("CupDecorationScene", 5.0f));
+  s.add(test::waitFrames(2));
   struct Stop {
     int left, right, cups[3];
   };
@@ -119,166 +119,168 @@ TEST(CupDecorationSceneE2E, ArrowsFollowTheCupCounterAtBothEndsAndOnlyItsCupIsSh
   EXPECT_EQ(run.loggedExactly("Rigt Btn Anim Stop"), 1);
 }
 
-TEST(CupDecorationSceneE2E, EveryFruitGetsACupAndTwoCreamsAndLeadsOnToTheFinalDecoration) {
-  for (int fruit = 0; fruit < 6; ++fruit) {
-    SCOPED_TRACE("fruit " + std::to_string(fruit));
-    const int first = fruit, second = (fruit + 3) % 6;  // two different creams
-    test::TempDir dir;
-    Script s = cupScene(fruit);
-    const int roll = s.add(query("Roll"));
-    const int doneAtStart = s.add(query("DoneButton"));
-    const int nextAtStart = s.add(query("NextBtn"));
-    const int creamsAtStart = s.add(query("SelectionPanals1"));
-    s.add(click("LeftBtn"));
-    s.add(click("CupBtnPress", 1));
-    s.add(wait(0.2f));
-    const int changing = s.add(query("AnimationCupSpriteChange"));
-    const int before = s.add(query("MainCupSpriteChange"));
-    const int doneWhileChanging = s.add(query("DoneButton"));
-    s.add(wait(1.0f));
-    const int changed = s.add(query("MainCupSpriteChange"));
-    const int doneShown = s.add(query("DoneButton"));
-    const int cupBeforeDone = s.add(R"({"cmd":"global","name":"CupNumber"})");
-    s.add(click("DoneTaskBtn"));
-    const int cupConfirmed = s.add(R"({"cmd":"global","name":"CupNumber"})");
-    const int cupsAfterDone = s.add(query("SelectionPanals0"));
-    const int creamsAfterDone = s.add(query("SelectionPanals1"));
-    const int leftAfterDone = s.add(query("leftBtnObj"));
-    const int rightAfterDone = s.add(query("rightBtnObj"));
-    const int doneAfterDone = s.add(query("DoneButton"));
+class CupDecorationSceneEveryFruit : public ::testing::TestWithParam<int> {};
 
-    s.add(click("CreamButtonPress", first));
-    const int creamEmptied = s.add(query("WippingCream"));
-    const int flying = s.add(query("WippingCreamBottleDefault"));
-    const int creamsWhileFlying = s.add(query("SelectionPanals1"));
-    s.add(wait(1.05f));
-    const int waiting = s.add(query("WippingCreamBottleDefault"));
-    const int hint = s.add(query("PointingObject"));
-    s.add(dragBottleTo(4.0f, -4.5f));
-    const int letGo = s.add(query("WippingCreamBottleDefault"));
-    const int hintAgain = s.add(query("PointingObject"));
-    s.add(R"({"cmd":"press","world":[3.59,-0.36]})");
-    const int held = s.add(query("PointingObject"));
-    s.add(R"({"cmd":"release"})");
-    s.add(dragBottleTo(0.2f, 0.6f));
-    const int dropped = s.add(query("WippingCreamBottleDefault"));
-    s.add(wait(0.3f));
-    const int putAway = s.add(query("WippingCreamBottleDefault"));
-    const int over = s.add(query("WippingCreamBottle"));
-    const int squirt = s.add(query("CupAnimation"));
-    const int growing = s.add(query("WippingCream"));
-    s.add(wait(2.5f));
-    const int creamFull = s.add(query("WippingCream"));
-    const int creamsBack = s.add(query("SelectionPanals1"));
-    const int doneBack = s.add(query("DoneButton"));
-    const int kept = s.add(R"({"cmd":"global","name":"CupCreamColor"})");
+TEST_P(CupDecorationSceneEveryFruit, GetsACupAndTwoCreamsAndLeadsOnToTheFinalDecoration) {
+  const int fruit = GetParam();
+  const int first = fruit, second = (fruit + 3) % 6;  // two different creams
+  test::TempDir dir;
+  Script s = cupScene(fruit);
+  const int roll = s.add(query("Roll"));
+  const int doneAtStart = s.add(query("DoneButton"));
+  const int nextAtStart = s.add(query("NextBtn"));
+  const int creamsAtStart = s.add(query("SelectionPanals1"));
+  s.add(click("LeftBtn"));
+  s.add(click("CupBtnPress", 1));
+  s.add(wait(0.2f));
+  const int changing = s.add(query("AnimationCupSpriteChange"));
+  const int before = s.add(query("MainCupSpriteChange"));
+  const int doneWhileChanging = s.add(query("DoneButton"));
+  s.add(wait(1.0f));
+  const int changed = s.add(query("MainCupSpriteChange"));
+  const int doneShown = s.add(query("DoneButton"));
+  const int cupBeforeDone = s.add(test::global("CupNumber"));
+  s.add(click("DoneTaskBtn"));
+  const int cupConfirmed = s.add(test::global("CupNumber"));
+  const int cupsAfterDone = s.add(query("SelectionPanals0"));
+  const int creamsAfterDone = s.add(query("SelectionPanals1"));
+  const int leftAfterDone = s.add(query("leftBtnObj"));
+  const int rightAfterDone = s.add(query("rightBtnObj"));
+  const int doneAfterDone = s.add(query("DoneButton"));
 
-    s.add(click("CreamButtonPress", second));
-    const int secondEmptied = s.add(query("WippingCream"));
-    s.add(wait(1.05f));
-    const int secondWaiting = s.add(query("WippingCreamBottleDefault"));
-    s.add(dragBottleTo(0.2f, 0.6f));
-    s.add(wait(2.8f));
-    const int secondCream = s.add(query("WippingCream"));
-    const int secondBottle = s.add(query("WippingCreamBottle"));
-    s.add(click("DoneTaskBtn"));
-    const int cupsAtEnd = s.add(query("SelectionPanals0"));
-    const int creamsAtEnd = s.add(query("SelectionPanals1"));
-    const int doneAtEnd = s.add(query("DoneButton"));
-    const int nextShown = s.add(query("NextBtn"));
-    s.add(click("NextBtnPress"));
-    const int locked = s.add(query("CupsButton1"));
-    const int switched = s.add(R"({"cmd":"wait_until","scene":"LoadingScene","timeout":2})");
-    const int target = s.add(R"({"cmd":"global","name":"SceneName"})");
-    const int creamLeft = s.add(R"({"cmd":"global","name":"CupCreamColor"})");
-    GameRun run(s.text(), dir.path());
-    ASSERT_EQ(run.status(), 0) << run.dump();
-    EXPECT_EQ(run.logged("", "error"), 0) << run.dump();
+  s.add(click("CreamButtonPress", first));
+  const int creamEmptied = s.add(query("WippingCream"));
+  const int flying = s.add(query("WippingCreamBottleDefault"));
+  const int creamsWhileFlying = s.add(query("SelectionPanals1"));
+  s.add(wait(1.05f));
+  const int waiting = s.add(query("WippingCreamBottleDefault"));
+  const int hint = s.add(query("PointingObject"));
+  s.add(dragBottleTo(4.0f, -4.5f));
+  const int letGo = s.add(query("WippingCreamBottleDefault"));
+  const int hintAgain = s.add(query("PointingObject"));
+  s.add(test::press(3.59f, -0.36f));
+  const int held = s.add(query("PointingObject"));
+  s.add(test::release());
+  s.add(dragBottleTo(0.2f, 0.6f));
+  const int dropped = s.add(query("WippingCreamBottleDefault"));
+  s.add(wait(0.3f));
+  const int putAway = s.add(query("WippingCreamBottleDefault"));
+  const int over = s.add(query("WippingCreamBottle"));
+  const int squirt = s.add(query("CupAnimation"));
+  const int growing = s.add(query("WippingCream"));
+  s.add(wait(2.5f));
+  const int creamFull = s.add(query("WippingCream"));
+  const int creamsBack = s.add(query("SelectionPanals1"));
+  const int doneBack = s.add(query("DoneButton"));
+  const int kept = s.add(test::global("CupCreamColor"));
 
-    EXPECT_EQ(run.reply(roll)["sprite"], kCupRoot + "CupRolls/Roll" + std::to_string(fruit));
-    EXPECT_FALSE(active(run, doneAtStart));
-    EXPECT_FALSE(active(run, nextAtStart));
-    EXPECT_FALSE(active(run, creamsAtStart));
-    // The cup change: the new picture shows in the clip first, on the cup itself from its event on.
-    EXPECT_EQ(run.reply(changing)["sprite"], kCupRoot + "MainCup/Cup1");
-    EXPECT_EQ(run.reply(before)["sprite"], kCupRoot + "MainCup/Cup0");
-    EXPECT_FALSE(active(run, doneWhileChanging));
-    EXPECT_EQ(run.reply(changed)["sprite"], kCupRoot + "MainCup/Cup1");
-    EXPECT_TRUE(active(run, doneShown));
-    EXPECT_EQ(run.reply(cupBeforeDone), 0) << "a cup press alone does not confirm it";
-    EXPECT_EQ(run.reply(cupConfirmed), 1);
-    EXPECT_FALSE(active(run, cupsAfterDone));
-    EXPECT_TRUE(active(run, creamsAfterDone));
-    EXPECT_FALSE(active(run, leftAfterDone));
-    EXPECT_FALSE(active(run, rightAfterDone));
-    EXPECT_FALSE(active(run, doneAfterDone));
+  s.add(click("CreamButtonPress", second));
+  const int secondEmptied = s.add(query("WippingCream"));
+  s.add(wait(1.05f));
+  const int secondWaiting = s.add(query("WippingCreamBottleDefault"));
+  s.add(dragBottleTo(0.2f, 0.6f));
+  s.add(wait(2.8f));
+  const int secondCream = s.add(query("WippingCream"));
+  const int secondBottle = s.add(query("WippingCreamBottle"));
+  s.add(click("DoneTaskBtn"));
+  const int cupsAtEnd = s.add(query("SelectionPanals0"));
+  const int creamsAtEnd = s.add(query("SelectionPanals1"));
+  const int doneAtEnd = s.add(query("DoneButton"));
+  const int nextShown = s.add(query("NextBtn"));
+  s.add(click("NextBtnPress"));
+  const int locked = s.add(query("CupsButton1"));
+  const int switched = s.add(test::waitForScene("LoadingScene", 2.0f));
+  const int target = s.add(test::global("SceneName"));
+  const int creamLeft = s.add(test::global("CupCreamColor"));
+  GameRun run(s.text(), dir.path());
+  ASSERT_EQ(run.status(), 0) << run.dump();
+  EXPECT_EQ(run.logged("", "error"), 0) << run.dump();
 
-    EXPECT_EQ(run.reply(creamEmptied)["scale"], json::array({0.0, 0.0}));
-    EXPECT_EQ(run.reply(creamEmptied)["sprite"], kCupRoot + "WhippingCream/Cream" + std::to_string(first));
-    EXPECT_EQ(run.reply(flying)["sprite"], kCupRoot + "WippingCreamBottle/CreamBottle" + std::to_string(first));
-    EXPECT_GT(run.reply(flying)["position"][0].get<float>(), 3.59f);
-    EXPECT_FALSE(active(run, creamsWhileFlying));
-    expectAt(run.reply(waiting), 3.59f, -0.36f, waiting);
-    EXPECT_TRUE(has(run.reply(waiting), "CupDecorationSceneDrag"));
-    EXPECT_EQ(run.reply(hint)["clip"], "PointingAnimation");
-    expectAt(run.reply(letGo), 3.59f, -0.36f, letGo);
-    EXPECT_TRUE(has(run.reply(letGo), "CupDecorationSceneDrag"));
-    EXPECT_EQ(run.reply(hintAgain)["clip"], "PointingAnimation");
-    EXPECT_EQ(run.reply(held)["clip"], "PointingAnimationIdel");
-    EXPECT_GE(run.loggedExactly("a"), 2);
-    EXPECT_FALSE(has(run.reply(dropped), "CupDecorationSceneDrag"));
-    EXPECT_FALSE(has(run.reply(dropped), "BoxCollider2D"));
-    expectAt(run.reply(putAway), 8.66f, -0.4f, putAway);
-    EXPECT_EQ(run.reply(putAway)["localRotation"], 0.0);
-    EXPECT_EQ(run.reply(over)["sprite"], kCupRoot + "WippingCreamBottle/CreamBottle" + std::to_string(first));
-    EXPECT_EQ(run.reply(over)["color"][3], 1.0);
-    EXPECT_EQ(run.reply(squirt)["clip"], "WippingCreamBottleWithCream");
-    EXPECT_LT(run.reply(growing)["scale"][0].get<float>(), 0.5f);
-    EXPECT_NEAR(run.reply(creamFull)["scale"][0].get<float>(), 1.0f, 1e-3f);
-    EXPECT_TRUE(active(run, creamsBack));
-    EXPECT_TRUE(active(run, doneBack));
-    EXPECT_EQ(run.reply(kept), first);
+  EXPECT_EQ(run.reply(roll)["sprite"], kCupRoot + "CupRolls/Roll" + std::to_string(fruit));
+  EXPECT_FALSE(active(run, doneAtStart));
+  EXPECT_FALSE(active(run, nextAtStart));
+  EXPECT_FALSE(active(run, creamsAtStart));
+  // The cup change: the new picture shows in the clip first, on the cup itself from its event on.
+  EXPECT_EQ(run.reply(changing)["sprite"], kCupRoot + "MainCup/Cup1");
+  EXPECT_EQ(run.reply(before)["sprite"], kCupRoot + "MainCup/Cup0");
+  EXPECT_FALSE(active(run, doneWhileChanging));
+  EXPECT_EQ(run.reply(changed)["sprite"], kCupRoot + "MainCup/Cup1");
+  EXPECT_TRUE(active(run, doneShown));
+  EXPECT_EQ(run.reply(cupBeforeDone), 0) << "a cup press alone does not confirm it";
+  EXPECT_EQ(run.reply(cupConfirmed), 1);
+  EXPECT_FALSE(active(run, cupsAfterDone));
+  EXPECT_TRUE(active(run, creamsAfterDone));
+  EXPECT_FALSE(active(run, leftAfterDone));
+  EXPECT_FALSE(active(run, rightAfterDone));
+  EXPECT_FALSE(active(run, doneAfterDone));
 
-    // The second cream starts from an empty cup again, with the bottle given back its collider.
-    EXPECT_EQ(run.reply(secondEmptied)["scale"], json::array({0.0, 0.0}));
-    EXPECT_TRUE(has(run.reply(secondWaiting), "CupDecorationSceneDrag"));
-    EXPECT_TRUE(has(run.reply(secondWaiting), "BoxCollider2D"));
-    EXPECT_EQ(run.reply(secondCream)["sprite"], kCupRoot + "WhippingCream/Cream" + std::to_string(second));
-    EXPECT_NEAR(run.reply(secondCream)["scale"][0].get<float>(), 1.0f, 1e-3f);
-    EXPECT_EQ(run.reply(secondBottle)["sprite"], kCupRoot + "WippingCreamBottle/CreamBottle" + std::to_string(second));
-    EXPECT_FALSE(active(run, cupsAtEnd));
-    EXPECT_FALSE(active(run, creamsAtEnd));
-    EXPECT_FALSE(active(run, doneAtEnd));
-    EXPECT_TRUE(active(run, nextShown));
-    EXPECT_EQ(run.reply(locked)["interactable"], false);
-    EXPECT_EQ(run.error(switched), "");
-    EXPECT_EQ(run.reply(target), "FinalDecorationScene");
-    EXPECT_EQ(run.reply(creamLeft), second);
+  EXPECT_EQ(run.reply(creamEmptied)["scale"], json::array({0.0, 0.0}));
+  EXPECT_EQ(run.reply(creamEmptied)["sprite"], kCupRoot + "WhippingCream/Cream" + std::to_string(first));
+  EXPECT_EQ(run.reply(flying)["sprite"], kCupRoot + "WippingCreamBottle/CreamBottle" + std::to_string(first));
+  EXPECT_GT(run.reply(flying)["position"][0].get<float>(), 3.59f);
+  EXPECT_FALSE(active(run, creamsWhileFlying));
+  expectAt(run.reply(waiting), 3.59f, -0.36f, waiting);
+  EXPECT_TRUE(has(run.reply(waiting), "CupDecorationSceneDrag"));
+  EXPECT_EQ(run.reply(hint)["clip"], "PointingAnimation");
+  expectAt(run.reply(letGo), 3.59f, -0.36f, letGo);
+  EXPECT_TRUE(has(run.reply(letGo), "CupDecorationSceneDrag"));
+  EXPECT_EQ(run.reply(hintAgain)["clip"], "PointingAnimation");
+  EXPECT_EQ(run.reply(held)["clip"], "PointingAnimationIdel");
+  EXPECT_GE(run.loggedExactly("a"), 2);
+  EXPECT_FALSE(has(run.reply(dropped), "CupDecorationSceneDrag"));
+  EXPECT_FALSE(has(run.reply(dropped), "BoxCollider2D"));
+  expectAt(run.reply(putAway), 8.66f, -0.4f, putAway);
+  EXPECT_EQ(run.reply(putAway)["localRotation"], 0.0);
+  EXPECT_EQ(run.reply(over)["sprite"], kCupRoot + "WippingCreamBottle/CreamBottle" + std::to_string(first));
+  EXPECT_EQ(run.reply(over)["color"][3], 1.0);
+  EXPECT_EQ(run.reply(squirt)["clip"], "WippingCreamBottleWithCream");
+  EXPECT_LT(run.reply(growing)["scale"][0].get<float>(), 0.5f);
+  EXPECT_NEAR(run.reply(creamFull)["scale"][0].get<float>(), 1.0f, 1e-3f);
+  EXPECT_TRUE(active(run, creamsBack));
+  EXPECT_TRUE(active(run, doneBack));
+  EXPECT_EQ(run.reply(kept), first);
 
-    // The cup sounds at its change's event, not at the press (a clip still being made starts later, never earlier).
-    const std::vector<long> shake = run.framesOfSound("ShakeSound");
-    ASSERT_EQ(shake.size(), 1u);
-    EXPECT_GT(shake[0], run.frameOfReply(before));
-    EXPECT_EQ(run.framesOfSound("NormalBtnSound").size(), 2u);  // the arrow and the second Done, never the first
-    EXPECT_EQ(run.framesOfSound("LevelsBtnSound").size(), 4u);  // the cup, two creams and Next
-    EXPECT_EQ(run.framesOfSound("CreamSound").size(), 2u);
-    int taps = 0, cheers = 0;
-    for (const auto& j : run.out())
-      if (j.contains("sound")) {
-        const std::string clip = j["sound"]["clip"];
-        taps += clip.rfind("DownTap", 0) == 0;
-        cheers += clip.rfind("TaskFront", 0) == 0;
-      }
-    EXPECT_EQ(taps, 4);    // every press on the bottle: let go, held, and two drops
-    EXPECT_EQ(cheers, 3);  // the first Done and the end of each squirt
-    EXPECT_EQ(run.loggedExactly("NextBtn"), 1);
-    // The first Done and the end of each squirt celebrate with a pulse; the second Done does not.
-    EXPECT_EQ(run.services("device", "vibrate"), 3);
-    EXPECT_EQ(run.services("rating", "logEvent"), 1);
-    EXPECT_EQ(run.services("rating", "showIfConditionsMet"), 1);
-    EXPECT_EQ(run.services("ads", "hideBanner"), 1);
-  }
+  // The second cream starts from an empty cup again, with the bottle given back its collider.
+  EXPECT_EQ(run.reply(secondEmptied)["scale"], json::array({0.0, 0.0}));
+  EXPECT_TRUE(has(run.reply(secondWaiting), "CupDecorationSceneDrag"));
+  EXPECT_TRUE(has(run.reply(secondWaiting), "BoxCollider2D"));
+  EXPECT_EQ(run.reply(secondCream)["sprite"], kCupRoot + "WhippingCream/Cream" + std::to_string(second));
+  EXPECT_NEAR(run.reply(secondCream)["scale"][0].get<float>(), 1.0f, 1e-3f);
+  EXPECT_EQ(run.reply(secondBottle)["sprite"], kCupRoot + "WippingCreamBottle/CreamBottle" + std::to_string(second));
+  EXPECT_FALSE(active(run, cupsAtEnd));
+  EXPECT_FALSE(active(run, creamsAtEnd));
+  EXPECT_FALSE(active(run, doneAtEnd));
+  EXPECT_TRUE(active(run, nextShown));
+  EXPECT_EQ(run.reply(locked)["interactable"], false);
+  EXPECT_EQ(run.error(switched), "");
+  EXPECT_EQ(run.reply(target), "FinalDecorationScene");
+  EXPECT_EQ(run.reply(creamLeft), second);
+
+  // The cup sounds at its change's event, not at the press (a clip still being made starts later, never earlier).
+  const std::vector<long> shake = run.framesOfSound("ShakeSound");
+  ASSERT_EQ(shake.size(), 1u);
+  EXPECT_GT(shake[0], run.frameOfReply(before));
+  EXPECT_EQ(run.framesOfSound("NormalBtnSound").size(), 2u);  // the arrow and the second Done, never the first
+  EXPECT_EQ(run.framesOfSound("LevelsBtnSound").size(), 4u);  // the cup, two creams and Next
+  EXPECT_EQ(run.framesOfSound("CreamSound").size(), 2u);
+  int taps = 0, cheers = 0;
+  for (const auto& j : run.out())
+    if (j.contains("sound")) {
+      const std::string clip = j["sound"]["clip"];
+      taps += clip.rfind("DownTap", 0) == 0;
+      cheers += clip.rfind("TaskFront", 0) == 0;
+    }
+  EXPECT_EQ(taps, 4);    // every press on the bottle: let go, held, and two drops
+  EXPECT_EQ(cheers, 3);  // the first Done and the end of each squirt
+  EXPECT_EQ(run.loggedExactly("NextBtn"), 1);
+  // The first Done and the end of each squirt celebrate with a pulse; the second Done does not.
+  EXPECT_EQ(run.services("device", "vibrate"), 3);
+  EXPECT_EQ(run.services("rating", "logEvent"), 1);
+  EXPECT_EQ(run.services("rating", "showIfConditionsMet"), 1);
+  EXPECT_EQ(run.services("ads", "hideBanner"), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(CupDecorationSceneE2E, CupDecorationSceneEveryFruit, ::testing::Range(0, 6), test::FruitParamName());
 
 TEST(CupDecorationSceneE2E, OpenPopupHoldsTheBottleUntilItCloses) {
   test::TempDir dir;
@@ -384,12 +386,12 @@ TEST(CupDecorationSceneE2E, MissingPicturesAMissingBottleAndNumbersOutsideTheirT
     SCOPED_TRACE("fruit " + std::to_string(c.fruit));
     test::TempDir dir;
     Script s;
-    s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
-    s.add(R"({"cmd":"global","name":"SelectFlavourNumber","int":)" + std::to_string(c.fruit) + "}");
-    s.add(R"({"cmd":"global","name":"CupCreamColor","int":42})");  // left by an earlier dessert
-    s.add(R"({"cmd":"global","name":"CupNumber","int":2})");
-    s.add(R"({"cmd":"load","scene":"CupDecorationScene"})");
-    s.add(R"({"cmd":"wait","frames":2})");
+    s.add(test::setPref("Privacy", 1));
+    s.add(test::setGlobal("SelectFlavourNumber", c.fruit));
+    s.add(test::setGlobal("CupCreamColor", 42));  // left by an earlier dessert
+    s.add(test::setGlobal("CupNumber", 2));
+    s.add(test::load("CupDecorationScene"));
+    s.add(test::waitFrames(2));
     const int roll = s.add(query("Roll"));
     s.add(click("LeftBtn"));
     s.add(click("CupBtnPress", 1));  // no picture for cup 1
@@ -401,10 +403,10 @@ TEST(CupDecorationSceneE2E, MissingPicturesAMissingBottleAndNumbersOutsideTheirT
     s.add(wait(0.2f));
     const int refusedCup = s.add(query("AnimationCupSpriteChange"));
     s.add(click("DoneTaskBtn"));
-    const int cupConfirmed = s.add(R"({"cmd":"global","name":"CupNumber"})");
+    const int cupConfirmed = s.add(test::global("CupNumber"));
     s.add(click("CreamButtonPress", 9));  // the last cream button passes 9
     const int refusedCream = s.add(query("SelectionPanals1"));
-    const int creamBefore = s.add(R"({"cmd":"global","name":"CupCreamColor"})");
+    const int creamBefore = s.add(test::global("CupCreamColor"));
     s.add(click("CreamButtonPress", 2));  // no picture for cream 2
     s.add(wait(1.05f));
     s.add(dragBottleTo(0.2f, 0.6f));
@@ -412,8 +414,8 @@ TEST(CupDecorationSceneE2E, MissingPicturesAMissingBottleAndNumbersOutsideTheirT
     const int cream = s.add(query("WippingCream"));
     s.add(click("DoneTaskBtn"));
     s.add(click("NextBtnPress"));
-    const int switched = s.add(R"({"cmd":"wait_until","scene":"LoadingScene","timeout":2})");
-    const int creamAfter = s.add(R"({"cmd":"global","name":"CupCreamColor"})");
+    const int switched = s.add(test::waitForScene("LoadingScene", 2.0f));
+    const int creamAfter = s.add(test::global("CupCreamColor"));
     GameRun run(s.text(), dir.path());
     ASSERT_EQ(run.status(), 0) << run.dump();
 

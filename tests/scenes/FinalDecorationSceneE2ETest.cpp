@@ -35,9 +35,9 @@ std::string mark(int i) { return "BiteObjects" + std::to_string(i); }
 // The final scene of an installation whose privacy notice is accepted, for fruit `fruit`.
 Script finalScene(int fruit) {
   Script s;
-  s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
-  s.add(R"({"cmd":"global","name":"SelectFlavourNumber","int":)" + std::to_string(fruit) + "}");
-  s.add(R"({"cmd":"load","scene":"FinalDecorationScene"})");
+  s.add(test::setPref("Privacy", 1));
+  s.add(test::setGlobal("SelectFlavourNumber", fruit));
+  s.add(test::load("FinalDecorationScene"));
   s.add(wait(0.5f));
   return s;
 }
@@ -127,7 +127,7 @@ TEST(FinalDecorationE2E, AToppingInterruptedByAnotherIsLeftAtRest) {
   for (const auto& o : watched) rest.push_back(s.add(query(o)));
   std::vector<std::vector<int>> after;
   for (float at : interruptions) {
-    s.add(R"({"cmd":"load","scene":"FinalDecorationScene"})");
+    s.add(test::load("FinalDecorationScene"));
     s.add(wait(0.5f));
     s.add(click("DecorationButton", 0));
     s.add(click("CandiesBtn", 1));
@@ -162,7 +162,7 @@ Refill refill(Script& s, std::vector<int> marks, int frames) {
   r.marks = std::move(marks);
   r.clickLine = s.add(click("RefillBtnPress"));
   for (int f = 0; f < frames; ++f) {
-    s.add(R"({"cmd":"wait","frames":1})");
+    s.add(test::waitFrames(1));
     for (int m : r.marks) r.lines.push_back(s.add(query(mark(m))));
     r.lines.push_back(s.add(query("tapToEat")));
   }
@@ -224,12 +224,12 @@ TEST(FinalDecorationE2E, BitesRefillsAndReplayLeadingToTheNextDessert) {
   const int refillAgain = s.add(query("RefillBtn"));
   s.add(click("ReplayBtnPress"));
   const int locked = s.add(query("RefillBtn"));
-  const int loading = s.add(R"({"cmd":"wait_until","scene":"LoadingScene","timeout":2})");
-  const int target = s.add(R"({"cmd":"global","name":"SceneName"})");
-  const int selection = s.add(R"({"cmd":"wait_until","scene":"FruitsSelectionScene","timeout":6})");
+  const int loading = s.add(test::waitForScene("LoadingScene", 2.0f));
+  const int target = s.add(test::global("SceneName"));
+  const int selection = s.add(test::waitForScene("FruitsSelectionScene", 6.0f));
   s.add(click("FruitsBtnPress", 1));
-  s.add(R"({"cmd":"wait_until","scene":"LoadingScene","timeout":2})");
-  const int nextDessert = s.add(R"({"cmd":"global","name":"SceneName"})");
+  s.add(test::waitForScene("LoadingScene", 2.0f));
+  const int nextDessert = s.add(test::global("SceneName"));
   GameRun run(s.text(), dir.path());
   ASSERT_EQ(run.status(), 0) << run.dump();
 
@@ -314,7 +314,7 @@ TEST(FinalDecorationE2E, TheCupTheCreamAndTheRollChosenEarlierMakeTheDessert) {
     for (const auto& [name, value] : globals)
       if (value)
         sets.push_back(s.add(R"({"cmd":"global","name":")" + std::string(name) + R"(","int":)" + std::to_string(*value) + "}"));
-    sets.push_back(s.add(R"({"cmd":"load","scene":"FinalDecorationScene"})"));
+    sets.push_back(s.add(test::load("FinalDecorationScene")));
     s.add(wait(0.2f));
     seen.push_back({s.add(query("MainCup")), s.add(query("Cream")), s.add(query("Roll"))});
   }
@@ -337,15 +337,15 @@ TEST(FinalDecorationE2E, TheCupTheCreamAndTheRollChosenEarlierMakeTheDessert) {
 TEST(FinalDecorationE2E, TheCupAndTheLastOfTwoCreamsChosenInTheCupDecorationArriveOnTheCup) {
   test::TempDir dir;
   Script s;
-  s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
-  s.add(R"({"cmd":"global","name":"SelectFlavourNumber","int":1})");
-  s.add(R"({"cmd":"load","scene":"CupDecorationScene"})");
+  s.add(test::setPref("Privacy", 1));
+  s.add(test::setGlobal("SelectFlavourNumber", 1));
+  s.add(test::load("CupDecorationScene"));
   s.add(wait(0.2f));
   test::chooseCup(s, 1);
   for (int cream : {2, 5}) test::squirtCream(s, cream);
   s.add(click("DoneTaskBtn"));
   s.add(click("NextBtnPress"));
-  const int arrived = s.add(R"({"cmd":"wait_until","scene":"FinalDecorationScene","timeout":7})");
+  const int arrived = s.add(test::waitForScene("FinalDecorationScene", 7.0f));
   s.add(wait(0.2f));
   const int cup = s.add(query("MainCup"));
   const int cream = s.add(query("Cream"));
@@ -392,7 +392,7 @@ TEST(FinalDecorationE2E, NineBitesLeaveNothingAboveTheRolls) {
       s.add(click("BiteEatBtn"));
       s.add(wait(0.3f));
     }
-    s.add(R"({"cmd":"screenshot","path":")" + (dir.path() / "eaten.png").string() + R"("})");
+    s.add(test::screenshot((dir.path() / "eaten.png").string()));
     GameRun run(s.text(), dir.path() / "data", {"--size", c.size});
     ASSERT_EQ(run.status(), 0) << run.dump();
 
@@ -489,7 +489,7 @@ TEST(FinalDecorationE2E, BitesTakeTheDessertsOwnPixels) {
     SCOPED_TRACE(c.what);
     test::TempDir dir;
     auto shot = [&](Script& s, const char* name) {
-      s.add(R"({"cmd":"screenshot","path":")" + (dir.path() / name).string() + R"("})");
+      s.add(test::screenshot((dir.path() / name).string()));
     };
     Script s = decorated();
     shot(s, "whole.png");

@@ -19,9 +19,9 @@ using test::Script;
 
 Script sceneStart(const std::string& scene) {
   Script s;
-  s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
-  s.add(R"({"cmd":"load","scene":")" + scene + R"("})");
-  s.add(R"({"cmd":"wait","frames":1})");
+  s.add(test::setPref("Privacy", 1));
+  s.add(test::load(scene));
+  s.add(test::waitFrames(1));
   return s;
 }
 
@@ -40,7 +40,7 @@ TEST(IdleHintE2E, NoHintHandShowsBeforeTheScenesFirstHint) {
     std::vector<int> frames;
     for (int i = 0; i < 30; ++i) {
       frames.push_back(s.add(query(c.sprite)));
-      s.add(R"({"cmd":"wait","frames":1})");
+      s.add(test::waitFrames(1));
     }
     test::TempDir dir;
     GameRun run(s.text(), dir.path());

@@ -55,6 +55,15 @@ struct Bench {
     drag->onPointerDown({tool->position(), {}, 0});
     drag->onPointerDrag({tool->parent()->transformPoint(local), {}, 0});
   }
+  // The same, and the release, through the engine's routing as a finger's (no camera: screen = world).
+  void routedPressDragAndRelease(Vec2 local) {
+    e->input.pointerDown(tool->position());
+    e.frames(1);
+    e->input.pointerMove(tool->parent()->transformPoint(local));
+    e.frames(1);
+    e->input.pointerUp(tool->parent()->transformPoint(local));
+    e.frames(1);
+  }
 };
 
 TEST(MixingSceneDrag, MilkBottleIsDrawnOnTopWhileHeldAndGoesHomeWithItsOrderOnRelease) {
@@ -120,13 +129,15 @@ TEST(MixingSceneDrag, UnknownToolFollowsThePointerNeverDropsAndStaysWhereRelease
 TEST(MixingSceneDrag, OpenPopupMakesPressDragAndReleaseChangeNothing) {
   Bench b("MilkBottle");
   game::GameManager::Instance().ForUI = true;
-  b.pressAndDragTo({-3.0f, -3.0f});
-  b.drag->onPointerUp({});
+  b.routedPressDragAndRelease({-3.0f, -3.0f});
   game::GameManager::Instance().ForUI = false;
   EXPECT_EQ(b.tool->localPosition(), (Vec2{-0.87f, 0.91f}));
   EXPECT_EQ(b.order(b.tool), 12);
   EXPECT_NE(b.tool->get<game::MixingSceneDrag>(), nullptr);
-  EXPECT_EQ(b.e->serviceLog.count("device", "cursorVisible"), 1);
+  EXPECT_EQ(b.e->serviceLog.count("device", "cursorVisible"), 0);
+  // The same finger with the popup closed: the bottle is dropped on the plate.
+  b.routedPressDragAndRelease({-3.0f, -3.0f});
+  EXPECT_EQ(b.tool->get<game::MixingSceneDrag>(), nullptr);
 }
 
 TEST(MixingSceneDrag, SubscribersHearEveryHandlerNotIgnoredUntilRemoved) {
@@ -137,8 +148,7 @@ TEST(MixingSceneDrag, SubscribersHearEveryHandlerNotIgnoredUntilRemoved) {
   b.drag->subscribe(game::DragEvent::Up, [&] { ++up; });
   b.pressAndDragTo({1.0f, 1.0f});
   game::GameManager::Instance().ForUI = true;
-  b.pressAndDragTo({2.0f, 1.0f});
-  b.drag->onPointerUp({});
+  b.routedPressDragAndRelease({2.0f, 1.0f});
   game::GameManager::Instance().ForUI = false;
   b.drag->unsubscribe(game::DragEvent::Move, id);
   b.pressAndDragTo({3.0f, 1.0f});

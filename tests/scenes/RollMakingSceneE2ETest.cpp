@@ -24,7 +24,7 @@ using test::paint;
 using test::query;
 using test::Script;
 
-const char* const kValue = R"({"cmd":"global","name":"MaskingHandler.value"})";
+const std::string kValue = test::global("MaskingHandler.value");
 
 bool has(const json& q, const char* component) {
   for (const auto& c : q["components"])
@@ -47,188 +47,190 @@ void expectAt(const json& q, float x, float y, int line) {
 
 // Loads the scene for a fruit with vibration on, on an installation whose privacy notice is accepted.
 void open(Script& s, int fruit) {
-  s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
-  s.add(R"({"cmd":"pref","set":"Vibration","int":1})");
-  s.add(R"({"cmd":"global","name":"SelectFlavourNumber","int":)" + std::to_string(fruit) + "}");
-  s.add(R"({"cmd":"load","scene":"RollMakingScene"})");
-  s.add(R"({"cmd":"wait","frames":2})");
+  s.add(test::setPref("Privacy", 1));
+  s.add(test::setPref("Vibration", 1));
+  s.add(test::setGlobal("SelectFlavourNumber", fruit));
+  s.add(test::load("RollMakingScene"));
+  s.add(test::waitFrames(2));
 }
 
-TEST(RollMakingSceneE2E, EveryFruitPaintsSyrupRollsFivePassesAndGoesOnToTheCardGame) {
-  for (int fruit = 0; fruit < 6; ++fruit) {
-    SCOPED_TRACE("fruit " + std::to_string(fruit));
-    const std::string n = std::to_string(fruit);
-    const int first = fruit % 4, second = (fruit + 1) % 4;
-    test::TempDir dir;
-    Script s;
-    open(s, fruit);
-    const int sheet = s.add(query("MainCreamLayer"));
-    const int curl = s.add(query("Scrapers3/Curl"));
-    const int roll = s.add(query("finalRolls4"));
-    const int nextAtStart = s.add(query("NextBtn"));
-    const int doneAtStart = s.add(query("doneBtton"));
-    const int valueAtStart = s.add(kValue);
-    paint(s, 8);
-    for (int i = 0; i < 8; ++i) s.add(R"({"cmd":"touch","finger":0,"phase":")" + std::string(i % 2 ? "ended" : "began") + R"(","world":[-1.0,2.0]})");
-    s.add(R"({"cmd":"wait","frames":2})");
-    const int valueUnpainted = s.add(kValue);
-    const int doneUnpainted = s.add(query("doneBtton"));
-    s.add(R"({"cmd":"click","handler":"SyrupBtn","arg":)" + std::to_string(first) + "}");
-    const int valueChosen = s.add(kValue);
-    const int chosen = s.add(query("SyrupBottles" + std::to_string(first)));
-    const int other = s.add(query("SyrupBottles" + std::to_string(second)));
-    const int syrup = s.add(query("Syrup"));
-    const int hintPaint = s.add(query("HandPointingObj"));
-    // Rubbing one small spot: the value is announced, but less than a tenth is painted.
-    s.add(R"({"cmd":"press","world":[-2.5,3.6]})");
-    for (int i = 0; i < 12; ++i) s.add(i % 2 ? R"({"cmd":"move","world":[-2.5,3.6]})" : R"({"cmd":"move","world":[-2.0,3.6]})");
-    s.add(R"({"cmd":"release"})");
-    s.add(R"({"cmd":"wait","frames":2})");
-    const int valueShort = s.add(kValue);
-    const int doneShort = s.add(query("doneBtton"));
-    paint(s, 6);
-    s.add(R"({"cmd":"wait","frames":2})");
-    const int valuePainted = s.add(kValue);
-    const int doneShown = s.add(query("doneBtton"));
-    paint(s, 4, 2.0f);  // more painting: done is shown once per syrup
-    s.add(R"({"cmd":"click","handler":"SyrupBtn","arg":)" + std::to_string(second) + "}");
-    const int valueAgain = s.add(kValue);
-    const int doneHidden = s.add(query("doneBtton"));
-    const int firstAgain = s.add(query("SyrupBottles" + std::to_string(first)));
-    const int secondChosen = s.add(query("SyrupBottles" + std::to_string(second)));
-    paint(s, 7);
-    s.add(R"({"cmd":"wait","frames":2})");
-    const int doneAgain = s.add(query("doneBtton"));
-    const int vibrationsBeforeDone = s.add(R"({"cmd":"wait","frames":1})");
-    s.add(R"({"cmd":"click","handler":"doneBtn"})");
-    const int canvas = s.add(query("maskingSyrup"));
-    const int panel = s.add(query("SyrupPanal"));
-    const int syrupShown = s.add(query("Syrup"));
-    const int lines = s.add(query("DottedLines"));
-    s.add(R"({"cmd":"wait","seconds":1.2})");
-    const int arriving = s.add(query("ScraperDragable"));
-    s.add(R"({"cmd":"drag","object":"ScraperDragable","to":[0,2],"seconds":0.3})");
-    const int notYet = s.add(query("Scrapers0"));
-    s.add(R"({"cmd":"wait","seconds":1.4})");
-    const int ready = s.add(query("ScraperDragable"));
-    const int hintReady = s.add(query("HandPointingObj"));
-    s.add(R"({"cmd":"drag","object":"ScraperDragable","to":[5,5],"seconds":0.4})");
-    const int releasedBeside = s.add(query("ScraperDragable"));
-    const int hintBeside = s.add(query("HandPointingObj"));
-    s.add(R"({"cmd":"tap","object":"ScraperDragable"})");
-    const int tapped = s.add(query("Scrapers0"));
-    int started[5], rolled[5], scraper[5];
-    for (int k = 0; k < 5; ++k) {
-      s.add(R"({"cmd":"drag","object":"ScraperDragable","to":[0,2],"seconds":0.4})");
-      started[k] = s.add(query("Scrapers" + std::to_string(k)));
-      scraper[k] = s.add(query("ScraperDragable"));
-      s.add(R"({"cmd":"wait","seconds":2.2})");
-      rolled[k] = s.add(query("finalRolls" + std::to_string(k)));
-    }
-    s.add(R"({"cmd":"wait","seconds":0.5})");
-    const int strips = s.add(R"({"cmd":"find","name":"Strip"})");
-    const int scraperAfter = s.add(query("ScraperDragable"));
-    const int nextShown = s.add(query("NextBtn"));
-    s.add(R"({"cmd":"click","handler":"NextBtnPress"})");
-    const int switched = s.add(R"({"cmd":"wait_until","scene":"LoadingScene","timeout":2})");
-    const int target = s.add(R"({"cmd":"global","name":"SceneName"})");
-    s.add(R"({"cmd":"wait_until","scene":"CardsMatchMiniGame","timeout":8})");
-    const int cards = s.add(R"({"cmd":"scene"})");
-    GameRun run(s.text(), dir.path());
-    ASSERT_EQ(run.status(), 0) << run.dump();
+class RollMakingSceneEveryFruit : public ::testing::TestWithParam<int> {};
 
-    EXPECT_EQ(run.reply(sheet)["sprite"], "RollMaking/RollFullLayer/FinalMixingLayer" + n);
-    EXPECT_EQ(run.reply(curl)["sprite"], "RollMaking/Rolls/ScraperLayer" + n);
-    EXPECT_EQ(run.reply(roll)["sprite"], "RollMaking/Rolls/FinalRoll" + n);
-    EXPECT_FALSE(run.reply(nextAtStart)["activeInHierarchy"].get<bool>());
-    EXPECT_FALSE(run.reply(doneAtStart)["activeInHierarchy"].get<bool>());
-    // Strokes and taps before a syrup change nothing.
-    EXPECT_EQ(run.reply(valueUnpainted), run.reply(valueAtStart));
-    EXPECT_FALSE(run.reply(doneUnpainted)["activeInHierarchy"].get<bool>());
-
-    EXPECT_EQ(run.reply(valueChosen), 100.0);
-    EXPECT_FALSE(run.reply(chosen)["interactable"].get<bool>());
-    EXPECT_EQ(run.reply(chosen)["clip"], "SyrupIdelAnim");
-    EXPECT_TRUE(run.reply(other)["interactable"].get<bool>());
-    EXPECT_EQ(run.reply(other)["clip"], "SyrupBottleAnim");
-    EXPECT_EQ(run.reply(syrup)["sprite"], "RollMaking/Syrup/" + std::to_string(first));
-    EXPECT_EQ(alpha(run.reply(syrup)), 0.0f);
-    EXPECT_EQ(run.reply(hintPaint)["clip"], "SyrupHandPointingAnim");
-    EXPECT_GT(run.reply(valueShort).get<double>(), 80.0);
-    EXPECT_LT(run.reply(valueShort).get<double>(), 100.0);
-    EXPECT_FALSE(run.reply(doneShort)["activeInHierarchy"].get<bool>()) << "a small spot is not a tenth";
-    EXPECT_LT(run.reply(valuePainted).get<double>(), 80.0);
-    EXPECT_TRUE(run.reply(doneShown)["activeInHierarchy"].get<bool>());
-
-    EXPECT_EQ(run.reply(valueAgain), 100.0);
-    EXPECT_FALSE(run.reply(doneHidden)["activeInHierarchy"].get<bool>());
-    EXPECT_TRUE(run.reply(firstAgain)["interactable"].get<bool>());
-    EXPECT_EQ(run.reply(firstAgain)["clip"], "SyrupBottleAnim");
-    EXPECT_EQ(run.reply(secondChosen)["clip"], "SyrupIdelAnim");
-    EXPECT_TRUE(run.reply(doneAgain)["activeInHierarchy"].get<bool>());
-    EXPECT_EQ(run.loggedExactly("Next"), 2) << "once per syrup choice";
-
-    EXPECT_FALSE(run.reply(canvas)["activeInHierarchy"].get<bool>());
-    EXPECT_FALSE(run.reply(panel)["activeInHierarchy"].get<bool>());
-    EXPECT_EQ(alpha(run.reply(syrupShown)), 1.0f);
-    EXPECT_EQ(run.reply(syrupShown)["sprite"], "RollMaking/Syrup/" + std::to_string(second));
-    EXPECT_EQ(run.reply(lines)["clip"], "DottedLineAnim");
-    EXPECT_EQ(run.loggedExactly("disable"), 1);
-
-    EXPECT_FALSE(has(run.reply(arriving), "RollMakingSceneDrag")) << "not before it has slid in";
-    EXPECT_FALSE(run.reply(notYet).contains("clip"));
-    expectAt(run.reply(ready), 3.91f, 0.9f, ready);
-    EXPECT_TRUE(has(run.reply(ready), "RollMakingSceneDrag"));
-    EXPECT_EQ(run.reply(hintReady)["clip"], "SyrupScrapperHandPointingAnim");
-    expectAt(run.reply(releasedBeside), 3.91f, 0.9f, releasedBeside);
-    EXPECT_TRUE(has(run.reply(releasedBeside), "RollMakingSceneDrag"));
-    EXPECT_EQ(run.reply(hintBeside)["clip"], "SyrupScrapperHandPointingAnim");
-    EXPECT_FALSE(run.reply(tapped).contains("clip")) << "a press without a drag starts no pass";
-
-    for (int k = 0; k < 5; ++k) {
-      SCOPED_TRACE("pass " + std::to_string(k));
-      EXPECT_EQ(run.reply(started[k])["clip"], "Scraper" + std::to_string(k) + "Animation");
-      const json& q = run.reply(scraper[k]);
-      expectAt(q, 3.91f, 0.9f, scraper[k]);
-      EXPECT_EQ(alpha(q), 0.0f);
-      EXPECT_FALSE(has(q, "RollMakingSceneDrag"));
-      EXPECT_EQ(count(q, "BoxCollider2D"), 4 - k) << "one collider spent per pass";
-      EXPECT_EQ(alpha(run.reply(rolled[k])), 1.0f);
-    }
-    EXPECT_EQ(run.reply(strips).size(), 5u) << "every scraped strip stays behind";
-    for (const auto& path : run.reply(strips))
-      EXPECT_EQ(path.get<std::string>().find('/'), std::string::npos) << path << " is at the scene root";
-    EXPECT_EQ(alpha(run.reply(scraperAfter)), 0.0f);
-    EXPECT_FALSE(has(run.reply(scraperAfter), "RollMakingSceneDrag"));
-    EXPECT_TRUE(run.reply(nextShown)["activeInHierarchy"].get<bool>());
-    EXPECT_EQ(run.loggedExactly("NextBtn"), 1);
-
-    // Done celebrates without a pulse; each pass's roll and the end pulse once.
-    const long doneFrame = run.frameOfReply(vibrationsBeforeDone);
-    int vibrations = 0, before = 0;
-    for (const auto& o : run.out())
-      if (o.contains("service") && o["service"]["service"] == "device" && o["service"]["call"] == "vibrate")
-        ++(o["frame"].get<long>() <= doneFrame ? before : vibrations);
-    EXPECT_EQ(before, 0);
-    EXPECT_EQ(vibrations, 6);
-    EXPECT_EQ(run.services("rating", "logEvent"), 1);
-
-    EXPECT_EQ(run.error(switched), "");
-    EXPECT_EQ(run.reply(target), "CardsMatchMiniGame");
-    EXPECT_EQ(run.reply(cards), "CardsMatchMiniGame");
+TEST_P(RollMakingSceneEveryFruit, PaintsSyrupRollsFivePassesAndGoesOnToTheCardGame) {
+  const int fruit = GetParam();
+  const std::string n = std::to_string(fruit);
+  const int first = fruit % 4, second = (fruit + 1) % 4;
+  test::TempDir dir;
+  Script s;
+  open(s, fruit);
+  const int sheet = s.add(query("MainCreamLayer"));
+  const int curl = s.add(query("Scrapers3/Curl"));
+  const int roll = s.add(query("finalRolls4"));
+  const int nextAtStart = s.add(query("NextBtn"));
+  const int doneAtStart = s.add(query("doneBtton"));
+  const int valueAtStart = s.add(kValue);
+  paint(s, 8);
+  for (int i = 0; i < 8; ++i) s.add(R"({"cmd":"touch","finger":0,"phase":")" + std::string(i % 2 ? "ended" : "began") + R"(","world":[-1.0,2.0]})");
+  s.add(test::waitFrames(2));
+  const int valueUnpainted = s.add(kValue);
+  const int doneUnpainted = s.add(query("doneBtton"));
+  s.add(test::click("SyrupBtn", first));
+  const int valueChosen = s.add(kValue);
+  const int chosen = s.add(query("SyrupBottles" + std::to_string(first)));
+  const int other = s.add(query("SyrupBottles" + std::to_string(second)));
+  const int syrup = s.add(query("Syrup"));
+  const int hintPaint = s.add(query("HandPointingObj"));
+  // Rubbing one small spot: the value is announced, but less than a tenth is painted.
+  s.add(test::press(-2.5f, 3.6f));
+  for (int i = 0; i < 12; ++i) s.add(i % 2 ? R"({"cmd":"move","world":[-2.5,3.6]})" : R"({"cmd":"move","world":[-2.0,3.6]})");
+  s.add(test::release());
+  s.add(test::waitFrames(2));
+  const int valueShort = s.add(kValue);
+  const int doneShort = s.add(query("doneBtton"));
+  paint(s, 6);
+  s.add(test::waitFrames(2));
+  const int valuePainted = s.add(kValue);
+  const int doneShown = s.add(query("doneBtton"));
+  paint(s, 4, 2.0f);  // more painting: done is shown once per syrup
+  s.add(test::click("SyrupBtn", second));
+  const int valueAgain = s.add(kValue);
+  const int doneHidden = s.add(query("doneBtton"));
+  const int firstAgain = s.add(query("SyrupBottles" + std::to_string(first)));
+  const int secondChosen = s.add(query("SyrupBottles" + std::to_string(second)));
+  paint(s, 7);
+  s.add(test::waitFrames(2));
+  const int doneAgain = s.add(query("doneBtton"));
+  const int vibrationsBeforeDone = s.add(test::waitFrames(1));
+  s.add(test::click("doneBtn"));
+  const int canvas = s.add(query("maskingSyrup"));
+  const int panel = s.add(query("SyrupPanal"));
+  const int syrupShown = s.add(query("Syrup"));
+  const int lines = s.add(query("DottedLines"));
+  s.add(test::wait(1.2f));
+  const int arriving = s.add(query("ScraperDragable"));
+  s.add(test::drag("ScraperDragable", 0.0f, 2.0f, 0.3f));
+  const int notYet = s.add(query("Scrapers0"));
+  s.add(test::wait(1.4f));
+  const int ready = s.add(query("ScraperDragable"));
+  const int hintReady = s.add(query("HandPointingObj"));
+  s.add(test::drag("ScraperDragable", 5.0f, 5.0f, 0.4f));
+  const int releasedBeside = s.add(query("ScraperDragable"));
+  const int hintBeside = s.add(query("HandPointingObj"));
+  s.add(test::tap("ScraperDragable"));
+  const int tapped = s.add(query("Scrapers0"));
+  int started[5], rolled[5], scraper[5];
+  for (int k = 0; k < 5; ++k) {
+    s.add(test::drag("ScraperDragable", 0.0f, 2.0f, 0.4f));
+    started[k] = s.add(query("Scrapers" + std::to_string(k)));
+    scraper[k] = s.add(query("ScraperDragable"));
+    s.add(test::wait(2.2f));
+    rolled[k] = s.add(query("finalRolls" + std::to_string(k)));
   }
+  s.add(test::wait(0.5f));
+  const int strips = s.add(R"({"cmd":"find","name":"Strip"})");
+  const int scraperAfter = s.add(query("ScraperDragable"));
+  const int nextShown = s.add(query("NextBtn"));
+  s.add(test::click("NextBtnPress"));
+  const int switched = s.add(test::waitForScene("LoadingScene", 2.0f));
+  const int target = s.add(test::global("SceneName"));
+  s.add(test::waitForScene("CardsMatchMiniGame", 8.0f));
+  const int cards = s.add(test::scene());
+  GameRun run(s.text(), dir.path());
+  ASSERT_EQ(run.status(), 0) << run.dump();
+
+  EXPECT_EQ(run.reply(sheet)["sprite"], "RollMaking/RollFullLayer/FinalMixingLayer" + n);
+  EXPECT_EQ(run.reply(curl)["sprite"], "RollMaking/Rolls/ScraperLayer" + n);
+  EXPECT_EQ(run.reply(roll)["sprite"], "RollMaking/Rolls/FinalRoll" + n);
+  EXPECT_FALSE(run.reply(nextAtStart)["activeInHierarchy"].get<bool>());
+  EXPECT_FALSE(run.reply(doneAtStart)["activeInHierarchy"].get<bool>());
+  // Strokes and taps before a syrup change nothing.
+  EXPECT_EQ(run.reply(valueUnpainted), run.reply(valueAtStart));
+  EXPECT_FALSE(run.reply(doneUnpainted)["activeInHierarchy"].get<bool>());
+
+  EXPECT_EQ(run.reply(valueChosen), 100.0);
+  EXPECT_FALSE(run.reply(chosen)["interactable"].get<bool>());
+  EXPECT_EQ(run.reply(chosen)["clip"], "SyrupIdelAnim");
+  EXPECT_TRUE(run.reply(other)["interactable"].get<bool>());
+  EXPECT_EQ(run.reply(other)["clip"], "SyrupBottleAnim");
+  EXPECT_EQ(run.reply(syrup)["sprite"], "RollMaking/Syrup/" + std::to_string(first));
+  EXPECT_EQ(alpha(run.reply(syrup)), 0.0f);
+  EXPECT_EQ(run.reply(hintPaint)["clip"], "SyrupHandPointingAnim");
+  EXPECT_GT(run.reply(valueShort).get<double>(), 80.0);
+  EXPECT_LT(run.reply(valueShort).get<double>(), 100.0);
+  EXPECT_FALSE(run.reply(doneShort)["activeInHierarchy"].get<bool>()) << "a small spot is not a tenth";
+  EXPECT_LT(run.reply(valuePainted).get<double>(), 80.0);
+  EXPECT_TRUE(run.reply(doneShown)["activeInHierarchy"].get<bool>());
+
+  EXPECT_EQ(run.reply(valueAgain), 100.0);
+  EXPECT_FALSE(run.reply(doneHidden)["activeInHierarchy"].get<bool>());
+  EXPECT_TRUE(run.reply(firstAgain)["interactable"].get<bool>());
+  EXPECT_EQ(run.reply(firstAgain)["clip"], "SyrupBottleAnim");
+  EXPECT_EQ(run.reply(secondChosen)["clip"], "SyrupIdelAnim");
+  EXPECT_TRUE(run.reply(doneAgain)["activeInHierarchy"].get<bool>());
+  EXPECT_EQ(run.loggedExactly("Next"), 2) << "once per syrup choice";
+
+  EXPECT_FALSE(run.reply(canvas)["activeInHierarchy"].get<bool>());
+  EXPECT_FALSE(run.reply(panel)["activeInHierarchy"].get<bool>());
+  EXPECT_EQ(alpha(run.reply(syrupShown)), 1.0f);
+  EXPECT_EQ(run.reply(syrupShown)["sprite"], "RollMaking/Syrup/" + std::to_string(second));
+  EXPECT_EQ(run.reply(lines)["clip"], "DottedLineAnim");
+  EXPECT_EQ(run.loggedExactly("disable"), 1);
+
+  EXPECT_FALSE(has(run.reply(arriving), "RollMakingSceneDrag")) << "not before it has slid in";
+  EXPECT_FALSE(run.reply(notYet).contains("clip"));
+  expectAt(run.reply(ready), 3.91f, 0.9f, ready);
+  EXPECT_TRUE(has(run.reply(ready), "RollMakingSceneDrag"));
+  EXPECT_EQ(run.reply(hintReady)["clip"], "SyrupScrapperHandPointingAnim");
+  expectAt(run.reply(releasedBeside), 3.91f, 0.9f, releasedBeside);
+  EXPECT_TRUE(has(run.reply(releasedBeside), "RollMakingSceneDrag"));
+  EXPECT_EQ(run.reply(hintBeside)["clip"], "SyrupScrapperHandPointingAnim");
+  EXPECT_FALSE(run.reply(tapped).contains("clip")) << "a press without a drag starts no pass";
+
+  for (int k = 0; k < 5; ++k) {
+    SCOPED_TRACE("pass " + std::to_string(k));
+    EXPECT_EQ(run.reply(started[k])["clip"], "Scraper" + std::to_string(k) + "Animation");
+    const json& q = run.reply(scraper[k]);
+    expectAt(q, 3.91f, 0.9f, scraper[k]);
+    EXPECT_EQ(alpha(q), 0.0f);
+    EXPECT_FALSE(has(q, "RollMakingSceneDrag"));
+    EXPECT_EQ(count(q, "BoxCollider2D"), 4 - k) << "one collider spent per pass";
+    EXPECT_EQ(alpha(run.reply(rolled[k])), 1.0f);
+  }
+  EXPECT_EQ(run.reply(strips).size(), 5u) << "every scraped strip stays behind";
+  for (const auto& path : run.reply(strips))
+    EXPECT_EQ(path.get<std::string>().find('/'), std::string::npos) << path << " is at the scene root";
+  EXPECT_EQ(alpha(run.reply(scraperAfter)), 0.0f);
+  EXPECT_FALSE(has(run.reply(scraperAfter), "RollMakingSceneDrag"));
+  EXPECT_TRUE(run.reply(nextShown)["activeInHierarchy"].get<bool>());
+  EXPECT_EQ(run.loggedExactly("NextBtn"), 1);
+
+  // Done celebrates without a pulse; each pass's roll and the end pulse once.
+  const long doneFrame = run.frameOfReply(vibrationsBeforeDone);
+  int vibrations = 0, before = 0;
+  for (const auto& o : run.out())
+    if (o.contains("service") && o["service"]["service"] == "device" && o["service"]["call"] == "vibrate")
+      ++(o["frame"].get<long>() <= doneFrame ? before : vibrations);
+  EXPECT_EQ(before, 0);
+  EXPECT_EQ(vibrations, 6);
+  EXPECT_EQ(run.services("rating", "logEvent"), 1);
+
+  EXPECT_EQ(run.error(switched), "");
+  EXPECT_EQ(run.reply(target), "CardsMatchMiniGame");
+  EXPECT_EQ(run.reply(cards), "CardsMatchMiniGame");
 }
+
+INSTANTIATE_TEST_SUITE_P(RollMakingSceneE2E, RollMakingSceneEveryFruit, ::testing::Range(0, 6), test::FruitParamName());
 
 TEST(RollMakingSceneE2E, DoneShowsBelowEightyButNotAtEighty) {
   test::TempDir dir;
   Script s;
   open(s, 0);
-  s.add(R"({"cmd":"click","handler":"SyrupBtn","arg":0})");
-  s.add(R"({"cmd":"global","name":"MaskingHandler.value","float":80})");
-  s.add(R"({"cmd":"wait","frames":3})");
+  s.add(test::click("SyrupBtn", 0));
+  s.add(test::setGlobal("MaskingHandler.value", 80.0));
+  s.add(test::waitFrames(3));
   const int at80 = s.add(query("doneBtton"));
-  s.add(R"({"cmd":"global","name":"MaskingHandler.value","float":79.99})");
-  s.add(R"({"cmd":"wait","frames":1})");
+  s.add(test::setGlobal("MaskingHandler.value", 79.99));
+  s.add(test::waitFrames(1));
   const int below = s.add(query("doneBtton"));
   GameRun run(s.text(), dir.path());
   ASSERT_EQ(run.status(), 0) << run.dump();
@@ -241,8 +243,8 @@ TEST(RollMakingSceneE2E, WhileTheSettingsPopupIsOpenNothingPaintsAndTheScraperSt
   test::TempDir dir;
   Script s;
   open(s, 2);
-  s.add(R"({"cmd":"click","handler":"SyrupBtn","arg":1})");
-  s.add(R"({"cmd":"click","handler":"settingPanelOpen"})");
+  s.add(test::click("SyrupBtn", 1));
+  s.add(test::click("settingPanelOpen"));
   paint(s, 8);
   for (int i = 0; i < 12; ++i) {
     const float y = 3.8f - 0.3f * static_cast<float>(i);
@@ -252,18 +254,18 @@ TEST(RollMakingSceneE2E, WhileTheSettingsPopupIsOpenNothingPaintsAndTheScraperSt
   }
   const int valueHeld = s.add(kValue);
   const int doneHeld = s.add(query("doneBtton"));
-  s.add(R"({"cmd":"click","handler":"settingPanelClose"})");
+  s.add(test::click("settingPanelClose"));
   paint(s, 8);
-  s.add(R"({"cmd":"wait","frames":2})");
-  s.add(R"({"cmd":"click","handler":"doneBtn"})");
-  s.add(R"({"cmd":"wait","seconds":2.7})");
-  s.add(R"({"cmd":"click","handler":"settingPanelOpen"})");
-  s.add(R"({"cmd":"press","world":[3.91,0.9]})");
-  s.add(R"({"cmd":"move","world":[2.0,1.5]})");
-  s.add(R"({"cmd":"move","world":[0.0,2.0]})");
+  s.add(test::waitFrames(2));
+  s.add(test::click("doneBtn"));
+  s.add(test::wait(2.7f));
+  s.add(test::click("settingPanelOpen"));
+  s.add(test::press(3.91f, 0.9f));
+  s.add(test::move(2.0f, 1.5f));
+  s.add(test::move(0.0f, 2.0f));
   const int scraperHeld = s.add(query("ScraperDragable"));
   const int passHeld = s.add(query("Scrapers0"));
-  s.add(R"({"cmd":"release"})");
+  s.add(test::release());
   GameRun run(s.text(), dir.path());
   ASSERT_EQ(run.status(), 0) << run.dump();
   EXPECT_EQ(run.reply(valueHeld), 100.0);
@@ -302,22 +304,22 @@ TEST(RollMakingSceneE2E, EachRollShowsTheLastChosenSyrupWithItsRollAndTheBowlHol
     Script s;
     open(s, c.fruit);
     const int bowl = s.add(query("CounterDecor/FruitBowl"));
-    s.add(R"({"cmd":"click","handler":"SyrupBtn","arg":)" + std::to_string(c.firstSyrup) + "}");
-    s.add(R"({"cmd":"click","handler":"SyrupBtn","arg":)" + std::to_string(c.syrup) + "}");
+    s.add(test::click("SyrupBtn", c.firstSyrup));
+    s.add(test::click("SyrupBtn", c.syrup));
     paint(s, 8);
-    s.add(R"({"cmd":"wait","frames":2})");
-    s.add(R"({"cmd":"click","handler":"doneBtn"})");
-    s.add(R"({"cmd":"wait","seconds":2.7})");
+    s.add(test::waitFrames(2));
+    s.add(test::click("doneBtn"));
+    s.add(test::wait(2.7f));
     const int beforePass = s.add(query("finalRolls0/RollSyrup"));
-    s.add(R"({"cmd":"drag","object":"ScraperDragable","to":[0,2],"seconds":0.3})");
-    s.add(R"({"cmd":"wait","seconds":1.5})");
+    s.add(test::drag("ScraperDragable", 0.0f, 2.0f, 0.3f));
+    s.add(test::wait(1.5f));
     const int midPass = s.add(query("finalRolls0/RollSyrup"));
-    s.add(R"({"cmd":"wait","seconds":0.7})");
+    s.add(test::wait(0.7f));
     const int rolled = s.add(query("finalRolls0/RollSyrup"));
     const int nextRoll = s.add(query("finalRolls1/RollSyrup"));
     for (int k = 1; k < 5; ++k) {
-      s.add(R"({"cmd":"drag","object":"ScraperDragable","to":[0,2],"seconds":0.3})");
-      s.add(R"({"cmd":"wait","seconds":2.2})");
+      s.add(test::drag("ScraperDragable", 0.0f, 2.0f, 0.3f));
+      s.add(test::wait(2.2f));
     }
     int last[5];
     for (int k = 0; k < 5; ++k) last[k] = s.add(query("finalRolls" + std::to_string(k) + "/RollSyrup"));
@@ -351,9 +353,9 @@ TEST(RollMakingSceneE2E, TheLoadingScreenAfterMixingOpensRollMaking) {
   test::TempDir dir;
   Script s;
   s.add(R"({"cmd":"global","name":"SceneName","string":"RollMakingScene"})");
-  s.add(R"({"cmd":"load","scene":"LoadingScene"})");
-  const int reached = s.add(R"({"cmd":"wait_until","scene":"RollMakingScene","timeout":8})");
-  s.add(R"({"cmd":"wait","frames":2})");
+  s.add(test::load("LoadingScene"));
+  const int reached = s.add(test::waitForScene("RollMakingScene", 8.0f));
+  s.add(test::waitFrames(2));
   const int bottles = s.add(query("SyrupBottles0"));
   GameRun run(s.text(), dir.path());
   ASSERT_EQ(run.status(), 0) << run.dump();
@@ -376,19 +378,19 @@ TEST(RollMakingSceneE2E, RandomInputNeverBreaksTheScene) {
     char point[64];
     std::snprintf(point, sizeof point, "[%.2f,%.2f]", x(rng), y(rng));
     if (p < 6) s.add(std::string(R"({"cmd":"tap","world":)") + point + "}");
-    else if (p < 8) s.add(R"({"cmd":"click","handler":"SyrupBtn","arg":)" + std::to_string(p % 4) + "}");
+    else if (p < 8) s.add(test::click("SyrupBtn", p % 4));
     else if (p < 10) s.add(std::string(R"({"cmd":"press","world":)") + point + "}");
     else if (p < 13) s.add(std::string(R"({"cmd":"move","world":)") + point + "}");
-    else if (p < 14) s.add(R"({"cmd":"release"})");
+    else if (p < 14) s.add(test::release());
     else if (p < 16) s.add(std::string(R"({"cmd":"touch","finger":)") + std::to_string(p % 2) + R"(,"phase":"began","world":)" + point + "}");
     else if (p < 17) s.add(std::string(R"({"cmd":"touch","finger":)") + std::to_string(p % 2) + R"(,"phase":"moved","world":)" + point + "}");
     else if (p < 18) s.add(std::string(R"({"cmd":"touch","finger":)") + std::to_string(p % 2) + R"(,"phase":"ended","world":)" + point + "}");
     else s.add(std::string(R"({"cmd":"drag","object":"ScraperDragable","to":)") + point + R"(,"seconds":0.2})");
-    s.add(R"({"cmd":"wait","seconds":0.05})");
+    s.add(test::wait(0.05f));
   }
-  s.add(R"({"cmd":"release"})");
-  s.add(R"({"cmd":"wait","seconds":3})");
-  const int scene = s.add(R"({"cmd":"scene"})");
+  s.add(test::release());
+  s.add(test::wait(3.0f));
+  const int scene = s.add(test::scene());
   GameRun run(s.text(), dir.path());
   ASSERT_EQ(run.status(), 0) << run.dump().substr(0, 4000);
   EXPECT_EQ(run.logged("", "error"), 0) << run.dump().substr(0, 4000);

@@ -6,6 +6,7 @@
 
 #include "platform/res/Assets.h"
 #include "shell/LoadingScene.h"
+#include "support/DessertSteps.h"
 #include "support/GameRun.h"
 #include "support/Script.h"
 #include "support/TestEngine.h"
@@ -43,16 +44,16 @@ TEST(LoadingScene, TheFirstFrameAlreadyShowsTheLookItKeepsWithTheBackgroundCover
   for (const Case c : {Case{"online", true}, Case{"offline", false}}) {
     test::TempDir dir;
     test::Script s = test::AcceptedMenu();
-    s.add(R"({"cmd":"click","handler":"PlayBtn"})");
-    s.add(R"({"cmd":"wait_until","scene":"LoadingScene","timeout":3})");
-    const int ad = s.add(R"({"cmd":"query","object":"loadingAd"})");
-    const int plain = s.add(R"({"cmd":"query","object":"loading"})");
-    const int bg = s.add(R"({"cmd":"query","object":"Bg"})");
-    s.add(R"({"cmd":"screenshot","path":")" + (dir.path() / "first.png").string() + R"("})");
-    s.add(R"({"cmd":"wait","frames":5})");
-    const int adLater = s.add(R"({"cmd":"query","object":"loadingAd"})");
-    const int bgLater = s.add(R"({"cmd":"query","object":"Bg"})");
-    s.add(R"({"cmd":"screenshot","path":")" + (dir.path() / "later.png").string() + R"("})");
+    s.add(test::click("PlayBtn"));
+    s.add(test::waitForScene("LoadingScene", 3.0f));
+    const int ad = s.add(test::query("loadingAd"));
+    const int plain = s.add(test::query("loading"));
+    const int bg = s.add(test::query("Bg"));
+    s.add(test::screenshot((dir.path() / "first.png").string()));
+    s.add(test::waitFrames(5));
+    const int adLater = s.add(test::query("loadingAd"));
+    const int bgLater = s.add(test::query("Bg"));
+    s.add(test::screenshot((dir.path() / "later.png").string()));
     test::GameRun run(s.text(), dir.path(), {"--network", c.network});
     ASSERT_EQ(run.status(), 0) << run.dump();
     EXPECT_EQ(run.reply(ad)["activeInHierarchy"], c.advert) << c.network << run.dump();

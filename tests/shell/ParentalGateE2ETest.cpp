@@ -16,9 +16,9 @@ using nlohmann::json;
 using test::click;
 using test::Script;
 
-const char* const kAnswer = R"({"cmd":"global","name":"ParentalGate.answer"})";
+const std::string kAnswer = test::global("ParentalGate.answer");
 const char* const kGate = R"({"cmd":"find","name":"ParentalGate"})";
-const char* const kForUi = R"({"cmd":"global","name":"ForUI"})";
+const std::string kForUi = test::global("ForUI");
 
 class ParentalGateE2E : public ::testing::Test {
  protected:
@@ -48,9 +48,9 @@ TEST_F(ParentalGateE2E, TheStoreLinkOpensOnlyAfterTheRightDigits) {
   Script s = game.next();
   const int blocked = s.add(kForUi);
   s.add(click("PlayBtn"));  // lands on the gate's dim, not on Play
-  s.add(R"({"cmd":"wait","seconds":0.6})");
-  const int stillMenu = s.add(R"({"cmd":"scene"})");
-  s.add(R"({"cmd":"key","key":"back"})");
+  s.add(test::wait(0.6f));
+  const int stillMenu = s.add(test::scene());
+  s.add(test::backKey());
   const int afterBack = s.add(kGate);
   const int released = s.add(kForUi);
   const int noAnswer = s.add(kAnswer);
@@ -81,7 +81,7 @@ TEST_F(ParentalGateE2E, TheStoreLinkOpensOnlyAfterTheRightDigits) {
   s.add(click("GateKey", answer[1] - '0'));
   s.add(click("GateKey", answer[2] - '0'));  // too late: the gate is closing
   const int key = s.add(test::query("Keys0"));
-  s.add(R"({"cmd":"wait","seconds":1.3})");
+  s.add(test::wait(1.3f));
   const int afterWrong = s.add(kGate);
   ASSERT_NO_FATAL_FAILURE(play(s));
   EXPECT_TRUE(reply(message)["activeInHierarchy"].get<bool>()) << game.out().dump();
@@ -130,9 +130,9 @@ TEST(ParentalGateRandomE2E, RandomTapsNeverOpenTheStoreLink) {
       if (coin(random)) s.add(click("GateKey", digit(random)));
       else s.add(R"({"cmd":"tap","world":)" + test::point(x(random), y(random)) + "}");
     }
-    s.add(R"({"cmd":"wait","seconds":1.3})");
+    s.add(test::wait(1.3f));
   }
-  const int scene = s.add(R"({"cmd":"scene"})");
+  const int scene = s.add(test::scene());
   test::GameRun run(s.text(), dir.path());
   ASSERT_EQ(run.status(), 0) << run.dump();
   for (int line : answers) ASSERT_EQ(run.reply(line).get<std::string>().size(), 3u) << "no gate at line " << line;

@@ -22,6 +22,53 @@ inline std::string point(float x, float y) { return "[" + std::to_string(x) + ",
 inline std::string waitForScene(const std::string& scene, float timeout) {
   return R"({"cmd":"wait_until","scene":")" + scene + R"(","timeout":)" + std::to_string(timeout) + "}";
 }
+inline std::string waitFrames(int frames) { return R"({"cmd":"wait","frames":)" + std::to_string(frames) + "}"; }
+inline std::string load(const std::string& scene) { return R"({"cmd":"load","scene":")" + scene + R"("})"; }
+inline std::string tap(const std::string& path) { return R"({"cmd":"tap","object":")" + path + R"("})"; }
+/// Sets a settings store key.
+inline std::string setPref(const std::string& key, int value) {
+  return R"({"cmd":"pref","set":")" + key + R"(","int":)" + std::to_string(value) + "}";
+}
+/// Sets a named global (the fruit number, the cream) as the scenes before would have.
+inline std::string setGlobal(const std::string& name, int value) {
+  return R"({"cmd":"global","name":")" + name + R"(","int":)" + std::to_string(value) + "}";
+}
+inline std::string setGlobal(const std::string& name, double value) {
+  return R"({"cmd":"global","name":")" + name + R"(","float":)" + std::to_string(value) + "}";
+}
+/// Reads a named global.
+inline std::string global(const std::string& name) { return R"({"cmd":"global","name":")" + name + R"("})"; }
+/// Drags an object to a world point over `seconds`.
+inline std::string drag(const std::string& object, float x, float y, float seconds) {
+  return R"({"cmd":"drag","object":")" + object + R"(","to":)" + point(x, y) + R"(,"seconds":)" + std::to_string(seconds) + "}";
+}
+/// One finger's touch in a phase ("began", "moved", "ended") at a world point.
+inline std::string touch(int finger, const std::string& phase, float x, float y) {
+  return R"({"cmd":"touch","finger":)" + std::to_string(finger) + R"(,"phase":")" + phase + R"(","world":)" + point(x, y) + "}";
+}
+/// The finger (the mouse) down at a world point, moved there, lifted.
+inline std::string press(float x, float y) { return R"({"cmd":"press","world":)" + point(x, y) + "}"; }
+inline std::string move(float x, float y) { return R"({"cmd":"move","world":)" + point(x, y) + "}"; }
+inline std::string release() { return R"({"cmd":"release"})"; }
+/// A tap at a world point.
+inline std::string tapAt(float x, float y) { return R"({"cmd":"tap","world":)" + point(x, y) + "}"; }
+/// The device's back key.
+inline std::string backKey() { return R"({"cmd":"key","key":"back"})"; }
+inline std::string screenshot(const std::string& path) { return R"({"cmd":"screenshot","path":")" + path + R"("})"; }
+/// The active scene's name.
+inline std::string scene() { return R"({"cmd":"scene"})"; }
+/// The timing figures since the start or the last reset; `reset` starts them over.
+inline std::string stats(bool reset = false) { return reset ? R"({"cmd":"stats","reset":true})" : R"({"cmd":"stats"})"; }
+
+/// A fruit number's name, for the names of tests run once for each fruit.
+inline const char* const kFruitName[6] = {"Strawberry", "Mango", "Pineapple", "MixedFruit", "Grapes", "Apple"};
+/// Names a test parameterised by fruit number after its fruit (INSTANTIATE_TEST_SUITE_P's name generator).
+struct FruitParamName {
+  template <class Info>
+  std::string operator()(const Info& info) const {
+    return kFruitName[info.param];
+  }
+};
 
 // ---- Mixing -----------------------------------------------------------------
 
@@ -31,17 +78,17 @@ inline const char* const kFlavourBottle[6] = {"StrawbaryFlavorBottle", "MangoFla
 
 /// Drags a mixing tool onto the plate, at the point where that tool is dropped.
 inline void dropOnPlate(Script& s, const std::string& tool, float x, float y) {
-  s.add(R"({"cmd":"drag","object":")" + tool + R"(","to":)" + point(x, y) + R"(,"seconds":1})");
+  s.add(drag(tool, x, y, 1.0f));
 }
 inline void pourMilk(Script& s) { dropOnPlate(s, "MilkBottle", -1.0f, -1.4f); }
 inline void pourSugar(Script& s) { dropOnPlate(s, "SugarBowl", -0.4f, -1.4f); }
 inline void pourFruits(Script& s, int fruit) { dropOnPlate(s, "Fruits" + std::to_string(fruit), 0.4f, -1.4f); }
 inline void pourFlavour(Script& s, int fruit) { dropOnPlate(s, kFlavourBottle[fruit], -0.5f, -1.3f); }
 /// Takes the scraper where it waits.
-inline void holdScraper(Script& s) { s.add(R"({"cmd":"press","world":[4.19,-1.13]})"); }
+inline void holdScraper(Script& s) { s.add(press(4.19f, -1.13f)); }
 /// Moves the held scraper back and forth over the plate, one move a frame.
 inline void stir(Script& s, int frames) {
-  for (int i = 0; i < frames; ++i) s.add(i % 2 ? R"({"cmd":"move","world":[0.8,-1.8]})" : R"({"cmd":"move","world":[-1.5,-1.2]})");
+  for (int i = 0; i < frames; ++i) s.add(i % 2 ? move(0.8f, -1.8f) : move(-1.5f, -1.2f));
 }
 
 // ---- Roll making ------------------------------------------------------------
@@ -53,16 +100,16 @@ inline void paint(Script& s, int rows, float top = 3.8f) {
     const float y = top - 0.35f * static_cast<float>(r);
     for (int i = 0; i <= 8; ++i) {
       const float x = r % 2 ? 1.9f - 0.6f * static_cast<float>(i) : -2.9f + 0.6f * static_cast<float>(i);
-      s.add(R"({"cmd":"move","world":)" + point(x, y) + "}");
+      s.add(move(x, y));
     }
   }
-  s.add(R"({"cmd":"release"})");
+  s.add(release());
 }
 /// A syrup chosen, painted past a tenth and done: the scraper slides in and is ready to drag.
 inline void syrupDone(Script& s, int syrup) {
   s.add(click("SyrupBtn", syrup));
   paint(s, 8);
-  s.add(R"({"cmd":"wait","frames":2})");
+  s.add(waitFrames(2));
   s.add(click("doneBtn"));
   s.add(wait(2.7f));
 }
@@ -109,8 +156,8 @@ inline void squirtCream(Script& s, int cream) {
 /// dropped, the category and the dessert done; ready to be eaten.
 inline Script eatingPhase() {
   Script s;
-  s.add(R"({"cmd":"pref","set":"Privacy","int":1})");
-  s.add(R"({"cmd":"load","scene":"FinalDecorationScene"})");
+  s.add(setPref("Privacy", 1));
+  s.add(load("FinalDecorationScene"));
   s.add(wait(0.5f));
   s.add(click("DecorationButton", 1));
   s.add(click("DoneBtnPress"));
@@ -142,13 +189,13 @@ inline void winAppleGame(Script& s) {
   s.add(click("OkBtn"));
   s.add(R"({"cmd":"wait_until","log":"next","timeout":2})");
   s.add(R"({"cmd":"wait_until","log":"next","timeout":2})");
-  s.add(R"({"cmd":"press","world":[0,-3.29]})");
+  s.add(press(0.0f, -3.29f));
   for (const auto& [x, good] : fall) {
     s.add(R"({"cmd":"wait_until","log":"next","timeout":2})");
-    s.add(R"({"cmd":"move","world":)" + point(x, -3.29f) + "}");
+    s.add(move(x, -3.29f));
     s.add(wait(0.8f));
   }
-  s.add(R"({"cmd":"release"})");
+  s.add(release());
   s.add(wait(2.0f));
 }
 

@@ -23,12 +23,13 @@
 #include "platform/Engine.h"
 #include "platform/app/AppLifecycle.h"
 #include "platform/app/Automation.h"
+#include "platform/app/ReplayLink.h"
 #include "platform/app/StopSignals.h"
+#include "platform/app/UserFolders.h"
 #include "platform/app/WebPage.h"
 #include "platform/core/Log.h"
 #include "platform/render/Renderer.h"
 #include "platform/replay/InputRecorder.h"
-#include "platform/replay/ReplayPlayer.h"
 #include "platform/res/Assets.h"
 
 namespace eng {
@@ -42,29 +43,6 @@ std::vector<std::string> systemLocales() {
     SDL_free(list);
   }
   return out;
-}
-
-std::filesystem::path userDataDir() {
-  // An empty XDG_DATA_HOME makes SDL put the folder at the filesystem root.
-  if (const char* x = SDL_getenv("XDG_DATA_HOME"); x && !*x) unsetenv("XDG_DATA_HOME");
-  char* p = SDL_GetPrefPath("RolledTreats", "rolled-treats");
-  if (!p) return {};
-  std::filesystem::path dir(p);
-  SDL_free(p);
-  return dir;
-}
-
-std::filesystem::path userCacheDir(const std::filesystem::path& dataDir, bool explicitData) {
-  if (explicitData) return dataDir / "cache" / "sprites";
-#ifdef __ANDROID__
-  // The app's cache folder, beside its files folder (SDL's internal storage): the system may empty
-  // it when space runs low and never puts it in a backup.
-  if (const char* files = SDL_AndroidGetInternalStoragePath())
-    return std::filesystem::path(files).parent_path() / "cache" / "sprites";
-#endif
-  if (const char* x = SDL_getenv("XDG_CACHE_HOME"); x && *x) return std::filesystem::path(x) / "rolled-treats" / "sprites";
-  if (const char* h = SDL_getenv("HOME"); h && *h) return std::filesystem::path(h) / ".cache" / "rolled-treats" / "sprites";
-  return dataDir / "cache" / "sprites";
 }
 
 // How often a loop in the background looks whether it is back.
@@ -114,12 +92,12 @@ bool App::setUp(const GameConfig& game) {
   Assets::findRoot();
 
   const bool explicitData = !options_.dataDir.empty();
-  std::filesystem::path dataDir = explicitData ? std::filesystem::path(options_.dataDir) : userDataDir();
+  std::filesystem::path dataDir = explicitData ? std::filesystem::path(options_.dataDir) : UserFolders::data();
   std::error_code ec;
   if (!dataDir.empty()) std::filesystem::create_directories(dataDir, ec);
   EngineConfig cfg;
   // A replay's settings and photos are its own: the recording's settings, no photos yet.
-  const std::filesystem::path stateDir = replay_ ? replay_->stateFolder() : dataDir;
+  const std::filesystem::path stateDir = replay_ ? replay_->player().stateFolder() : dataDir;
   cfg.settingsFile = stateDir.empty() ? std::filesystem::path() : stateDir / "settings.json";
   cfg.photosFolder = stateDir.empty() ? std::filesystem::path() : stateDir / "photos";
   cfg.seed = options_.seed ? options_.seed
@@ -135,7 +113,7 @@ bool App::setUp(const GameConfig& game) {
   // A browser's folders are memory: pictures kept there would only double what the cache holds.
   engine_->sprites.setDiskCache({});
 #else
-  engine_->sprites.setDiskCache(userCacheDir(dataDir, explicitData));
+  engine_->sprites.setDiskCache(UserFolders::spriteCache(dataDir, explicitData));
 #endif
   engine_->device.setLinksEnabled(!options_.headless);
   engine_->device.setVibrator(!options_.headless);
@@ -172,21 +150,24 @@ bool App::setUp(const GameConfig& game) {
   const bool splash = !game.splashPrefab.empty() && options_.scene.empty();
   // The splash is all the first frame shows: its picture is made first, the menu's beside it.
   if (splash) engine_->scenes.prefetchTemplate(game.splashPrefab);
-  if (replay_) replay_->start(*engine_);
-  if (!options_.record.empty()) {
-    const auto& st = engine_->store;
-    recorder_ = std::make_unique<InputRecorder>(options_.record);
-    RecordingHeader header{game.version, cfg.seed, engine_->screenSize(), {}, first, splash,
-                           engine_->device.reachability() != Reachability::NotReachable, 1.0f / 60.0f,
-                           static_cast<int64_t>(std::time(nullptr)), dataDir.string(), st.ints(), st.floats()};
-    std::copy(std::begin(options_.safeArea), std::end(options_.safeArea), header.safeArea);
-    recorder_->start(*engine_, header);
-  }
+  if (replay_) replay_->player().start(*engine_);
+  if (!options_.record.empty()) startRecording(game.version, first, splash, dataDir);
   if (!engine_->scenes.loadNow(first)) return false;
   // The first scene's pictures are being made meanwhile; its first frame waits only for those it
   // shows, the splash over the menu.
   if (splash) engine_->scenes.instantiate(game.splashPrefab);
   return true;
+}
+
+void App::startRecording(const std::string& version, const std::string& first, bool splash,
+                         const std::filesystem::path& dataDir) {
+  const auto& st = engine_->store;
+  recorder_ = std::make_unique<InputRecorder>(options_.record);
+  RecordingHeader header{version, seed_, engine_->screenSize(), {}, first, splash,
+                         engine_->device.reachability() != Reachability::NotReachable, 1.0f / 60.0f,
+                         static_cast<int64_t>(std::time(nullptr)), dataDir.string(), st.ints(), st.floats()};
+  std::copy(std::begin(options_.safeArea), std::end(options_.safeArea), header.safeArea);
+  recorder_->start(*engine_, header);
 }
 
 void App::syncScreenSize() {
@@ -217,7 +198,7 @@ bool App::frame(float seconds, bool drawNow) {
   // disk before this one, so the same script prints the same lines on any machine.
   if (options_.headless) engine_->photos.waitIdle();
   // A recording's commands for this frame were given before it, as the app events they send were.
-  if (replay_) replay_->beforeFrame(*this);
+  if (replay_) replay_->player().beforeFrame(*replay_);
   // In the background no time passes: tweens, timers, physics and clips stand where they are.
   const bool away = lifecycle_->apply();
   applyDeviceNews();
@@ -306,17 +287,18 @@ int App::run(int argc, char** argv, const GameConfig& game) {
 #endif
   std::string error;
   if (!parseOptions(argc, argv, options_, error)) {
-    std::fprintf(stderr, "%s\n%s", error.c_str(), usageText());
+    std::fprintf(stderr, "%s\n%s", error.c_str(), usageText().c_str());
     return 2;
   }
   if (options_.help) {
-    std::printf("%s", usageText());
+    std::printf("%s", usageText().c_str());
     return 0;
   }
   StopSignals::install();
   std::unique_ptr<Automation> automation;
   if (options_.headless) automation = std::make_unique<Automation>(*this);  // prints console lines as JSON from the start
-  if (!options_.replay.empty() && !(replay_ = ReplayPlayer::open(options_, game.version))) return ReplayPlayer::kBadFile;
+  if (!options_.replay.empty() && !(replay_ = ReplayLink::open(options_, game.version, *this, *automation)))
+    return ReplayPlayer::kBadFile;
   if (!setUp(game)) return 1;
   if (automation) automation->attach();
   if (options_.autoplay) {
@@ -346,7 +328,7 @@ int App::run(int argc, char** argv, const GameConfig& game) {
     return autoplayStatus(exitStatus(status));
   }
   if (replay_) {
-    const int status = exitStatus(replay_->run(*this, *automation));
+    const int status = exitStatus(replay_->player().run(*replay_));
     engine_->world.clearAll();
     return status;
   }

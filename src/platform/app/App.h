@@ -2,6 +2,7 @@
 // The game's process: command line, SDL set-up, the window or headless
 // screen, the main loop, and the automation driver for headless runs.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,7 +19,7 @@ class AppLifecycle;
 class Engine;
 class InputRecorder;
 class Renderer;
-class ReplayPlayer;
+class ReplayLink;
 
 /// What the game itself tells the app.
 struct GameConfig {
@@ -76,6 +77,9 @@ class App {
 
  private:
   bool setUp(const GameConfig& game);
+  /// Starts the recording of --record: its header (the run's seed, screen, first scene, settings), then every frame.
+  void startRecording(const std::string& version, const std::string& first, bool splash,
+                      const std::filesystem::path& dataDir);
   /// What one pass of the window's loop did.
   enum class Step { Ran, Asleep, Over };
   /// Starts the window's clock.
@@ -105,7 +109,7 @@ class App {
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<AppLifecycle> lifecycle_;
   std::unique_ptr<InputRecorder> recorder_;
-  std::unique_ptr<ReplayPlayer> replay_;
+  std::unique_ptr<ReplayLink> replay_;
   Stats stats_;
   std::function<std::unique_ptr<AutoPlayer>(Engine&, const AutoplaySettings&)> makePlayer_;
   std::unique_ptr<AutoPlayer> player_;

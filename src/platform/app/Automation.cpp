@@ -77,7 +77,14 @@ Automation::Automation(App& app)
   addCommands();
 }
 
-Automation::~Automation() { setLogSink({}); }
+Automation::~Automation() {
+  setLogSink({});
+  // The engine outlives the driver: its listeners must not call into a driver that is gone.
+  if (app_.ready()) {
+    app_.engine().serviceLog.setListener({});
+    app_.engine().audio.setListener({});
+  }
+}
 
 Engine& Automation::engine() { return app_.engine(); }
 

@@ -34,7 +34,7 @@ struct Options {
 
 /// Parses argv; false with `error` set for a malformed command line.
 bool parseOptions(int argc, char** argv, Options& out, std::string& error);
-/// The usage text.
-const char* usageText();
+/// The usage text: every option with its help, and the exit statuses.
+std::string usageText();
 
 }  // namespace eng

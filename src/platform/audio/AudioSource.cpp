@@ -68,11 +68,6 @@ void AudioSource::setVolume(float v) {
   engine().audio.setVolume(channel_, effectiveVolume());
 }
 
-void AudioSource::setMute(bool m) {
-  mute_ = m;
-  engine().audio.setVolume(channel_, effectiveVolume());
-}
-
 void AudioSource::update(float) {
   if (pending_ && clip_.ready()) play();
   if (pending_ && !clip_.valid()) pending_ = playing_ = false;

@@ -29,9 +29,7 @@ class AudioSource : public Component {
   float volume() const { return volume_; }
   void setVolume(float v);
   bool mute() const { return mute_; }
-  void setMute(bool m);
   bool loop() const { return loop_; }
-  void setLoop(bool l) { loop_ = l; }
 
  private:
   float effectiveVolume() const { return mute_ ? 0.0f : volume_; }

@@ -32,7 +32,6 @@ class AudioSystem {
 
   /// Opens the mixer device; false (with a warning) when there is none.
   bool openDevice();
-  bool hasDevice() const { return device_; }
   /// The clip named `name` (assets/sounds/name.json); an invalid clip and a console error when missing.
   AudioClip clip(const std::string& name);
   /// Blocks until every clip asked for so far is synthesised.

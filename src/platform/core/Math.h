@@ -1,6 +1,7 @@
 #pragma once
 // Small value types shared by every layer.
 #include <cmath>
+#include <cstdint>
 
 namespace eng {
 
@@ -40,6 +41,12 @@ struct Color {
   /// From 0xRRGGBB and an alpha.
   static Color hex(unsigned rgb, float alpha = 1.0f) {
     return {((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f, alpha};
+  }
+  /// A channel of 0..1 as a byte, rounded to the nearest; below 0 (or not a number) 0, above 1 255.
+  static constexpr uint8_t toByte(float channel) {
+    if (!(channel > 0.0f)) return 0;
+    if (channel >= 1.0f) return 255;
+    return static_cast<uint8_t>(channel * 255.0f + 0.5f);
   }
 };
 

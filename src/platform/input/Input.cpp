@@ -1,6 +1,52 @@
 #include "platform/input/Input.h"
 
+#include <algorithm>
+
+#include "platform/scene/GameObject.h"
+
 namespace eng {
+namespace {
+
+std::vector<std::function<bool()>>& holds() {
+  static std::vector<std::function<bool()>> all;
+  return all;
+}
+
+}  // namespace
+
+void Input::claim(const GameObject& owner) {
+  release(owner);
+  std::erase_if(claims_, [](const Ref<GameObject>& c) { return !c; });
+  claims_.emplace_back(owner);
+}
+
+void Input::release(const GameObject& owner) {
+  const uint64_t id = owner.id();
+  std::erase_if(claims_, [id](const Ref<GameObject>& c) { return c.id() == id; });
+}
+
+bool Input::addHold(std::function<bool()> held) {
+  holds().push_back(std::move(held));
+  return true;
+}
+
+GameObject* Input::claimant() const {
+  for (auto it = claims_.rbegin(); it != claims_.rend(); ++it)
+    if (GameObject* o = it->get()) return o;
+  return nullptr;
+}
+
+bool Input::claimed() const {
+  return claimant() || std::any_of(holds().begin(), holds().end(), [](const auto& held) { return held(); });
+}
+
+bool Input::hears(const GameObject& object) const {
+  GameObject* owner = claimant();
+  if (!owner) return !claimed();
+  for (const GameObject* o = &object; o; o = o->parent())
+    if (o == owner) return true;
+  return false;
+}
 
 void Input::pointerDown(Vec2 screen) {
   heard(InputEvent::Kind::PointerDown, screen);
@@ -91,36 +137,38 @@ void Input::applyFingers() {
     }
   }
   queuedFingers_.clear();
-  touches_.clear();
-  for (auto& [id, t] : seen) touches_.push_back(t);
+  frame_.touches.clear();
+  for (auto& [id, t] : seen) frame_.touches.push_back(t);
 }
 
 void Input::beginFrame() {
-  frameActions_ = std::move(queued_);
+  PointerState& f = frame_;
+  f.actions = std::move(queued_);
   queued_.clear();
-  wentDown_ = wentUp_ = false;
-  touches_.clear();
+  f.wentDown = f.wentUp = false;
+  f.touches.clear();
   bool moved = false;
-  for (const auto& a : frameActions_) {
+  for (const auto& a : f.actions) {
     if (!a.primary) continue;
-    position_ = a.screen;
+    f.position = a.screen;
     if (a.kind == PointerAction::Kind::Down) {
-      held_ = true;
-      wentDown_ = true;
+      f.held = true;
+      f.wentDown = true;
     } else if (a.kind == PointerAction::Kind::Up) {
-      held_ = false;
-      wentUp_ = true;
+      f.held = false;
+      f.wentUp = true;
     } else {
       moved = true;
     }
   }
-  if (held_ || wentDown_ || wentUp_) {
-    TouchPhase phase = wentDown_ ? TouchPhase::Began : wentUp_ ? TouchPhase::Ended
-                       : moved   ? TouchPhase::Moved
-                                 : TouchPhase::Stationary;
-    touches_.push_back({0, phase, position_});
+  if (f.held || f.wentDown || f.wentUp) {
+    TouchPhase phase = f.wentDown ? TouchPhase::Began : f.wentUp ? TouchPhase::Ended
+                       : moved    ? TouchPhase::Moved
+                                  : TouchPhase::Stationary;
+    f.touches.push_back({0, phase, f.position});
   }
   applyFingers();
+  still_.position = f.position;
   backWentDown_ = false;
   // A press and release inside one frame still shows the key down for that frame.
   bool sawDown = false;

@@ -3,6 +3,14 @@
 // finger), the touches, and the back key. The app and the automation driver
 // feed raw events; the frame applies them in order. With multi-touch off only
 // the first finger down is tracked until it lifts; the others are ignored.
+//
+// Modal input: a popup claims the pointer (an InputClaim on its root, or
+// claim()); claims stack, the last one on top. While one stands, only objects
+// under the top claimant hear the pointer: the router gives no other object a
+// press, drag, release or click, and the polled pointer reads still (nothing
+// held, nothing pressed or released, no touches) except through pointerFor()
+// by what the claim holds. UI buttons answer by what is drawn on top, as
+// without a claim (PointerRouter). The back key is never claimed.
 #include <functional>
 #include <map>
 #include <set>
@@ -10,6 +18,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/input/InputEvent.h"
+#include "platform/scene/Ref.h"
 
 namespace eng {
 
@@ -28,6 +37,16 @@ struct PointerAction {
   Vec2 screen;
   int finger = 0;       // the finger's id; 0 for the mouse
   bool primary = true;  // the primary pointer's change; false for another finger (multi-touch on)
+};
+
+class GameObject;
+
+/// The polled pointer of one frame.
+struct PointerState {
+  bool held = false, wentDown = false, wentUp = false;
+  Vec2 position;  // the pointer's last place, screen pixels
+  std::vector<Touch> touches;
+  std::vector<PointerAction> actions;
 };
 
 class Input {
@@ -57,24 +76,44 @@ class Input {
   void beginFrame();
   /// This frame's pointer changes, in the order they happened: the primary pointer's and, with
   /// multi-touch on, the other fingers'.
-  const std::vector<PointerAction>& actions() const { return frameActions_; }
+  /// Still (empty) while a claim or a hold stands.
+  const std::vector<PointerAction>& actions() const { return polled().actions; }
 
-  bool pointerHeld() const { return held_; }
-  bool pointerWentDown() const { return wentDown_; }
-  bool pointerWentUp() const { return wentUp_; }
-  Vec2 pointerPosition() const { return position_; }
-  /// The back key is down in this frame (held).
-  bool backHeld() const { return backHeld_; }
+  // The primary pointer; still while a claim or a hold stands (the position stays true).
+  bool pointerHeld() const { return polled().held; }
+  bool pointerWentDown() const { return polled().wentDown; }
+  bool pointerWentUp() const { return polled().wentUp; }
+  Vec2 pointerPosition() const { return frame_.position; }
   bool backWentDown() const { return backWentDown_; }
   /// The touches of this frame, by finger id; without finger events the primary pointer is finger 0.
-  const std::vector<Touch>& touches() const { return touches_; }
+  /// None while a claim or a hold stands.
+  const std::vector<Touch>& touches() const { return polled().touches; }
 
-  /// Whether every finger is tracked (on) or only the first one down (off).
-  bool multiTouch() const { return multiTouch_; }
+  /// `owner` takes the pointer over every claim before it, until its claim ends (release, or the
+  /// owner destroyed); a second claim by the same owner moves it to the top.
+  void claim(const GameObject& owner);
+  /// Ends `owner`'s claim wherever it stands; the claim under it has the pointer again.
+  void release(const GameObject& owner);
+  /// Ends every claim (a scene switch).
+  void releaseAll() { claims_.clear(); }
+  /// A hold that outlives scenes, kept by the game outside any object: while one answers true
+  /// the scene hears the pointer as under a claim, but no object holds it.
+  static bool addHold(std::function<bool()> held);
+  /// The object the pointer belongs to: the top claim whose owner is alive; null without one.
+  GameObject* claimant() const;
+  /// A claim or a hold stands.
+  bool claimed() const;
+  /// `object` hears the pointer: nothing claims it, or `object` is the claimant or under it.
+  bool hears(const GameObject& object) const;
+  /// The polled pointer as `reader` hears it: this frame's, or still.
+  const PointerState& pointerFor(const GameObject& reader) const { return hears(reader) ? frame_ : still_; }
+
   /// The multi-touch switch; fingers already down keep being tracked.
   void setMultiTouch(bool on) { multiTouch_ = on; }
 
  private:
+  friend class PointerRouter;  // routes the frame's actions itself, claims applied per object
+  const PointerState& polled() const { return claimed() ? still_ : frame_; }
   void applyFingers();
   void heard(InputEvent::Kind kind, Vec2 screen, int finger = 0) {
     if (listener_) listener_({kind, screen, finger});
@@ -83,13 +122,11 @@ class Input {
   std::function<void(const InputEvent&)> listener_;
   Rect playArea_;
   std::vector<PointerAction> queued_;
-  std::vector<PointerAction> frameActions_;
   std::vector<bool> queuedBack_;
-  bool held_ = false, wentDown_ = false, wentUp_ = false;
+  PointerState frame_, still_;
+  std::vector<Ref<GameObject>> claims_;  // bottom first
   bool backHeld_ = false, backWentDown_ = false;
   bool queuedHeld_ = false;
-  Vec2 position_;
-  std::vector<Touch> touches_;
   struct FingerEvent {
     int id;
     PointerAction::Kind kind;

@@ -81,9 +81,12 @@ MeshQuad* PointerRouter::meshHit(Engine& engine, Vec2 w, unsigned layerMask, Vec
 bool PointerRouter::overUi(Engine& engine) { return uiHit(engine, engine.input.pointerPosition()) != nullptr; }
 
 void PointerRouter::route(Engine& engine) {
+  Input& in = engine.input;
   Camera* cam = engine.mainCamera();
   auto toWorld = [&](Vec2 px) { return cam ? cam->screenToWorld(px) : px; };
-  for (const PointerAction& a : engine.input.actions()) {
+  // A claim may start or end at any click: each action asks who hears it as it comes.
+  auto heard = [&in](GameObject* o) { return o && in.hears(*o) ? o : nullptr; };
+  for (const PointerAction& a : in.frame_.actions) {
     // The primary pointer is one press at a time; each other finger is its own.
     const int key = a.primary ? -1 : a.finger;
     const PointerEvent ev{toWorld(a.screen), a.screen, a.finger};
@@ -94,6 +97,8 @@ void PointerRouter::route(Engine& engine) {
         p.screen = a.screen;
         p.finger = a.finger;
         if (Graphic* g = uiHit(engine, a.screen)) {
+          // The UI is taken by what is drawn on top, claims or not: a popup's dim covers what is below
+          // it, and a button drawn over the popup (the settings gear over the album) still answers.
           auto* b = g->gameObject().getInParent<Button>();
           if (b && b->isActiveAndEnabled() && b->interactable()) {
             b->press();
@@ -101,7 +106,7 @@ void PointerRouter::route(Engine& engine) {
           }
           break;
         }
-        GameObject* hit = worldHit(engine, ev.world);
+        GameObject* hit = heard(worldHit(engine, ev.world));
         p.world = Ref<GameObject>(hit);
         dispatch(hit, &Component::onPointerDown, ev);
         break;
@@ -121,7 +126,8 @@ void PointerRouter::route(Engine& engine) {
           if (b && over) b->click();
           else if (b) b->cancel();
         }
-        if (GameObject* wo = p.world.get()) {
+        // A press from before a claim is held through it, but its release under the claim reaches nothing.
+        if (GameObject* wo = heard(p.world.get())) {
           dispatch(wo, &Component::onPointerUp, ev);
           if (resolveObject(wo->id()) && worldHit(engine, ev.world) == wo) dispatch(wo, &Component::onPointerClick, ev);
         }
@@ -129,11 +135,11 @@ void PointerRouter::route(Engine& engine) {
       }
     }
   }
-  // Every press still held drags what it pressed, once a frame.
+  // Every press still held drags what it pressed, once a frame, unless a claim holds the pointer elsewhere.
   std::vector<std::pair<Ref<GameObject>, PointerEvent>> drags;
   for (const auto& [key, p] : pressed_)
     if (p.world) drags.push_back({p.world, PointerEvent{toWorld(p.screen), p.screen, p.finger}});
-  for (const auto& [wo, ev] : drags) dispatch(wo.get(), &Component::onPointerDrag, ev);
+  for (const auto& [wo, ev] : drags) dispatch(heard(wo.get()), &Component::onPointerDrag, ev);
 }
 
 }  // namespace eng

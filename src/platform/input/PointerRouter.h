@@ -3,6 +3,9 @@
 // under the pointer takes the press, and its button the click), otherwise
 // the top-most collider under the pointer hears press, drag, release and click.
 // With multi-touch on, every finger presses, drags and clicks on its own.
+// While a claim or a hold stands (Input), a world object outside the claimant
+// hears no press, drag, release or click. The UI is not claimed: its top-most
+// graphic takes the press as always, so a popup's dim covers what lies below.
 // Mesh colliders are reached by rays only (meshHit): they answer with a texture coordinate.
 #include <map>
 

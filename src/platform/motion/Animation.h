@@ -34,7 +34,6 @@ class Animation : public Component {
   bool isPlaying() const { return playing_; }
   /// Seconds into the current clip.
   float time() const { return time_; }
-  float speed() const { return speed_; }
   /// Playback rate; negative rates count as 0.
   void setSpeed(float s) { speed_ = s > 0.0f ? s : 0.0f; }
   /// The names of the clips it may play.

@@ -46,23 +46,6 @@ void Scheduler::cancel(TimerId id) {
                  entries_.end());
 }
 
-void Scheduler::cancelAll(const GameObject& owner) {
-  const uint64_t o = owner.id();
-  entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [o](const Entry& e) { return e.owner == o; }),
-                 entries_.end());
-}
-
-void Scheduler::cancelInvoke(Component& target, const std::string& name) {
-  entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                [&](const Entry& e) { return e.target == target.serial() && e.name == name; }),
-                 entries_.end());
-}
-
-bool Scheduler::isInvoking(Component& target, const std::string& name) const {
-  return std::any_of(entries_.begin(), entries_.end(),
-                     [&](const Entry& e) { return e.target == target.serial() && e.name == name; });
-}
-
 void Scheduler::update(float scaledDt, float unscaledDt) {
   scaledNow_ += scaledDt;
   unscaledNow_ += unscaledDt;

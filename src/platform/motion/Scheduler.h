@@ -46,15 +46,9 @@ class Scheduler {
   /// Calls the handler after `delay`, then every `interval` seconds.
   TimerId invokeRepeating(Component& target, std::string name, float delay, float interval);
   void cancel(TimerId id);
-  /// Cancels every entry of the owner.
-  void cancelAll(const GameObject& owner);
-  /// Cancels the calls by name of `target` named `name`.
-  void cancelInvoke(Component& target, const std::string& name);
-  bool isInvoking(Component& target, const std::string& name) const;
   /// Advances; entries due fire in the order they fall due.
   void update(float scaledDt, float unscaledDt);
   size_t pending() const { return entries_.size(); }
-  void clear() { entries_.clear(); }
 
  private:
   struct Entry {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Fault.h"
 #include "platform/core/Log.h"
 #include "platform/motion/Animation.h"
 
@@ -43,11 +44,18 @@ void Sequencer::advance(Run& r) {
     ++r.next;
     switch (step.kind) {
       case Kind::Call: step.fn(); break;
-      case Kind::Wait:
+      case Kind::Wait: {
+        // A live owner always has its object: a wait that finds none is the engine's own fault.
+        const GameObject* owner = resolveObject(r.sequence.ownerObject_);
+        if (!owner) {
+          fault("a sequence's wait found no owner object");
+          stop(r, "");
+          return;
+        }
         r.waiting = true;
-        r.timer = scheduler_.after(*resolveObject(r.sequence.ownerObject_), step.seconds,
-                                   [this, id, index] { stepPartDone(id, index, 0); });
+        r.timer = scheduler_.after(*owner, step.seconds, [this, id, index] { stepPartDone(id, index, 0); });
         return;
+      }
       case Kind::Tweens:
         r.waiting = true;
         r.tweens.clear();

@@ -69,8 +69,4 @@ Physics::DrawnPoses::~DrawnPoses() {
   }
 }
 
-Vec2 Physics::gravity() const { return fromB2(impl_->world.GetGravity()); }
-
-void Physics::setGravity(Vec2 g) { impl_->world.SetGravity(toB2(g)); }
-
 }  // namespace eng

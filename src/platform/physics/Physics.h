@@ -35,10 +35,6 @@ class Physics {
   void step(World& world, float dt);
   /// The colliders containing a world point, top-most first (sprite order, then later in hierarchy).
   std::vector<Collider2D*> overlapPoint(World& world, Vec2 point) const;
-  /// World gravity in units per second squared.
-  Vec2 gravity() const;
-  /// Changes gravity for every body from the next step.
-  void setGravity(Vec2 g);
 
   /// While it lives, each body that the last step moved, and that game code has not moved since,
   /// stands `alpha` (0 to 1) of the way from its pose before that step to the step's own: what is

@@ -93,30 +93,6 @@ void Rigidbody2D::setBodyType(BodyType t) {
   }
 }
 
-void Rigidbody2D::setGravityScale(float s) {
-  gravityScale_ = s;
-  if (b2Body* b = bodyOf(*this)) b->SetGravityScale(s);
-}
-
-void Rigidbody2D::setMass(float m) {
-  if (!(m > 0.0f)) {
-    logWarning("Rigidbody2D on " + gameObject().path() + ": mass " + std::to_string(m) + " ignored, not above 0");
-    return;
-  }
-  mass_ = m;
-  if (Physics::Impl* p = physicsOf(*this)) p->applyMass(*this);
-}
-
-void Rigidbody2D::setLinearDamping(float d) {
-  linearDamping_ = std::max(0.0f, d);
-  if (b2Body* b = bodyOf(*this)) b->SetLinearDamping(linearDamping_);
-}
-
-void Rigidbody2D::setAngularDamping(float d) {
-  angularDamping_ = std::max(0.0f, d);
-  if (b2Body* b = bodyOf(*this)) b->SetAngularDamping(angularDamping_);
-}
-
 void Rigidbody2D::setFreezeRotation(bool on) {
   freezeRotation_ = on;
   if (b2Body* b = bodyOf(*this)) {
@@ -136,11 +112,6 @@ void Rigidbody2D::setSleepMode(SleepMode m) {
 void Rigidbody2D::setContinuous(bool on) {
   continuous_ = on;
   if (b2Body* b = bodyOf(*this)) b->SetBullet(on);
-}
-
-void Rigidbody2D::setSimulated(bool on) {
-  simulated_ = on;
-  if (b2Body* b = bodyOf(*this)) b->SetEnabled(on);
 }
 
 Vec2 Rigidbody2D::velocity() const {
@@ -173,22 +144,6 @@ void Rigidbody2D::moveRotation(float degrees) {
   Physics::Impl* p = physicsOf(*this);
   if (p && p->body(*this)) p->requestMove(*this, std::nullopt, degrees);
   else gameObject().setRotation(degrees);
-}
-
-void Rigidbody2D::addForce(Vec2 force) {
-  if (b2Body* b = bodyOf(*this)) b->ApplyForceToCenter(toB2(force), true);
-}
-
-void Rigidbody2D::addImpulse(Vec2 impulse) {
-  if (b2Body* b = bodyOf(*this)) b->ApplyLinearImpulseToCenter(toB2(impulse), true);
-}
-
-void Rigidbody2D::sleep() {
-  if (b2Body* b = bodyOf(*this)) b->SetAwake(false);
-}
-
-void Rigidbody2D::wakeUp() {
-  if (b2Body* b = bodyOf(*this)) b->SetAwake(true);
 }
 
 bool Rigidbody2D::isAwake() const {

@@ -29,15 +29,10 @@ class Rigidbody2D : public Component {
   /// Changes the type; the body's contacts are re-found on the next step.
   void setBodyType(BodyType t);
   float gravityScale() const { return gravityScale_; }
-  void setGravityScale(float s);
   /// Total mass of a Dynamic body, however many colliders it has.
   float mass() const { return mass_; }
-  /// Ignores a mass that is not above zero.
-  void setMass(float m);
   float linearDamping() const { return linearDamping_; }
-  void setLinearDamping(float d);
   float angularDamping() const { return angularDamping_; }
-  void setAngularDamping(float d);
   bool freezeRotation() const { return freezeRotation_; }
   void setFreezeRotation(bool on);
   bool freezePositionX() const { return freezeX_; }
@@ -54,7 +49,6 @@ class Rigidbody2D : public Component {
   void setContinuous(bool on);
   /// An unsimulated body neither moves nor touches anything.
   bool simulated() const { return simulated_; }
-  void setSimulated(bool on);
 
   /// Units per second.
   Vec2 velocity() const;
@@ -66,13 +60,6 @@ class Rigidbody2D : public Component {
   void movePosition(Vec2 world);
   /// Turns to a world rotation in degrees at the next step (at once, without a body).
   void moveRotation(float degrees);
-  /// A force at the centre of mass for the next step.
-  void addForce(Vec2 force);
-  /// An instant change of momentum at the centre of mass.
-  void addImpulse(Vec2 impulse);
-  /// Puts the body to sleep until something touches it or it is woken.
-  void sleep();
-  void wakeUp();
   bool isAwake() const;
   /// The body's world position (the object's, without a body).
   Vec2 position() const;

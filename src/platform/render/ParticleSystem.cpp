@@ -1,11 +1,14 @@
 #include "platform/render/ParticleSystem.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 
 #include "platform/Engine.h"
 #include "platform/render/ParticleLibrary.h"
 #include "platform/render/SpriteAsset.h"
+#include "platform/scene/ComponentPrefetch.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
@@ -23,7 +26,15 @@ float pick(Random& r, ParticleEffect::Range range) { return r.range(range.min, r
 
 float largest(Vec2 s) { return std::max(std::fabs(s.x), std::fabs(s.y)); }
 
+// A scene about to load has its effects' pictures made meanwhile.
+void prefetchEffect(Engine& engine, const nlohmann::json& fields) {
+  if (fields.contains("effect") && fields["effect"].is_string())
+    ParticleSystem::prefetch(engine, fields["effect"].get<std::string>());
+}
+
 }  // namespace
+
+RT_REGISTER_PREFETCH(ParticleSystem, prefetchEffect)
 
 ParticleSystem::ParticleSystem() {
   raycastTarget_ = false;

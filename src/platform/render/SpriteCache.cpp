@@ -8,18 +8,13 @@
 #include <cstring>
 
 #include "platform/app/StopSignals.h"
+#include "platform/core/Fnv1a.h"
 #include "platform/core/Log.h"
 #include "platform/render/SpriteCacheImpl.h"
 #include "platform/res/Assets.h"
 
 namespace eng {
 namespace {
-
-uint64_t fnv1a(const void* data, size_t n, uint64_t h = 1469598103934665603ull) {
-  const auto* p = static_cast<const unsigned char*>(data);
-  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-  return h;
-}
 
 // Where the root <svg> tag starts: the first one outside comments, as the rasteriser finds it.
 size_t rootTag(const std::string& svg) {
@@ -235,14 +230,15 @@ void SpriteCache::Impl::queue(const SpriteAsset* sprite, int w, int h) {
       r.used = frame;
       return;
     }
-  e.rasters.push_back({w, h, true, false, nullptr, nullptr, false, frame});
-  ask(sprite, e, e.rasters.back());
+  Raster& r = e.rasters.emplace_back();
+  r.w = w, r.h = h, r.queued = true, r.used = frame, r.serial = ++serials;
+  ask(sprite, e, r);
 }
 
 void SpriteCache::Impl::ask(const SpriteAsset* sprite, const Entry& e, Raster& r) {
   r.queued = true;
   r.failed = false;
-  const uint64_t hash = fnv1a(&r.w, sizeof r.w, fnv1a(&r.h, sizeof r.h, e.hash));
+  const uint64_t hash = fnv1a(fnv1a(e.hash, r.h), r.w);
   {
     std::lock_guard lock(mutex);
     jobs.push_back({sprite, e.svg, hash, r.w, r.h});
@@ -286,7 +282,8 @@ void SpriteCache::Impl::pump() {
   }
 }
 
-SDL_Texture* SpriteCache::Impl::upload(Raster& r) {
+SDL_Texture* SpriteCache::Impl::upload(SpritePicture& picture) {
+  auto& r = static_cast<Raster&>(picture);
   if (r.surface && renderer) {
     r.texture = SDL_CreateTextureFromSurface(renderer, r.surface);
     if (r.texture) SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_BLEND);
@@ -296,7 +293,7 @@ SDL_Texture* SpriteCache::Impl::upload(Raster& r) {
   return r.texture;
 }
 
-SpriteCache::Impl::Raster* SpriteCache::Impl::pick(const SpriteAsset* sprite, float pxW, float pxH, float basePx,
+SpritePicture* SpriteCache::Impl::pick(const SpriteAsset* sprite, float pxW, float pxH, float basePx,
                                                    bool& ready) {
   ready = true;
   auto it = entries.find(sprite);
@@ -366,6 +363,8 @@ SpriteCache::SpriteCache() : impl_(std::make_unique<Impl>()) {}
 
 SpriteCache::~SpriteCache() = default;
 
+SpritePictures& SpriteCache::pictures() { return *impl_; }
+
 const SpriteAsset* SpriteCache::find(const std::string& path) {
   if (auto it = assets_.find(path); it != assets_.end()) return it->second->valid ? it->second.get() : nullptr;
   auto asset = std::make_unique<SpriteAsset>();
@@ -385,7 +384,7 @@ const SpriteAsset* SpriteCache::find(const std::string& path) {
       }
       asset->size = {w / 100.0f, h / 100.0f};
       asset->valid = true;
-      impl_->entries[asset.get()] = {svg, fnv1a(svg.data(), svg.size(), fnv1a(path.data(), path.size())), {}};
+      impl_->entries[asset.get()] = {svg, fnv1a(fnv1a(kFnv1aBasis, path), svg), {}};
     }
   }
   const SpriteAsset* out = asset->valid ? asset.get() : nullptr;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/render/SpriteAsset.h"
+#include "platform/render/SpritePictures.h"
 
 namespace eng {
 
@@ -60,7 +61,8 @@ class SpriteCache {
   void sceneSwitched(const std::string& scene);
 
   struct Impl;
-  Impl& impl() { return *impl_; }
+  /// The renderer's side of the cache.
+  SpritePictures& pictures();
 
  private:
   std::map<std::string, std::unique_ptr<SpriteAsset>, std::less<>> assets_;

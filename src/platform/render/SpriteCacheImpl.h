@@ -13,17 +13,16 @@
 
 #include "platform/render/SpriteCache.h"
 #include "platform/render/SpriteDiskCache.h"
+#include "platform/render/SpritePictures.h"
 
 namespace eng {
 
-struct SpriteCache::Impl {
-  struct Raster {
-    int w = 0, h = 0;
+struct SpriteCache::Impl final : SpritePictures {
+  struct Raster : SpritePicture {
     bool queued = false;
     bool failed = false;             // made and found unusable: nothing to draw, nothing to wait for
     SDL_Surface* surface = nullptr;  // ready, not yet uploaded
     SDL_Texture* texture = nullptr;
-    bool opaque = false;  // every pixel fully opaque: drawn without blending
     long used = 0;        // the frame it was last drawn or asked for
   };
   struct Entry {
@@ -55,46 +54,46 @@ struct SpriteCache::Impl {
   };
 
   Impl();
-  ~Impl();
-  /// The picture to draw the sprite `pxW` x `pxH` pixels, where `basePx` is its width at scale 1:
-  /// the closest that serves, else the closest there is (null: none yet). Asks the workers for one
-  /// at the drawn size when none serves, or when the sprite stays at a size a little off its picture.
-  /// `ready` tells whether the picture may be shown: not missing, and not blurred by upscaling (at
-  /// all in the first frame of a scene, beyond twice later, as a pop grows a picture for a moment).
-  Raster* pick(const SpriteAsset* sprite, float pxW, float pxH, float basePx, bool& ready);
-  /// The picture's texture, made from its surface on first use.
-  SDL_Texture* upload(Raster& r);
+  ~Impl() override;
+  void setRenderer(SDL_Renderer* r) override { renderer = r; }
+  /// Asks the workers for a picture at the drawn size when none serves, or when the sprite stays
+  /// at a size a little off its picture. Not ready when blurred by upscaling at all in the first
+  /// frame of a scene, beyond twice later (as a pop grows a picture for a moment).
+  SpritePicture* pick(const SpriteAsset* sprite, float pxW, float pxH, float basePx, bool& ready) override;
+  /// Made from its surface on first use.
+  SDL_Texture* upload(SpritePicture& picture) override;
   /// Waits until no worker is on or queued for any of these sprites (moved to the front), then pumps;
   /// a stop signal (SIGINT, SIGTERM) ends the wait at once, without them.
-  void waitFor(const std::vector<const SpriteAsset*>& sprites);
+  void waitFor(const std::vector<const SpriteAsset*>& sprites) override;
   /// Waits on `idle` until `ready` holds or a stop signal came.
   void waitUntil(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready);
   /// How often a picture wait looks for a stop signal.
   static constexpr int kStopLookMs = 50;
   /// A frame was shown: the new scene, if one came in, has its pictures.
-  void shown() {
+  void shown() override {
     settling = false;
     shownAt = frame;
   }
   /// Moves finished worker results into textures; main thread, once per frame.
-  void pump();
+  void pump() override;
   /// The game's clock at this draw: a held frame's retries, with the clock still, are one moment,
   /// so a sprite frozen by a hold does not look steady.
-  void moment(double unscaledTime) {
+  void moment(double unscaledTime) override {
     if (unscaledTime != tickAt) tickAt = unscaledTime, ++tick;
   }
   /// Drops every texture (the renderer is going away).
-  void releaseTextures();
+  void releaseTextures() override;
   /// Frees the pictures neither drawn nor asked for since the last scene switch,
   /// once the new scene has drawn: those of the scenes left behind.
   void releaseLeftBehind();
   /// Frees the pictures neither drawn nor asked for since pump `since`, but those being made.
   void releaseUnusedSince(long since);
   /// Frees the pictures the last frame shown did not draw (low memory).
-  void releaseUnshown() { releaseUnusedSince(shownAt); }
+  void releaseUnshown() override { releaseUnusedSince(shownAt); }
   /// The render device lost every texture: each picture that had one is destroyed and made again
   /// (read back from the disk cache, or rasterised).
-  void remakeTextures();
+  void remakeTextures() override;
+  long changeCount() const override { return changes; }
   void queue(const SpriteAsset* sprite, int w, int h);
   /// Hands the raster to the workers to be made.
   void ask(const SpriteAsset* sprite, const Entry& e, Raster& r);
@@ -114,6 +113,7 @@ struct SpriteCache::Impl {
   std::vector<const SpriteAsset*> working;  // sprites a worker is on now
   int busy = 0;
   int rasterised = 0;
+  uint64_t serials = 0;      // pictures made so far, which number them
   long frame = 1;            // pumps so far: one a drawn frame
   long switchedAt = 0;       // the frame of the last scene switch (0: none pending)
   long tick = 0;             // moments of the game's clock drawn so far

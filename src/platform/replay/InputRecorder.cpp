@@ -36,7 +36,7 @@ void InputRecorder::start(Engine& engine, const RecordingHeader& header) {
 
 void InputRecorder::stream(const std::string& kind, std::string_view text, Line line) {
   ++lines_;
-  digest_ = RecordingFormat::digest(RecordingFormat::digest(digest_, kind), text);
+  digest_ = fnv1a(fnv1a(digest_, kind), text);
   write(line);
 }
 

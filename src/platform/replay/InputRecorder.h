@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Fnv1a.h"
 #include "platform/replay/RecordingFormat.h"
 
 namespace eng {
@@ -49,7 +50,7 @@ class InputRecorder {
   RecordingHeader header_;
   std::string scene_;  // the active scene the last scene line named
   uint64_t lines_ = 0;
-  uint64_t digest_ = RecordingFormat::kDigestStart;
+  uint64_t digest_ = kFnv1aBasis;
 };
 
 }  // namespace eng

@@ -40,14 +40,6 @@ constexpr KindName kKinds[] = {
 
 double RecordingFormat::number(float f) { return std::strtod(shortestFloatText(f).c_str(), nullptr); }
 
-uint64_t RecordingFormat::digest(uint64_t h, std::string_view bytes) {
-  for (unsigned char c : bytes) {
-    h ^= c;
-    h *= 1099511628211ull;
-  }
-  return h;
-}
-
 std::string RecordingFormat::hex(uint64_t h) {
   char buf[17];
   std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));

@@ -78,9 +78,6 @@ class RecordingFormat {
 
   /// A float as the double of the shortest decimal that reads back as exactly that float.
   static double number(float f);
-  /// FNV-1a, 64 bits, continued from `h` over `bytes`.
-  static uint64_t digest(uint64_t h, std::string_view bytes);
-  static constexpr uint64_t kDigestStart = 14695981039346656037ull;
   /// A digest as 16 hex digits.
   static std::string hex(uint64_t h);
 };

@@ -3,16 +3,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <iterator>
 
 #include "platform/Engine.h"
-#include "platform/app/App.h"
-#include "platform/app/Automation.h"
-#include "platform/app/Options.h"
-#include "platform/app/StopSignals.h"
 #include "platform/core/Log.h"
 #include "platform/input/EventTranslation.h"
-#include "platform/render/Renderer.h"
+#include "platform/replay/ReplayHost.h"
 #include "platform/replay/ScreenDigest.h"
 
 namespace eng {
@@ -27,27 +22,6 @@ std::string shown(const std::string& level, const std::string& text) {
 }
 
 }  // namespace
-
-std::unique_ptr<ReplayPlayer> ReplayPlayer::open(Options& options, const std::string& gameVersion) {
-  ReplayFile file;
-  std::string error;
-  if (!file.read(options.replay, error)) {
-    logError("Replay: " + error);
-    return nullptr;
-  }
-  const RecordingHeader& h = file.header;
-  // Another version may well play the same; where it does not, the replay says where it parted.
-  if (h.version != gameVersion)
-    logWarning("Replay: " + options.replay + " was recorded by version " + h.version + " of the game, this is " +
-               gameVersion);
-  options.seed = h.seed;
-  options.width = static_cast<int>(h.size.x);
-  options.height = static_cast<int>(h.size.y);
-  std::copy(std::begin(h.safeArea), std::end(h.safeArea), options.safeArea);
-  options.scene = h.splash ? "" : h.scene;
-  options.network = h.online ? "online" : "offline";
-  return std::make_unique<ReplayPlayer>(options.replay, std::move(file));
-}
 
 ReplayPlayer::ReplayPlayer(std::filesystem::path file, ReplayFile recording)
     : name_(std::move(file)), file_(std::move(recording)) {}
@@ -107,25 +81,23 @@ void ReplayPlayer::part(uint64_t frame, int fileLine, const std::string& expecte
            name_.string() + ": expected " + expected + ", got " + got);
 }
 
-void ReplayPlayer::apply(App& app, const json& e) {
+void ReplayPlayer::apply(ReplayHost& host, const json& e) {
   if (const auto input = RecordingFormat::event(e)) return EventTranslation::apply(*input, engine_->input);
   if (e.contains("size")) return engine_->setScreenSize({e["size"][0].get<float>(), e["size"][1].get<float>()});
-  if (e.contains("draw")) return app.draw();
+  if (e.contains("draw")) return host.draw();
   const json& cmd = e["cmd"];
   // A load runs no frame of its own here: the recorded frames follow.
   if (cmd["cmd"] == "load") return engine_->scenes.load(cmd.value("scene", std::string()));
-  try {
-    // No driver command comes before the first frame, the only one run without the driver.
-    if (driver_) driver_->perform(cmd);
-  } catch (const CommandError& err) {
-    part(engine_->frame() + 1, file_.frames.at(engine_->frame() + 1).fileLine, "the command " + cmd.dump() + " carried out", "the error " + err.message);
-  }
+  // No driver command comes before the first frame, the only one run without the driver.
+  std::string error;
+  if (driving_ && !host.perform(cmd, error))
+    part(engine_->frame() + 1, file_.frames.at(engine_->frame() + 1).fileLine, "the command " + cmd.dump() + " carried out", "the error " + error);
 }
 
-void ReplayPlayer::beforeFrame(App& app) {
+void ReplayPlayer::beforeFrame(ReplayHost& host) {
   if (parted_) return;
   if (auto it = file_.frames.find(engine_->frame() + 1); it != file_.frames.end())
-    for (const json& e : it->second.events) apply(app, e);
+    for (const json& e : it->second.events) apply(host, e);
   sceneLine();
 }
 
@@ -136,14 +108,14 @@ void ReplayPlayer::sceneLine() {
   heard(RecordingFormat::kSceneLine, now);
 }
 
-int ReplayPlayer::run(App& app, Automation& driver) {
-  driver_ = &driver;
+int ReplayPlayer::run(ReplayHost& host) {
+  driving_ = true;
   const uint64_t last = file_.end ? file_.end->frame : file_.lastFrame;
-  while (!parted_ && engine_->frame() < last && !engine_->device.quitRequested() && !StopSignals::caught()) {
+  while (!parted_ && engine_->frame() < last && !engine_->device.quitRequested() && !host.stopping()) {
     const auto it = file_.frames.find(engine_->frame() + 1);
-    app.frame(it != file_.frames.end() ? it->second.dt : file_.header.dt, false);
+    host.runFrame(it != file_.frames.end() ? it->second.dt : file_.header.dt);
   }
-  if (!parted_ && !StopSignals::caught()) checkEnd(app);
+  if (!parted_ && !host.stopping()) checkEnd(host);
   listening_ = false;
   setLogObserver({});
   if (parted_) return kParted;
@@ -152,7 +124,7 @@ int ReplayPlayer::run(App& app, Automation& driver) {
   return 0;
 }
 
-void ReplayPlayer::checkEnd(App& app) {
+void ReplayPlayer::checkEnd(ReplayHost& host) {
   sceneLine();
   if (parted_) return;
   const uint64_t frame = engine_->frame();
@@ -168,7 +140,7 @@ void ReplayPlayer::checkEnd(App& app) {
   if (engine_->scenes.activeScene() != end.scene)
     return part(frame, end.fileLine, "the scene " + end.scene + " at the end", "the scene " + engine_->scenes.activeScene());
   // A screen drawn by another renderer, or resized on the way, differs in its pixels alone.
-  if (end.screen.empty() || end.renderer != app.renderer().driverName() || engine_->screenSize() != file_.header.size)
+  if (end.screen.empty() || end.renderer != host.rendererName() || engine_->screenSize() != file_.header.size)
     return;
   if (const std::string screen = ScreenDigest::of(*engine_); screen != end.screen)
     part(frame, end.fileLine, "the final screen " + end.screen, "the screen " + screen);

@@ -4,17 +4,14 @@
 // one as it comes. The first difference ends the run: "Replay: parted at frame N, at line L of
 // FILE: expected ..., got ...".
 #include <filesystem>
-#include <memory>
 #include <string>
 
 #include "platform/replay/ReplayFile.h"
 
 namespace eng {
 
-class App;
-class Automation;
 class Engine;
-struct Options;
+class ReplayHost;
 
 class ReplayPlayer {
  public:
@@ -22,9 +19,6 @@ class ReplayPlayer {
   static constexpr int kBadFile = 1;
   static constexpr int kParted = 4;
 
-  /// Reads the `--replay` recording and gives `options` its seed, screen, first scene and network;
-  /// null (said on the console, naming the file and line) when it cannot be read.
-  static std::unique_ptr<ReplayPlayer> open(Options& options, const std::string& gameVersion);
   ReplayPlayer(std::filesystem::path file, ReplayFile recording);
   ~ReplayPlayer();
   ReplayPlayer(const ReplayPlayer&) = delete;
@@ -37,25 +31,25 @@ class ReplayPlayer {
   /// Starts comparing the console, where the recorder started listening.
   void start(Engine& engine);
   /// Feeds the recorded input and actions of the frame about to run (the app calls it, the first frame too).
-  void beforeFrame(App& app);
+  void beforeFrame(ReplayHost& host);
   /// Plays every recorded frame after the first; the exit status.
-  int run(App& app, Automation& driver);
+  int run(ReplayHost& host);
 
  private:
   void heard(const std::string& level, const std::string& said);
   /// The active scene, compared with the recorded one when it changed since the last look.
   void sceneLine();
-  void apply(App& app, const nlohmann::json& event);
+  void apply(ReplayHost& host, const nlohmann::json& event);
   /// Ends the replay: it parted at `frame`, from what line `fileLine` of the recording holds.
   void part(uint64_t frame, int fileLine, const std::string& expected, const std::string& got);
   /// The trailer's checks once every frame has run.
-  void checkEnd(App& app);
+  void checkEnd(ReplayHost& host);
 
   std::filesystem::path name_;
   ReplayFile file_;
   std::filesystem::path folder_;
   Engine* engine_ = nullptr;
-  Automation* driver_ = nullptr;  // from run() on: the recorded driver commands go through it
+  bool driving_ = false;  // from run() on: the recorded driver commands are carried out
   size_t nextLine_ = 0;
   std::string scene_;
   bool parted_ = false;

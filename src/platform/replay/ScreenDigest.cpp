@@ -1,10 +1,10 @@
 #include "platform/replay/ScreenDigest.h"
 
 #include <cmath>
-#include <string_view>
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/core/Fnv1a.h"
 #include "platform/replay/RecordingFormat.h"
 
 namespace eng {
@@ -15,8 +15,7 @@ std::string ScreenDigest::of(Engine& engine) {
   if (!engine.captureScreen ||
       !engine.captureScreen(0, 0, static_cast<int>(std::lround(size.x)), static_cast<int>(std::lround(size.y)), rgba))
     return "";
-  const std::string_view bytes(reinterpret_cast<const char*>(rgba.data()), rgba.size());
-  return RecordingFormat::hex(RecordingFormat::digest(RecordingFormat::kDigestStart, bytes));
+  return RecordingFormat::hex(fnv1a(kFnv1aBasis, rgba.data(), rgba.size()));
 }
 
 }  // namespace eng

@@ -24,10 +24,4 @@ std::unique_ptr<Component> ComponentRegistry::create(std::string_view name) {
 
 bool ComponentRegistry::has(std::string_view name) { return table().find(name) != table().end(); }
 
-std::vector<std::string> ComponentRegistry::names() {
-  std::vector<std::string> out;
-  for (auto& [n, f] : table()) out.push_back(n);
-  return out;
-}
-
 }  // namespace eng

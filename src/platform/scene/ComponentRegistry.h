@@ -19,7 +19,6 @@ class ComponentRegistry {
   /// A new component of the named type, or null for an unknown name.
   static std::unique_ptr<Component> create(std::string_view name);
   static bool has(std::string_view name);
-  static std::vector<std::string> names();
 };
 
 #define RT_REGISTER_COMPONENT(Class)                                                                          \

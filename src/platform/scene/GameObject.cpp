@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Log.h"
 #include "platform/scene/World.h"
 
 namespace eng {
@@ -56,9 +57,12 @@ void GameObject::wakeComponents() {
 GameObject* GameObject::child(size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
 
 void GameObject::setParent(GameObject* parent, bool keepWorld) {
-  if (parent == parent_ || parent == this) return;
-  for (GameObject* p = parent; p; p = p->parent_)
-    if (p == this) return;  // would make a cycle
+  if (parent == parent_) return;
+  for (const GameObject* p = parent; p; p = p->parent_)
+    if (p == this) {
+      logWarning("GameObject \"" + path() + "\" not put under \"" + parent->path() + "\": that is itself or inside it");
+      return;
+    }
   const Vec2 wp = position();
   const float wr = rotation();
   const Vec2 ws = lossyScale();
@@ -99,12 +103,6 @@ GameObject* GameObject::find(std::string_view path) const {
 }
 
 std::string GameObject::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
-
-int GameObject::siblingIndex() const {
-  const auto& sib = parent_ ? parent_->children_ : world_->roots();
-  auto it = std::find(sib.begin(), sib.end(), this);
-  return it == sib.end() ? -1 : static_cast<int>(it - sib.begin());
-}
 
 Vec2 GameObject::position() const { return parent_ ? parent_->transformPoint(localPos_) : localPos_; }
 

@@ -47,7 +47,6 @@ class GameObject {
   GameObject* find(std::string_view path) const;
   /// Names from the root to this object joined with '/'.
   std::string path() const;
-  int siblingIndex() const;
 
   // Transform. Rotation in degrees, counter-clockwise.
   Vec2 localPosition() const { return localPos_; }

@@ -53,10 +53,4 @@ bool Globals::set(const std::string& name, const Value& value) {
   return it != table().end() && it->second.set(value);
 }
 
-std::vector<std::string> Globals::names() {
-  std::vector<std::string> out;
-  for (auto& [n, a] : table()) out.push_back(n);
-  return out;
-}
-
 }  // namespace eng

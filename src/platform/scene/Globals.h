@@ -25,7 +25,6 @@ class Globals {
   static bool get(const std::string& name, Value& out);
   /// False for an unknown name or a value of the wrong type.
   static bool set(const std::string& name, const Value& value);
-  static std::vector<std::string> names();
 };
 
 }  // namespace eng

@@ -11,6 +11,8 @@ class GameObject;
 
 /// Resolves an id to a live object; null when the object is gone or marked for destruction.
 GameObject* resolveObject(uint64_t id);
+/// The fault of following a reference that reads null (platform/core/Fault.h).
+void nullReferenceFollowed(uint64_t id);
 
 template <class T>
 class Ref {
@@ -22,14 +24,20 @@ class Ref {
 
   /// The target, or null when unset or destroyed. Valid until the end of the frame.
   T* get() const;
-  T* operator->() const { return get(); }
-  T& operator*() const { return *get(); }
+  /// The target, which must be there: following a reference that reads null is a fault.
+  T* operator->() const { return followed(); }
+  T& operator*() const { return *followed(); }
   explicit operator bool() const { return get() != nullptr; }
   uint64_t id() const { return id_; }
-  void setId(uint64_t id) { id_ = id; }
   bool operator==(const Ref& o) const { return id_ == o.id_; }
 
  private:
+  T* followed() const {
+    T* target = get();
+    if (!target) nullReferenceFollowed(id_);
+    return target;
+  }
+
   uint64_t id_ = 0;
 };
 

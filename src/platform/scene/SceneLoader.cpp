@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/res/Assets.h"
+#include "platform/scene/ComponentPrefetch.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/JsonValues.h"
@@ -192,8 +193,8 @@ void collectSprites(const json& raw, float scale, SceneLoader::Pictures& out, in
   if (entry.contains("components") && entry["components"].is_array())
     for (const auto& c : entry["components"]) {
       if (!c.is_object()) continue;
-      if (typeOf(c) == "ParticleSystem" && c.contains("effect") && c["effect"].is_string())
-        out.effects.push_back(c["effect"].get<std::string>());
+      if (const ComponentPrefetch::Hook hook = ComponentPrefetch::of(typeOf(c)))
+        out.components.push_back([hook, c](Engine& engine) { hook(engine, c); });
       for (auto& [k, v] : c.items()) {
         std::string key = k;
         std::transform(key.begin(), key.end(), key.begin(), [](unsigned char ch) { return std::tolower(ch); });

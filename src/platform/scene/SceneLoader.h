@@ -27,10 +27,10 @@ class SceneLoader {
   /// The same from the text of the template file PREFAB (the templates it names are read from their files).
   GameObject* instantiateText(const std::string& text, const std::string& prefab, GameObject* parent, Vec2 position);
   /// What a scene file shows, for preparing it: sprite paths with the scale they are drawn at,
-  /// and the particle effects it plays.
+  /// and what its components have made ahead (ComponentPrefetch), in the file's order.
   struct Pictures {
     std::vector<std::pair<std::string, float>> sprites;
-    std::vector<std::string> effects;
+    std::vector<std::function<void(Engine&)>> components;
   };
   Pictures picturesOf(const std::string& name) const;
   /// The same from a scene file's text.

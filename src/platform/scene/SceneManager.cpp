@@ -5,7 +5,6 @@
 
 #include "platform/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/render/ParticleSystem.h"
 #include "platform/res/Assets.h"
 
 namespace eng {
@@ -68,13 +67,14 @@ bool SceneManager::loadNow(const std::string& name) {
         engine_.world.clearScene();
         // A stopped clock must not follow the player into the next scene.
         engine_.time.timeScale = 1.0f;
+        // Nor a popup's claim on the pointer.
+        engine_.input.releaseAll();
         active_ = name;
         ++loads_;
       }))
     return false;
   // No wait here: the first frame of the scene shows once its pictures are ready (after a loading
   // screen they were prepared during it), the last frame staying on screen until then.
-  if (listener_) listener_(name);
   return true;
 }
 
@@ -87,7 +87,7 @@ void SceneManager::prefetchAll(const SceneLoader::Pictures& pictures) {
   // must not be drawn from a tiny raster when it arrives.
   for (const auto& [path, scale] : pictures.sprites)
     engine_.sprites.prefetch(engine_.sprites.find(path), ppu_ * std::max(scale, 1.0f));
-  for (const std::string& effect : pictures.effects) ParticleSystem::prefetch(engine_, effect);
+  for (const auto& prefetch : pictures.components) prefetch(engine_);
 }
 
 void SceneManager::prefetchTemplate(const std::string& prefab) { prefetchAll(loader_.picturesOfTemplate(prefab)); }

@@ -39,8 +39,6 @@ class SceneManager {
   /// How many pixels a world unit covers on screen (for rasterising).
   void setPixelsPerUnit(float ppu) { ppu_ = ppu; }
   float pixelsPerUnit() const { return ppu_; }
-  /// Called after each load with the scene's name.
-  void setLoadListener(std::function<void(const std::string&)> fn) { listener_ = std::move(fn); }
   int loadCount() const { return loads_; }
 
  private:
@@ -54,7 +52,6 @@ class SceneManager {
   std::string pending_;
   float ppu_ = 52.73f;
   int loads_ = 0;
-  std::function<void(const std::string&)> listener_;
 };
 
 }  // namespace eng

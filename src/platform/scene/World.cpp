@@ -1,6 +1,9 @@
 #include "platform/scene/World.h"
 
 #include <algorithm>
+#include <string>
+
+#include "platform/core/Fault.h"
 
 namespace eng {
 namespace {
@@ -24,6 +27,10 @@ GameObject* resolveObject(uint64_t id) {
   auto it = registry().find(id);
   if (it == registry().end() || it->second->isDestroyed()) return nullptr;
   return it->second;
+}
+
+void nullReferenceFollowed(uint64_t id) {
+  fault(id == 0 ? "a reference never set was followed" : "a reference to object " + std::to_string(id) + ", which is gone, was followed");
 }
 
 World::World(Engine* engine) : engine_(engine) {}

@@ -20,12 +20,10 @@ void Ads::initialize() {
 
 void Ads::showBanner() {
   log_.report("ads", "showBanner", advertRequest());
-  banner_ = true;
 }
 
 void Ads::hideBanner() {
   log_.report("ads", "hideBanner");
-  banner_ = false;
 }
 
 void Ads::showInterstitial() { log_.report("ads", "showInterstitial", advertRequest()); }

@@ -28,12 +28,10 @@ class Ads {
   void showBanner();
   void hideBanner();
   void showInterstitial();
-  bool bannerShown() const { return banner_; }
 
  private:
   ServiceLog& log_;
   bool initialized_ = false;
-  bool banner_ = false;
 };
 
 }  // namespace eng

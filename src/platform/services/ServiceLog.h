@@ -19,7 +19,6 @@ class ServiceLog {
   using Listener = std::function<void(const ServiceCall&)>;
   void report(std::string service, std::string call, std::vector<std::string> args = {});
   void setListener(Listener l) { listener_ = std::move(l); }
-  const std::vector<ServiceCall>& calls() const { return calls_; }
   /// How many recorded calls match service and call.
   int count(const std::string& service, const std::string& call) const;
   void clear() { calls_.clear(); }

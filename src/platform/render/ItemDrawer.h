@@ -1,0 +1,30 @@
+#pragma once
+// Draws one placed item into the renderer's target, inside an area of it.
+#include <SDL.h>
+
+#include "platform/render/DrawList.h"
+#include "platform/render/FramePlacer.h"
+
+namespace eng {
+
+class ItemDrawer {
+ public:
+  /// What the items are drawn with: the renderer, and the window or surface under it.
+  void attach(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* target) {
+    window_ = window, renderer_ = renderer, target_ = target;
+  }
+  /// Draws the item where placed, inside `area` of the picture.
+  void draw(const DrawItem& it, const FramePlacer::Placed& p, const FrameDamage::Box& area) const;
+
+ private:
+  void drawTexture(const DrawItem& it, const FramePlacer::Placed& p, const FrameDamage::Box& area) const;
+  void drawRect(const FramePlacer::Placed& p, const FrameDamage::Box& area) const;
+  /// The pixels a software renderer draws into, where they can be written directly.
+  SDL_Surface* softwareTarget() const;
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Surface* target_ = nullptr;
+};
+
+}  // namespace eng
