@@ -138,6 +138,9 @@ void CardsMatch::open(int index) {
   eng::GameObject* card = engine().world.find(std::to_string(index));
   if (!card) return;
   if (auto* sr = card->get<eng::SpriteRenderer>()) sr->setSprite(GamePuzzle[static_cast<size_t>(index)]);
+  // A face still narrowing from the last turn back would end after this widening and leave the
+  // card edge-on for good: this turn is the one that counts.
+  engine().tweens.kill(*card);
   card->setLocalScale(kEdgeOn);
   eng::Sequence s(*this);
   s.tween(eng::Ref<eng::GameObject>(card), turnFace(kFlat, kHalfTurn));
@@ -184,9 +187,19 @@ void CardsMatch::turnBack() {
         s.launch(eng::Ref<eng::GameObject>(card), turnFace(kEdgeOn, kFaceShown));
       s.play(eng::Ref<eng::Animation>(anim->gameObject()), "CardAnimIdel");
     }
-    s.call([this, index] { setCollider(index, true); });
+    s.call([this, index] { closed(index); });
     engine().sequences.run(std::move(s));
   }
+}
+
+void CardsMatch::closed(int index) {
+  // The face lies flat again under the closed cover, as when dealt: its collider scales with it,
+  // and an edge-on face would take no finger.
+  if (eng::GameObject* card = pressB[static_cast<size_t>(index)].get()) {
+    engine().tweens.kill(*card);
+    card->setLocalScale(kFlat);
+  }
+  setCollider(index, true);
 }
 
 void CardsMatch::keepPair() {

@@ -50,6 +50,8 @@ class CardsMatch : public MiniGameFlow {
   /// Plays a state on the cover of card `index`.
   void cover(int index, const char* state);
   void setCollider(int index, bool on);
+  /// Card `index` closed again after a miss: its face flat under the cover, its collider on.
+  void closed(int index);
   /// The compare sequence: a pair stays open, anything else turns back.
   void ChekIfThePuzzleMatch();
   void turnBack();

@@ -234,6 +234,37 @@ TEST(CardsMatchE2E, ACardWhoseCoverIsTurningBackIgnoresTapsUntilItHasClosed) {
   EXPECT_EQ(soundedAt(again), 1);
 }
 
+// A finger meets a card anywhere on it, not only on its middle line: a card turned back after a miss
+// takes a tap off its centre as a card never turned does, on a phone's and on a tall phone's screen.
+TEST(CardsMatchE2E, ACardTurnedBackTakesATapAnywhereOnIt) {
+  const std::vector<std::string> cards = deal();
+  const int a = 0, b = mismatchOf(cards, a);
+  for (const std::string size : {"540x960", "720x1600"}) {
+    SCOPED_TRACE(size);
+    std::vector<std::string> args = kStart;
+    args.insert(args.end(), {"--size", size});
+    json where;
+    {
+      test::TempDir dir;
+      Script s;
+      const int q = s.add(R"({"cmd":"query","object":"Cards/)" + std::to_string(b) + R"("})");
+      GameRun run(s.text(), dir.path(), args);
+      where = run.reply(q)["position"];
+    }
+    test::TempDir dir;
+    Script s;
+    openTwo(s, a, b);
+    s.add(test::wait(1.5f));  // both closed again
+    const float x = where[0].get<float>() + 0.45f, y = where[1].get<float>() - 0.4f;
+    const int tap = s.add(R"({"cmd":"tap","world":[)" + std::to_string(x) + "," + std::to_string(y) + "]}");
+    const int opened = s.add(cover(b));
+    GameRun run(s.text(), dir.path(), args);
+    ASSERT_EQ(run.status(), 0) << run.dump();
+    EXPECT_EQ(run.reply(tap), true);
+    EXPECT_EQ(run.reply(opened)["clip"], "CardAnim") << "the turned-back card opens again";
+  }
+}
+
 // A person matched five pairs and turned one card of the last: the built-in player finishes from there.
 TEST(CardsMatchE2E, TheAutoplayPlayerFinishesFromTheLastPairHalfTurned) {
   const auto pairs = test::cardPairs(deal());
