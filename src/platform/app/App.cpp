@@ -327,11 +327,12 @@ int App::run(int argc, char** argv, const GameConfig& game) {
     autoplaying_ = true;
   }
   StopSignals::listen();
-  // Cold start: everything up to the first frame of the first scene, drawn.
+  // Cold start: everything up to the first frame of the first scene, drawn. It waits for what it
+  // shows (the splash over the menu) as a device does, not for every picture asked for.
   frame(1.0f / 60.0f, true);
 #ifndef __EMSCRIPTEN__
   // In a browser nothing may wait: the held frame shows once its pictures are made.
-  if (held_) draw();
+  if (held_) held_ = renderer_->render(*engine_, true) ? 0 : 1;
 #endif
   stats_.startupMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
   stats_.logicMs.clear();
