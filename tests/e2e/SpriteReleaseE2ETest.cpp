@@ -45,4 +45,22 @@ TEST(SpriteReleaseE2E, AScenesPicturesGoWhenTheGameLeavesIt) {
   }
 }
 
+TEST(SpriteReleaseE2E, TheLoadingScreenFreesTheMenusPicturesOnItsFirstFrame) {
+  test::TempDir dir;
+  Script s = test::AcceptedMenu();
+  s.add(R"({"cmd":"click","handler":"PlayBtn"})");
+  s.add(R"({"cmd":"wait_until","scene":"LoadingScene","timeout":2})");
+  const int in = s.add(R"({"cmd":"stats"})");
+  s.add(R"({"cmd":"wait","frames":1})");
+  const int first = s.add(R"({"cmd":"stats"})");
+  s.add(R"({"cmd":"wait","seconds":1})");
+  const int later = s.add(R"({"cmd":"stats"})");
+  GameRun run(s.text(), dir.path(), {"--draw-every-frame"});
+  ASSERT_EQ(run.status(), 0) << run.dump();
+  // The menu's pictures go once the loading screen has shown a frame, not frames later with the
+  // next scene's already coming in beside them.
+  EXPECT_LT(run.reply(first)["pictureMb"].get<double>(), run.reply(in)["pictureMb"].get<double>()) << run.dump();
+  EXPECT_GT(run.reply(later)["pictures"].get<int>(), 0);
+}
+
 }  // namespace
