@@ -3,6 +3,8 @@
 // and every visit holds what the first visit held.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "support/GameRun.h"
@@ -15,8 +17,12 @@ using test::Script;
 
 TEST(SpriteReleaseE2E, AScenesPicturesGoWhenTheGameLeavesIt) {
   constexpr int kTrips = 3;
-  for (const char* away : {"FruitMiniGame", "RollMakingScene"}) {
-    SCOPED_TRACE(away);
+  // As on a busy machine: loads are held while pictures come late, which must change nothing held.
+  // Not drawn, frames that pick their pictures free them the same way (the soak run's memory).
+  const std::vector<std::vector<std::string>> ways{{"--draw-every-frame", "--slow-raster", "30"}, {"--pick-undrawn"}};
+  for (const auto& [away, options] : {std::pair{"FruitMiniGame", ways[0]}, {"RollMakingScene", ways[0]},
+                                      {"FruitMiniGame", ways[1]}, {"RollMakingScene", ways[1]}}) {
+    SCOPED_TRACE(std::string(away) + " " + options[0]);
     test::TempDir dir;
     Script s = test::AcceptedMenu();
     const int before = s.add(R"({"cmd":"stats"})");
@@ -29,8 +35,7 @@ TEST(SpriteReleaseE2E, AScenesPicturesGoWhenTheGameLeavesIt) {
       s.add(R"({"cmd":"wait","seconds":1.6})");
       back.push_back(s.add(R"({"cmd":"stats"})"));
     }
-    // As on a busy machine: loads are held while pictures come late, which must change nothing held.
-    GameRun run(s.text(), dir.path(), {"--draw-every-frame", "--slow-raster", "30"});
+    GameRun run(s.text(), dir.path(), options);
     ASSERT_EQ(run.status(), 0) << run.dump();
     const auto& menu = run.reply(before);
     EXPECT_GT(menu.value("pictures", -1), 0);

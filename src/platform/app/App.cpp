@@ -230,7 +230,10 @@ bool App::frame(float seconds, bool drawNow) {
   engine_->tick(away ? 0.0f : seconds);
   const auto t1 = Clock::now();
   drawNow = drawNow && !away;
-  if (drawNow) held_ = renderer_->render(*engine_) ? 0 : 1;
+  if (drawNow)
+    held_ = renderer_->render(*engine_) ? 0 : 1;
+  else if (options_.headless && options_.pickUndrawn && !away)
+    renderer_->pickUndrawn(*engine_);  // pictures asked for, kept and freed as a device's would be
   const auto t2 = Clock::now();
   engine_->endFrame();
   // End-of-frame work is logic too; a scene load shows up here.

@@ -71,6 +71,7 @@ const char* usageText() {
          "  --draw-every-frame       headless: draw every frame, not only for screenshots\n"
          "  --slow-raster MS         each picture takes MS (0 to 10000) milliseconds longer to make\n"
          "  --draw-changes           headless: draw only what changed since the last drawn frame, as a window does\n"
+         "  --pick-undrawn           headless: a frame not drawn still picks its pictures, so they come and go as on a device\n"
          "  --slow-synth MS          the sound synthesiser waits MS (0 to 10000) milliseconds before each clip\n"
          "                           (tests: a headless run's output must not depend on it)\n"
          "  --help, -h               this text\n"
@@ -121,6 +122,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
       }
     } else if (a == "--draw-changes") {
       o.drawChanges = true;
+    } else if (a == "--pick-undrawn") {
+      o.pickUndrawn = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--script") {
