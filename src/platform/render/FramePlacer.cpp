@@ -151,10 +151,22 @@ void FramePlacer::placeSprite(const DrawItem& it, SpritePicture* picture, Placed
   if (p.exact)
     p.exactRect = {static_cast<int>(std::lround(p.c.x - tw * 0.5f)), static_cast<int>(std::lround(p.c.y - th * 0.5f)), tw,
                    th};
+  if ((it.rotation != 0.0f || p.flip != 0) && p.whole) placeTurned(it, *picture, p);
   p.box = boxOf(p.dst, {p.c.x, p.c.y}, -it.rotation);
   p.look = mixLook(mixLook(mixLook(mixLook(look, p.tex), p.src), p.flip), p.opaque);
   p.clipsExactly = p.exact;
   p.drawn = true;
+}
+
+void FramePlacer::placeTurned(const DrawItem& it, const SpritePicture& picture, Placed& p) {
+  const TurnedPictures::Turned* t =
+      turned_.find(picture.serial, p.tex, p.dst.w, p.dst.h, p.pivot, -it.rotation, p.flip, frame_);
+  if (!t) return;
+  p.tex = t->tex;
+  p.opaque = false;  // its corners are clear
+  p.exact = true;
+  // Where the renderer's own turn would put it: from the rectangle's whole pixels, cut towards zero.
+  p.exactRect = {static_cast<int>(p.dst.x) - t->left, static_cast<int>(p.dst.y) - t->top, t->w, t->h};
 }
 
 }  // namespace eng

@@ -11,6 +11,7 @@
 #include "platform/render/DrawList.h"
 #include "platform/render/FrameDamage.h"
 #include "platform/render/TextCache.h"
+#include "platform/render/TurnedPictures.h"
 #include "platform/core/ScreenLayout.h"
 
 namespace eng {
@@ -51,6 +52,9 @@ class FramePlacer {
     int flip = 0;
   };
 
+  /// Items at a steady turn or flip are drawn with pictures made so by `turned`.
+  explicit FramePlacer(TurnedPictures& turned) : turned_(turned) {}
+
   /// Places the items from `first` on, each with its picture (by item), drawn in frame `frame`;
   /// answers their shapes, for the damage.
   std::vector<FrameDamage::Shape> place(const std::vector<DrawItem>& items, size_t first,
@@ -68,6 +72,10 @@ class FramePlacer {
   void placeText(const DrawItem& it, Placed& p, uint64_t look);
   void placeSprite(const DrawItem& it, SpritePicture* picture, Placed& p, uint64_t look);
 
+  /// A whole sprite picture at a steady turn or flip: drawn with one made so, unscaled.
+  void placeTurned(const DrawItem& it, const SpritePicture& picture, Placed& p);
+
+  TurnedPictures& turned_;
   std::vector<Placed> placed_;
   FrameDamage damage_;
   uint64_t sceneLook_ = 0;  // the last frame's clear, screen size and pictures

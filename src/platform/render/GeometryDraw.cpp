@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 #include "platform/render/DrawList.h"
@@ -24,6 +25,20 @@ void releaseCopy(void* handle) {
   SDL_DestroyTexture(static_cast<SDL_Texture*>(handle));
 }
 
+// Rows y0..y1 (columns x0..x1) of the texture's pixels into its GPU copy, stored the right way up:
+// row 0, the bottom edge, goes last, so the copy is drawn without a flip.
+void uploadRows(SDL_Texture* tex, const PixelTexture& t, int x0, int y0, int x1, int y1) {
+  const SDL_Rect rect{x0, t.height() - y1, x1 - x0, y1 - y0};
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(tex, &rect, &pixels, &pitch) != 0) return;
+  const std::size_t rowBytes = static_cast<std::size_t>(x1 - x0) * 4;
+  for (int y = y0; y < y1; ++y)
+    std::memcpy(static_cast<char*>(pixels) + static_cast<std::ptrdiff_t>(y1 - 1 - y) * pitch,
+                &t.pixels()[(static_cast<std::size_t>(y) * t.width() + x0) * 4], rowBytes);
+  SDL_UnlockTexture(tex);
+}
+
 SDL_Texture* gpuTexture(SDL_Renderer* r, PixelTexture& t) {
   auto* tex = static_cast<SDL_Texture*>(t.gpu());
   if (!tex) {
@@ -33,14 +48,11 @@ SDL_Texture* gpuTexture(SDL_Renderer* r, PixelTexture& t) {
     gpuCopies()[tex] = &t;
     t.setGpu(tex, releaseCopy);
     (void)t.takePending();
-    SDL_UpdateTexture(tex, nullptr, t.pixels().data(), t.width() * 4);
+    uploadRows(tex, t, 0, 0, t.width(), t.height());
   }
   SDL_SetTextureScaleMode(tex, t.pointFilter ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   const PixelTexture::Rect p = t.takePending();
-  if (p.x1 > p.x0 && p.y1 > p.y0) {
-    const SDL_Rect rect{p.x0, p.y0, p.x1 - p.x0, p.y1 - p.y0};
-    SDL_UpdateTexture(tex, &rect, &t.pixels()[(static_cast<std::size_t>(p.y0) * t.width() + p.x0) * 4], t.width() * 4);
-  }
+  if (p.x1 > p.x0 && p.y1 > p.y0) uploadRows(tex, t, p.x0, p.y0, p.x1, p.y1);
   return tex;
 }
 
@@ -59,8 +71,11 @@ void drawTextureItem(SDL_Renderer* r, const DrawItem& it, Vec2 c, float W, float
   SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
   SDL_SetTextureAlphaMod(tex, col.a);
   const SDL_FRect dst{c.x - W * 0.5f, c.y - H * 0.5f, W, H};
-  // Row 0 is the bottom edge (v = 0), so the picture is drawn flipped on screen.
-  SDL_RenderCopyExF(r, tex, nullptr, &dst, -it.rotation, nullptr, SDL_FLIP_VERTICAL);
+  // Turned, it takes the rotate path; upright, a plain scaled blend.
+  if (it.rotation == 0.0f)
+    SDL_RenderCopyF(r, tex, nullptr, &dst);
+  else
+    SDL_RenderCopyExF(r, tex, nullptr, &dst, -it.rotation, nullptr, SDL_FLIP_NONE);
 }
 
 void drawLineItem(SDL_Renderer* r, const DrawItem& it, Vec2 a, Vec2 b, float widthA, float widthB) {

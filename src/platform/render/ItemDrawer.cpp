@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/render/GeometryDraw.h"
+#include "platform/render/RotatedBlend.h"
 
 namespace eng {
 
@@ -51,10 +52,7 @@ void ItemDrawer::draw(const DrawItem& it, const FramePlacer::Placed& p, const Fr
     return;
   }
   if (it.kind == DrawItem::Kind::Rect) return drawRect(p, area);
-  if (it.kind == DrawItem::Kind::Texture) {
-    drawTextureItem(renderer_, it, p.c, p.W, p.H);
-    return;
-  }
+  if (it.kind == DrawItem::Kind::Texture) return drawTexture(it, p, area);
   SDL_SetTextureColorMod(p.tex, p.col.r, p.col.g, p.col.b);
   SDL_SetTextureAlphaMod(p.tex, p.col.a);
   // Opaque pictures (backgrounds) are plain copies: far cheaper for a software renderer.
@@ -66,6 +64,18 @@ void ItemDrawer::draw(const DrawItem& it, const FramePlacer::Placed& p, const Fr
   else
     SDL_RenderCopyExF(renderer_, p.tex, p.whole ? nullptr : &p.src, &p.dst, -it.rotation, &p.pivot,
                       static_cast<SDL_RendererFlip>(p.flip));
+}
+
+void ItemDrawer::drawTexture(const DrawItem& it, const FramePlacer::Placed& p, const FrameDamage::Box& area) const {
+  // A turning picture (the flying photo) on a software screen: blended straight into its pixels.
+  if (SDL_Surface* px = it.rotation != 0.0f && it.texture && p.byHand ? softwareTarget() : nullptr) {
+    SDL_RenderFlush(renderer_);
+    const int x0 = static_cast<int>(std::floor(area.x0)), y0 = static_cast<int>(std::floor(area.y0));
+    const SDL_Rect clip{x0, y0, static_cast<int>(std::ceil(area.x1)) - x0, static_cast<int>(std::ceil(area.y1)) - y0};
+    blendRotated(px, clip, *it.texture, p.c, p.W, p.H, -it.rotation, p.col);
+    return;
+  }
+  drawTextureItem(renderer_, it, p.c, p.W, p.H);
 }
 
 void ItemDrawer::drawRect(const FramePlacer::Placed& p, const FrameDamage::Box& area) const {

@@ -17,6 +17,7 @@ class ItemDrawer {
   void draw(const DrawItem& it, const FramePlacer::Placed& p, const FrameDamage::Box& area) const;
 
  private:
+  void drawTexture(const DrawItem& it, const FramePlacer::Placed& p, const FrameDamage::Box& area) const;
   void drawRect(const FramePlacer::Placed& p, const FrameDamage::Box& area) const;
   /// The pixels a software renderer draws into, where they can be written directly.
   SDL_Surface* softwareTarget() const;

@@ -50,12 +50,14 @@ struct Renderer::Impl {
   double drawnAt = -1.0;              // when the last frame was drawn, in real game seconds
   bool lost = false;                  // the device lost its textures: the next frame waits for its pictures
   PicturePicker picker;
-  FramePlacer placer;
+  TurnedPictures turned;
+  FramePlacer placer{turned};
   ItemDrawer drawer;
   MaskedGroups groups{placer, drawer};
 
   ~Impl() {
     MaskedGroups::release(groups.screen());
+    turned.clear();
     if (screenCopy) SDL_DestroyTexture(screenCopy);
     texts.reset();  // its textures before the renderer, its fonts before the font library
     releaseGpuTextures();
@@ -72,7 +74,9 @@ struct Renderer::Impl {
     texts->setStrings(&engine.strings);
     drawer.attach(window, renderer, target);
     groups.attach(renderer);
+    turned.attach(renderer);
   }
+
 
   /// Draws the sorted items whole, with the pictures picked for them.
   void drawItems(SpritePictures& sprites, const std::vector<DrawItem>& items, const FramePlacer::View& v) {
@@ -198,12 +202,11 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
 
 namespace {
-bool initTtf() {
-  if (!TTF_WasInit() && TTF_Init() != 0) {
-    logError(std::string("Text rendering unavailable: ") + TTF_GetError());
-    return false;
-  }
-  return true;
+// What every renderer needs before its first texture: a window and headless draw alike, so a
+// headless run's frames cost what a device's do.
+void prepareDrawing() {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  if (!TTF_WasInit() && TTF_Init() != 0) logError(std::string("Text rendering unavailable: ") + TTF_GetError());
 }
 }  // namespace
 
@@ -254,8 +257,7 @@ bool Renderer::openWindow(const std::string& title, int width, int height, bool 
   }
   SDL_RendererInfo info{};
   impl_->software = SDL_GetRendererInfo(impl_->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  initTtf();
+  prepareDrawing();
   return true;
 }
 
@@ -268,7 +270,7 @@ bool Renderer::openHeadless(int width, int height) {
     logError(std::string("Could not create the software renderer: ") + SDL_GetError());
     return false;
   }
-  initTtf();
+  prepareDrawing();
   return true;
 }
 
@@ -297,6 +299,7 @@ void Renderer::detach(Engine& engine) {
   engine.sprites.pictures().releaseTextures();
   engine.sprites.pictures().setRenderer(nullptr);
   MaskedGroups::release(impl_->groups.screen());
+  impl_->turned.clear();
   releaseGpuTextures();
 }
 
@@ -313,6 +316,7 @@ bool Renderer::render(Engine& engine, bool waitForPictures) {
   SpritePictures& sprites = engine.sprites.pictures();
   m.attach(engine, sprites);
   sprites.pump();
+  m.turned.age(m.frame);
   sprites.moment(engine.time.unscaledTime);
 
   Camera* cam = engine.mainCamera();
@@ -468,6 +472,7 @@ void Renderer::deviceLost(Engine& engine) {
   if (m.screenCopy) SDL_DestroyTexture(m.screenCopy);
   m.screenCopy = nullptr;
   MaskedGroups::release(m.groups.screen());
+  m.turned.lose();
   releaseGpuTextures();  // the paint canvas and photos upload their pixels again when next drawn
   if (m.target && m.renderer) {
     // Nothing survives a loss made real: a texture still held from before would be freed memory.

@@ -293,7 +293,7 @@ void SpriteCache::Impl::queue(const SpriteAsset* sprite, int w, int h) {
       return;
     }
   Raster& r = e.rasters.emplace_back();
-  r.w = w, r.h = h, r.queued = true, r.used = frame;
+  r.w = w, r.h = h, r.queued = true, r.used = frame, r.serial = ++serials;
   ask(sprite, e, r);
 }
 

@@ -138,6 +138,7 @@ struct SpriteCache::Impl final : SpritePictures {
   std::vector<const SpriteAsset*> working;  // sprites a worker is on now
   int busy = 0;
   int rasterised = 0;
+  uint64_t serials = 0;      // pictures made so far, which number them
   long frame = 1;            // pumps so far: one a drawn frame
   long switchedAt = 0;       // the frame of the last scene switch (0: none pending)
   long tick = 0;             // moments of the game's clock drawn so far

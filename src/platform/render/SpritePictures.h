@@ -1,6 +1,7 @@
 #pragma once
 // What the renderer asks of the sprite cache: for each sprite drawn, the picture that serves
 // its size on screen, made into a texture on first draw; and the frame's start and end.
+#include <cstdint>
 #include <vector>
 
 struct SDL_Renderer;
@@ -14,6 +15,7 @@ struct SpriteAsset;
 struct SpritePicture {
   int w = 0, h = 0;
   bool opaque = false;  // every pixel fully opaque: drawn without blending
+  uint64_t serial = 0;  // this picture's own number, never another's, while the cache lives
 };
 
 class SpritePictures {
