@@ -1,5 +1,6 @@
 #include "platform/render/SvgRoot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
