@@ -78,7 +78,9 @@ SpriteCache::Impl::Impl() {
   constexpr unsigned kMostWorkers = 8;
 #endif
   const unsigned cores = usableCores();
-  const unsigned n = std::clamp(cores > 1 ? cores - 1 : 1u, 1u, kMostWorkers);
+  // At least four: reading pictures back spends much of its time in the kernel (fresh pages), and
+  // on two cores one or two workers leave a core idle whenever the game's thread waits for them.
+  const unsigned n = std::clamp(cores > 1 ? cores - 1 : 1u, 4u, kMostWorkers);
   for (unsigned i = 0; i < n; ++i) workers.emplace_back([this] { work(); });
 }
 
