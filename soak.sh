@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A long headless run in the Release build that fails on a leak or a console error.
 #   ./soak.sh [N] [--draw]   N autoplayed desserts (default 100); --draw also draws every frame
-#                            (software renderer, 540x960), so frame times include drawing.
+#                            (software renderer, 540x960), so frame times include drawing. Undrawn
+#                            frames still pick their pictures, so memory is a device's.
 # Per dessert: peak and current memory, the longest still (a frame with the held frames that waited for
 # its pictures) and the frames over 33 ms, and a chart of the memory, build/release/charts/soak-memory.png. Fails (status 1)
 # when memory at the end of the last dessert is more than 5 % above its level after the tenth, when
@@ -35,7 +36,7 @@ cd "$(dirname "$0")"
 source scripts/deps.sh
 ensure_deps gnuplot-nox  # the memory chart
 
-mode=autoplay count=100 draw=()
+mode=autoplay count=100 draw=(--pick-undrawn)
 if [ "${1:-}" = --tsan ]; then
   mode=tsan
   set --

@@ -60,8 +60,7 @@ void LoadingScene::start() {
     Show(loading, true);
   }
   eng::logInfo("Yes in Scene");
-  // The next scene's pictures are made while the bar fills.
-  if (!SceneName.empty()) e.scenes.prefetch(SceneName);
+  startFrame_ = e.frame();
   eng::GameObject* bar = fillingBar.get();
   if (!bar) {
     eng::logError("LoadingScene: fillingBar is not set; loading " + eng::SceneManager::printable(SceneName) + " at once");
@@ -100,6 +99,12 @@ void LoadingScene::wobble() {
 }
 
 void LoadingScene::update(float) {
+  // The next scene's pictures are made while the bar fills, asked for once this screen has shown
+  // its first frame: the scene left behind has freed its own by then.
+  if (!prefetched_ && engine().frame() > startFrame_) {
+    prefetched_ = true;
+    if (!SceneName.empty() && !targetAsked_) engine().scenes.prefetch(SceneName);
+  }
   if (engine().input.pointerWentDown()) wobble();
   // A load replaces this scene at the end of the frame that asked for it;
   // still here a frame later, the target could not be loaded.

@@ -36,6 +36,8 @@ class LoadingScene : public eng::Component {
 
   bool targetAsked_ = false;
   uint64_t askedFrame_ = 0;
+  uint64_t startFrame_ = 0;
+  bool prefetched_ = false;  // the next scene's pictures asked for
 };
 
 }  // namespace game

@@ -3,6 +3,8 @@
 // and every visit holds what the first visit held.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "support/DessertSteps.h"
@@ -16,8 +18,12 @@ using test::Script;
 
 TEST(SpriteReleaseE2E, AScenesPicturesGoWhenTheGameLeavesIt) {
   constexpr int kTrips = 3;
-  for (const char* away : {"FruitMiniGame", "RollMakingScene"}) {
-    SCOPED_TRACE(away);
+  // As on a busy machine: loads are held while pictures come late, which must change nothing held.
+  // Not drawn, frames that pick their pictures free them the same way (the soak run's memory).
+  const std::vector<std::vector<std::string>> ways{{"--draw-every-frame", "--slow-raster", "30"}, {"--pick-undrawn"}};
+  for (const auto& [away, options] : {std::pair{"FruitMiniGame", ways[0]}, {"RollMakingScene", ways[0]},
+                                      {"FruitMiniGame", ways[1]}, {"RollMakingScene", ways[1]}}) {
+    SCOPED_TRACE(std::string(away) + " " + options[0]);
     test::TempDir dir;
     Script s = test::AcceptedMenu();
     const int before = s.add(test::stats());
@@ -30,8 +36,7 @@ TEST(SpriteReleaseE2E, AScenesPicturesGoWhenTheGameLeavesIt) {
       s.add(test::wait(1.6f));
       back.push_back(s.add(test::stats()));
     }
-    // As on a busy machine: loads are held while pictures come late, which must change nothing held.
-    GameRun run(s.text(), dir.path(), {"--draw-every-frame", "--slow-raster", "30"});
+    GameRun run(s.text(), dir.path(), options);
     ASSERT_EQ(run.status(), 0) << run.dump();
     const auto& menu = run.reply(before);
     EXPECT_GT(menu.value("pictures", -1), 0);
@@ -44,6 +49,24 @@ TEST(SpriteReleaseE2E, AScenesPicturesGoWhenTheGameLeavesIt) {
       EXPECT_EQ(run.reply(back[trip])["pictureMb"], menu["pictureMb"]);
     }
   }
+}
+
+TEST(SpriteReleaseE2E, TheLoadingScreenFreesTheMenusPicturesOnItsFirstFrame) {
+  test::TempDir dir;
+  Script s = test::AcceptedMenu();
+  s.add(R"({"cmd":"click","handler":"PlayBtn"})");
+  s.add(R"({"cmd":"wait_until","scene":"LoadingScene","timeout":2})");
+  const int in = s.add(R"({"cmd":"stats"})");
+  s.add(R"({"cmd":"wait","frames":1})");
+  const int first = s.add(R"({"cmd":"stats"})");
+  s.add(R"({"cmd":"wait","seconds":1})");
+  const int later = s.add(R"({"cmd":"stats"})");
+  GameRun run(s.text(), dir.path(), {"--draw-every-frame"});
+  ASSERT_EQ(run.status(), 0) << run.dump();
+  // The menu's pictures go once the loading screen has shown a frame, not frames later with the
+  // next scene's already coming in beside them.
+  EXPECT_LT(run.reply(first)["pictureMb"].get<double>(), run.reply(in)["pictureMb"].get<double>()) << run.dump();
+  EXPECT_GT(run.reply(later)["pictures"].get<int>(), 0);
 }
 
 }  // namespace

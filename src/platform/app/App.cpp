@@ -211,7 +211,10 @@ bool App::frame(float seconds, bool drawNow) {
   engine_->tick(away ? 0.0f : seconds);
   const auto t1 = Clock::now();
   drawNow = drawNow && !away;
-  if (drawNow) held_ = renderer_->render(*engine_) ? 0 : 1;
+  if (drawNow)
+    held_ = renderer_->render(*engine_) ? 0 : 1;
+  else if (options_.headless && options_.pickUndrawn && !away)
+    renderer_->pickUndrawn(*engine_);  // pictures asked for, kept and freed as a device's would be
   const auto t2 = Clock::now();
   engine_->endFrame();
   // End-of-frame work is logic too; a scene load shows up here.
@@ -309,11 +312,12 @@ int App::run(int argc, char** argv, const GameConfig& game) {
     autoplaying_ = true;
   }
   StopSignals::listen();
-  // Cold start: everything up to the first frame of the first scene, drawn.
+  // Cold start: everything up to the first frame of the first scene, drawn. It waits for what it
+  // shows (the splash over the menu) as a device does, not for every picture asked for.
   frame(1.0f / 60.0f, true);
 #ifndef __EMSCRIPTEN__
   // In a browser nothing may wait: the held frame shows once its pictures are made.
-  if (held_) draw();
+  if (held_) held_ = renderer_->render(*engine_, true) ? 0 : 1;
 #endif
   stats_.startupMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
   stats_.logicMs.clear();

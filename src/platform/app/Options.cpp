@@ -116,6 +116,8 @@ constexpr Flag kFlags[] = {
      "a whole number of milliseconds from 0 to 10000"},
     {"--draw-changes", "", Kind::Switch, &Options::drawChanges, "", 0, 0,
      "headless: draw only what changed since the last drawn frame, as a window does", ""},
+    {"--pick-undrawn", "", Kind::Switch, &Options::pickUndrawn, "", 0, 0,
+     "headless: a frame not drawn still picks its pictures, so they come and go as on a device", ""},
     {"--slow-synth", "", Kind::Whole, &Options::slowSynthMs, "MS", 0, 10000,
      "the sound synthesiser waits MS (0 to 10000) milliseconds before each clip\n"
      "(tests: a headless run's output must not depend on it)",

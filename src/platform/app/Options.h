@@ -18,6 +18,7 @@ struct Options {
   bool software = false;     // force the software renderer in a window
   bool drawEveryFrame = false;  // headless: draw every frame, not only for screenshots (timing runs)
   bool drawChanges = false;     // headless: redraw only what changed, as a window always does
+  bool pickUndrawn = false;     // headless: a frame not drawn still picks its pictures (memory as on a device)
   std::string network;       // "online", "offline" or "" (the real check)
   std::string scene;         // first scene (default "MainMenu")
   std::string language;      // "ja", "device", or "" (the device's; English headless)

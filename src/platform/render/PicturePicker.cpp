@@ -1,5 +1,6 @@
 #include "platform/render/PicturePicker.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/render/SpriteAsset.h"
@@ -26,6 +27,7 @@ void PicturePicker::pickOnce(SpritePictures& sprites, const std::vector<DrawItem
   notReady_.clear();
   first_ = 0;
   covered_ = false;
+  cover_ = nullptr;
   for (size_t i = items.size(); i-- > 0;) {
     const DrawItem& it = items[i];
     if (it.kind != DrawItem::Kind::Sprite || it.color.a < 1.0f || it.rotation != 0.0f || it.u0 != 0.0f ||
@@ -35,7 +37,9 @@ void PicturePicker::pickOnce(SpritePictures& sprites, const std::vector<DrawItem
     const Vec2 c = v.toPixels(it.ui, it.center);
     const float W = std::fabs(it.size.x) * ppu, H = std::fabs(it.size.y) * ppu;
     if (c.x - W * 0.5f > 0.0f || c.y - H * 0.5f > 0.0f || c.x + W * 0.5f < v.size.x || c.y + H * 0.5f < v.size.y) continue;
-    if (const SpritePicture* r = pick(sprites, it, i, ppu); r && r->opaque) {
+    const SpritePicture* r = pick(sprites, it, i, ppu);
+    if (!r && !notReady_.empty() && !cover_) cover_ = notReady_.back();
+    if (r && r->opaque) {
       first_ = i;
       // A picture a pixel short of the screen is copied unscaled and leaves an edge to clear.
       covered_ = r->w >= v.size.x && r->h >= v.size.y;
@@ -48,10 +52,19 @@ void PicturePicker::pickOnce(SpritePictures& sprites, const std::vector<DrawItem
 
 bool PicturePicker::pickScreen(SpritePictures& sprites, const std::vector<DrawItem>& items, const FramePlacer::View& v,
                                bool wait) {
+  std::vector<const SpriteAsset*> waited;
   for (int attempt = 1;; ++attempt) {
     pickOnce(sprites, items, v);
     if (notReady_.empty() || attempt == kTries) return true;
     if (!wait) return false;
+    // A picture filling the screen may hide everything under it (the splash): it alone is waited
+    // for first, each such picture once.
+    if (cover_ && std::find(waited.begin(), waited.end(), cover_) == waited.end()) {
+      waited.push_back(cover_);
+      sprites.waitFor({cover_});
+      --attempt;
+      continue;
+    }
     sprites.waitFor(notReady_);
   }
 }

@@ -35,6 +35,7 @@ class PicturePicker {
   std::vector<const SpriteAsset*> notReady_;
   size_t first_ = 0;
   bool covered_ = false;
+  const SpriteAsset* cover_ = nullptr;  // the top-most picture that may fill the screen, not ready yet
 };
 
 }  // namespace eng

@@ -135,6 +135,15 @@ struct Renderer::Impl {
   }
 
   /// The world's draw items in drawing order, the margins' last.
+  /// Where the frame's layers land on screen; tells the scenes the pixels a unit they are drawn at.
+  static FramePlacer::View view(Engine& engine) {
+    Camera* cam = engine.mainCamera();
+    const ScreenLayout& layout = engine.layout();
+    const float uiPpu = 1.0f / UICanvas::unitsPerPixel(layout);
+    const float worldPpu = cam ? cam->pixelsPerUnit() : uiPpu;
+    engine.scenes.setPixelsPerUnit(std::max(uiPpu, worldPpu));
+    return {engine.screenSize(), uiPpu, worldPpu, cam, {}, layout};
+  }
   void collectFrame(Engine& engine) {
     list.clear();
     for (GameObject* r : engine.world.roots())
@@ -310,16 +319,11 @@ bool Renderer::render(Engine& engine, bool waitForPictures) {
   m.turned.age(m.frame);
   sprites.moment(engine.time.unscaledTime);
 
-  const Vec2 screen = engine.screenSize();
   Camera* cam = engine.mainCamera();
   const Color bg = cam ? cam->background() : Color{0, 0, 0, 1};
   m.collectFrame(engine);
   const auto& items = m.list.items();
-  const ScreenLayout& layout = engine.layout();
-  const float uiPpu = 1.0f / UICanvas::unitsPerPixel(layout);
-  const float worldPpu = cam ? cam->pixelsPerUnit() : uiPpu;
-  engine.scenes.setPixelsPerUnit(std::max(uiPpu, worldPpu));
-  const FramePlacer::View view{screen, uiPpu, worldPpu, cam, {}, layout};
+  const FramePlacer::View view = Impl::view(engine);
   // The frame shows only when each picture is ready; until then the last frame stays on screen.
   if (!m.picker.pickScreen(sprites, items, view, waitForPictures)) {
     took();
@@ -363,6 +367,21 @@ bool Renderer::render(Engine& engine, bool waitForPictures) {
   sprites.shown();
   took();
   return true;
+}
+
+void Renderer::pickUndrawn(Engine& engine) {
+  Impl& m = *impl_;
+  if (!m.renderer) return;
+  const Physics::DrawnPoses drawn = engine.drawnPoses();
+  SpritePictures& sprites = engine.sprites.pictures();
+  m.attach(engine, sprites);
+  sprites.pump();
+  sprites.moment(engine.time.unscaledTime);
+  m.collectFrame(engine);
+  m.picker.pickScreen(sprites, m.list.items(), Impl::view(engine), false);
+  // As good as shown, ready or not: headless time runs on without holding for pictures, and the
+  // ones this frame asked for are kept.
+  sprites.shown();
 }
 
 bool Renderer::renderObjects(Engine& engine, const std::vector<const GameObject*>& objects, Vec2 centre,

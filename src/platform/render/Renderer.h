@@ -34,6 +34,9 @@ class Renderer {
   /// frame staying on screen; told to wait, it waits for those pictures instead. Drawing changes
   /// only, a slow motion may wait for a later frame, unless told to wait.
   bool render(Engine& engine, bool waitForPictures = false);
+  /// A frame not drawn (headless): its pictures are picked as a drawn one's would be, so pictures
+  /// are asked for, kept and freed as on a device.
+  void pickUndrawn(Engine& engine);
   /// Draws the objects (with their children) alone into a w x h picture centred on the world point
   /// `centre`, `pixelsPerUnit` pixels a world unit, over the main camera's background; the screen is
   /// untouched. Waits for any picture not ready (at the screen's scale there is none to wait for).

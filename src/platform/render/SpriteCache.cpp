@@ -1,59 +1,33 @@
 #include "platform/render/SpriteCache.h"
 
 #include <SDL_image.h>
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sched.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "platform/app/StopSignals.h"
 #include "platform/core/Fnv1a.h"
 #include "platform/core/Log.h"
 #include "platform/render/SpriteCacheImpl.h"
+#include "platform/render/SvgRoot.h"
 #include "platform/res/Assets.h"
 
 namespace eng {
 namespace {
 
-// Where the root <svg> tag starts: the first one outside comments, as the rasteriser finds it.
-size_t rootTag(const std::string& svg) {
-  for (size_t from = 0;;) {
-    const size_t tag = svg.find("<svg", from);
-    const size_t comment = svg.find("<!--", from);
-    if (tag == std::string::npos || comment == std::string::npos || tag < comment) return tag;
-    const size_t end = svg.find("-->", comment + 4);
-    if (end == std::string::npos) return std::string::npos;
-    from = end + 3;
-  }
-}
-
-// Reads a length attribute ("540", "540px") of the root <svg> tag. Only
-// lengths the rasteriser reads the same way count: the library leaks a picture
-// it finds no size for.
-bool svgLength(const std::string& svg, const char* attr, float& out) {
-  const size_t tagStart = rootTag(svg);
-  if (tagStart == std::string::npos) return false;
-  const size_t tagEnd = svg.find('>', tagStart);
-  const std::string tag = svg.substr(tagStart, tagEnd - tagStart);
-  const std::string key = std::string(" ") + attr + "=\"";
-  size_t at = tag.find(key);
-  if (at == std::string::npos) {
-    const std::string alt = std::string("\n") + attr + "=\"";
-    at = tag.find(alt);
-    if (at == std::string::npos) return false;
-  }
-  const char* start = tag.c_str() + at + key.size();
-  char* end = nullptr;
-  out = std::strtof(start, &end);
-  if (std::strncmp(end, "px", 2) == 0) end += 2;
-  return end != start && *end == '"' && std::isfinite(out) && out > 0.0f;
-}
-
 constexpr int kMaxRaster = 4096;
 // Frames a sprite stays at one size before a picture of exactly that size is made: a tween
 // changes the size every frame and asks for none.
 constexpr int kSteadyFrames = 8;
+// Pixels of each band a large picture is cut into: fewer, and a worker's start costs more than it saves.
+constexpr int kBandPixels = 300 * 1000;
+constexpr int kMostBands = 8;
 
 // The rasteriser softens a picture's outermost pixels even where the picture
 // is solid: those are ignored, so full-bleed backgrounds count as opaque.
@@ -79,6 +53,15 @@ SDL_Surface* cropped(SDL_Surface* s, int w, int h) {
   return out;
 }
 
+// The cores this process may run on: a phone (or a test run under taskset) may allow fewer than it has.
+unsigned usableCores() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(CPU_COUNT(&set));
+#endif
+  return std::thread::hardware_concurrency();
+}
+
 }  // namespace
 
 SpriteCache::Impl::Impl() {
@@ -89,51 +72,82 @@ SpriteCache::Impl::Impl() {
 #else
   constexpr unsigned kMostWorkers = 8;
 #endif
-  const unsigned cores = std::thread::hardware_concurrency();
-  const unsigned n = std::clamp(cores > 1 ? cores - 1 : 1u, 1u, kMostWorkers);
-  for (unsigned i = 0; i < n; ++i)
-    workers.emplace_back([this] {
-      for (;;) {
-        Job job;
-        {
-          std::unique_lock lock(mutex);
-          wake.wait(lock, [this] { return stop || !jobs.empty(); });
-          if (stop) break;
-          job = std::move(jobs.front());
-          jobs.pop_front();
-          working.push_back(job.sprite);
-          ++busy;
-        }
-        if (slowness.count() > 0) {
-          std::unique_lock lock(mutex);
-          stopping.wait_for(lock, slowness, [this] { return stop; });
-        }
-        // Nothing may escape a worker (it would end the game): a picture that could not be made is simply not there.
-        try {
-          job.result = rasterise(job, job.fromDisk);
-        } catch (const std::exception& e) {
-          logError("Sprite \"" + job.sprite->path + "\" could not be made: " + e.what());
-          job.result = nullptr;
-        }
-        job.opaque = job.result && isOpaque(job.result);
-        // Without an alpha channel a fading opaque picture blends by one surface-wide alpha, the
-        // software renderer's fast path; converted here, off the frame that uploads it.
-        if (job.opaque)
-          if (SDL_Surface* rgb = SDL_ConvertSurfaceFormat(job.result, SDL_PIXELFORMAT_RGB888, 0)) {
-            SDL_FreeSurface(job.result);
-            job.result = rgb;
-          }
-        {
-          std::lock_guard lock(mutex);
-          working.erase(std::find(working.begin(), working.end(), job.sprite));
-          done.push_back(std::move(job));
-          --busy;
-        }
-        idle.notify_all();
-      }
-      // A failed rasterisation leaves SDL's error text in this thread's storage, which SDL frees only for its own threads.
-      SDL_TLSCleanup();
-    });
+  const unsigned cores = usableCores();
+  // At least four: reading pictures back spends much of its time in the kernel (fresh pages), and
+  // on two cores one or two workers leave a core idle whenever the game's thread waits for them.
+  const unsigned n = std::clamp(cores > 1 ? cores - 1 : 1u, 4u, kMostWorkers);
+  for (unsigned i = 0; i < n; ++i) workers.emplace_back([this] { work(); });
+}
+
+void SpriteCache::Impl::work() {
+  for (;;) {
+    Job job;
+    {
+      std::unique_lock lock(mutex);
+      wake.wait(lock, [this] { return stop || !jobs.empty(); });
+      if (stop) break;
+      job = std::move(jobs.front());
+      jobs.pop_front();
+      working.push_back(job.sprite);
+      ++busy;
+    }
+    make(std::move(job));
+  }
+  // A failed rasterisation leaves SDL's error text in this thread's storage, which SDL frees only for its own threads.
+  SDL_TLSCleanup();
+}
+
+void SpriteCache::Impl::make(Job job) {
+  if (slowness.count() > 0 && !job.bands) {
+    std::unique_lock lock(mutex);
+    stopping.wait_for(lock, slowness, [this] { return stop; });
+  }
+  // Nothing may escape a worker (it would end the game): a picture that could not be made is simply not there.
+  bool made = true;
+  try {
+    if (job.bands)
+      made = rasteriseBand(job);
+    else if (!(job.result = rasterise(job, job.fromDisk)) && job.bands)
+      made = rasteriseBand(job);
+  } catch (const std::exception& e) {
+    logError("Sprite \"" + job.sprite->path + "\" could not be made: " + e.what());
+    made = false;
+  }
+  if (job.bands) {
+    // The last band done finishes the picture.
+    std::shared_ptr<Bands> bands;
+    {
+      std::lock_guard lock(mutex);
+      job.bands->failed = job.bands->failed || !made;
+      if (--job.bands->left == 0) bands = job.bands;
+    }
+    if (bands) {
+      if (!bands->failed) disk.store(job.hash, job.result = std::exchange(bands->surface, nullptr));
+      job.bands.reset();
+    } else {
+      std::lock_guard lock(mutex);
+      working.erase(std::find(working.begin(), working.end(), job.sprite));
+      --busy;
+      return;
+    }
+  }
+  finish(std::move(job));
+  idle.notify_all();
+}
+
+void SpriteCache::Impl::finish(Job job) {
+  job.opaque = job.result && isOpaque(job.result);
+  // Without an alpha channel a fading opaque picture blends by one surface-wide alpha, the
+  // software renderer's fast path; converted here, off the frame that uploads it.
+  if (job.opaque)
+    if (SDL_Surface* rgb = SDL_ConvertSurfaceFormat(job.result, SDL_PIXELFORMAT_RGB888, 0)) {
+      SDL_FreeSurface(job.result);
+      job.result = rgb;
+    }
+  std::lock_guard lock(mutex);
+  working.erase(std::find(working.begin(), working.end(), job.sprite));
+  done.push_back(std::move(job));
+  --busy;
 }
 
 SpriteCache::Impl::~Impl() {
@@ -204,13 +218,39 @@ bool SpriteCache::Impl::serves(int have, float want) {
   return have >= want / 1.25f && have <= want * 2.0f + 1.0f;
 }
 
-SDL_Surface* SpriteCache::Impl::rasterise(const Job& job, bool& fromDisk) {
+SDL_Surface* SpriteCache::Impl::rasterise(Job& job, bool& fromDisk) {
   fromDisk = false;
   if (SDL_Surface* kept = disk.load(job.hash, job.w, job.h)) {
     fromDisk = true;
     return kept;
   }
-  SDL_RWops* rw = SDL_RWFromConstMem(job.svg.data(), static_cast<int>(job.svg.size()));
+  int naturalW, naturalH;  // the sprite's own shape at this width
+  rasterSize(job.sprite, static_cast<float>(job.w), naturalW, naturalH);
+  // A picture of a screen or more (the splash, a background) is cut into bands, one a worker (the
+  // game's thread, waiting for it, makes bands too): on one thread it would be most of a cold start.
+  const int bands = std::min({static_cast<int>(workers.size()) + 1, kMostBands, job.w * job.h / kBandPixels});
+  if (bands > 1 && std::abs(naturalH - job.h) <= 1 && !SvgRoot(job.svg).band(job.w, job.h, 0, 1).empty())
+    if (SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, job.w, job.h, 32, SDL_PIXELFORMAT_ARGB8888)) {
+      job.bands = std::make_shared<Bands>();
+      job.bands->surface = whole;
+      job.bands->left = bands;
+      {
+        std::lock_guard lock(mutex);
+        for (int i = bands - 1; i > 0; --i) {
+          Job band = job;
+          band.y0 = job.h * i / bands, band.y1 = job.h * (i + 1) / bands;
+          jobs.push_front(std::move(band));
+        }
+      }
+      wake.notify_all();
+      idle.notify_all();  // a thread waiting for the picture helps
+      job.y0 = 0, job.y1 = job.h / bands;
+      return nullptr;
+    }
+  // Another shape than the sprite's own is drawn stretched to it.
+  const std::string stretched = std::abs(naturalH - job.h) > 1 ? SvgRoot(job.svg).stretched(job.w, job.h) : std::string();
+  const std::string& svg = stretched.empty() ? job.svg : stretched;
+  SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
   SDL_Surface* raw = rw ? IMG_LoadSizedSVG_RW(rw, job.w, job.h) : nullptr;
   if (rw) SDL_RWclose(rw);
   if (!raw) return nullptr;
@@ -219,6 +259,25 @@ SDL_Surface* SpriteCache::Impl::rasterise(const Job& job, bool& fromDisk) {
   if (s && (s->w != job.w || s->h != job.h)) s = cropped(s, job.w, job.h);
   disk.store(job.hash, s);
   return s;
+}
+
+bool SpriteCache::Impl::rasteriseBand(const Job& job) {
+  const std::string svg = SvgRoot(job.svg).band(job.w, job.h, job.y0, job.y1);
+  SDL_RWops* rw = svg.empty() ? nullptr : SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+  SDL_Surface* raw = rw ? IMG_LoadSizedSVG_RW(rw, job.w, job.y1 - job.y0) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+  SDL_FreeSurface(raw);
+  if (!s) return false;
+  // Rows of its own in the shared picture: copied by hand, as a blit would touch the surface's shared bookkeeping.
+  SDL_Surface* whole = job.bands->surface;
+  const int rows = std::min(s->h, job.y1 - job.y0);
+  const size_t bytes = 4u * static_cast<size_t>(std::min(s->w, whole->w));
+  for (int y = 0; y < rows; ++y)
+    std::memcpy(static_cast<char*>(whole->pixels) + static_cast<ptrdiff_t>(job.y0 + y) * whole->pitch,
+                static_cast<const char*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch, bytes);
+  SDL_FreeSurface(s);
+  return true;
 }
 
 void SpriteCache::Impl::queue(const SpriteAsset* sprite, int w, int h) {
@@ -241,14 +300,13 @@ void SpriteCache::Impl::ask(const SpriteAsset* sprite, const Entry& e, Raster& r
   const uint64_t hash = fnv1a(fnv1a(e.hash, r.h), r.w);
   {
     std::lock_guard lock(mutex);
-    jobs.push_back({sprite, e.svg, hash, r.w, r.h});
+    Job& job = jobs.emplace_back();
+    job.sprite = sprite, job.svg = e.svg, job.hash = hash, job.w = r.w, job.h = r.h;
   }
   wake.notify_one();
 }
 
 void SpriteCache::Impl::pump() {
-  // Two frames on, every picture the new scene and the shell show has been drawn.
-  if (switchedAt && frame >= switchedAt + 2) releaseLeftBehind();
   ++frame;
   std::vector<Job> finished;
   {
@@ -300,23 +358,32 @@ SpritePicture* SpriteCache::Impl::pick(const SpriteAsset* sprite, float pxW, flo
   if (it == entries.end() || pxW <= 0.0f) return nullptr;
   Entry& e = it->second;
   auto has = [](const Raster& r) { return r.texture || r.surface; };
-  auto closer = [pxW](const Raster& r, const Raster* than) { return !than || std::abs(r.w - pxW) < std::abs(than->w - pxW); };
+  // Both sides count: a picture made stretched (a frame drawn taller than wide) serves only its own shape.
+  auto off = [pxW, pxH](const Raster& r) { return std::abs(r.w - pxW) + std::abs(r.h - pxH); };
+  auto closer = [&off](const Raster& r, const Raster* than) { return !than || off(r) < off(*than); };
   Raster* best = nullptr;
   bool coming = false, failed = false;  // a serving picture is being made; one could not be made
   for (auto& r : e.rasters) {
-    if (!serves(r.w, pxW)) continue;
+    if (!serves(r.w, pxW) || !serves(r.h, pxH)) continue;
     if (has(r) && closer(r, best)) best = &r;
+    // Still being made, it is asked for by this frame: a scene switch meanwhile must not take it for the last scene's.
+    if (r.queued) r.used = frame;
     coming = coming || r.queued;
     failed = failed || r.failed;
   }
   // Drawn at one size frame after frame but more than two pixels off the picture: one of exactly
   // that size makes the draw a plain copy instead of a scaled blend every frame. Only a size that
   // does not change at all counts: a slow pulse or sway asks for nothing.
-  if (pxW != e.steadyW || e.steadyAt < tick - 1) e.steadyW = pxW, e.steadyFrames = 0;
+  if (pxW != e.steadyW || pxH != e.steadyH || e.steadyAt < tick - 1) e.steadyW = pxW, e.steadyH = pxH, e.steadyFrames = 0;
   if (e.steadyAt != tick) e.steadyAt = tick, ++e.steadyFrames;
   if (best && e.steadyFrames == kSteadyFrames && (std::abs(best->w - pxW) > 2.0f || std::abs(best->h - pxH) > 2.0f)) {
     int w, h;
     rasterSize(sprite, pxW, w, h);
+    // Scaled unevenly (a bar frame 1 x 1.15), it gets a picture of its own shape, made stretched.
+    const int tallH = static_cast<int>(std::lround(pxH));
+    if (std::abs(h - pxH) > 2.0f && tallH > 0 && tallH <= kMaxRaster && w == static_cast<int>(std::lround(pxW)) &&
+        !SvgRoot(e.svg).stretched(w, tallH).empty())
+      h = tallH;
     if (std::abs(w - pxW) <= 2.0f && std::abs(h - pxH) <= 2.0f) queue(sprite, w, h);
   }
   if (!best && !coming && !failed) {
@@ -345,16 +412,32 @@ void SpriteCache::Impl::waitUntil(std::unique_lock<std::mutex>& lock, const std:
   while (!ready() && !StopSignals::caught()) idle.wait_for(lock, std::chrono::milliseconds(kStopLookMs));
 }
 
+void SpriteCache::Impl::helpUntilMade(std::unique_lock<std::mutex>& lock, const std::function<bool(const SpriteAsset*)>& mine) {
+  auto queued = [&] { return std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return mine(j.sprite); }); };
+  auto made = [&] { return !queued() && std::none_of(working.begin(), working.end(), mine); };
+  std::stable_partition(jobs.begin(), jobs.end(), [&](const Job& j) { return mine(j.sprite); });
+  while (!StopSignals::caught()) {
+    // Waiting, this thread makes them too: on a phone's few cores it is one worker more.
+    if (!jobs.empty() && mine(jobs.front().sprite)) {
+      Job job = std::move(jobs.front());
+      jobs.pop_front();
+      working.push_back(job.sprite);
+      ++busy;
+      lock.unlock();
+      make(std::move(job));
+      lock.lock();
+      continue;
+    }
+    if (made()) break;
+    waitUntil(lock, [&] { return (!jobs.empty() && mine(jobs.front().sprite)) || made(); });
+  }
+}
+
 void SpriteCache::Impl::waitFor(const std::vector<const SpriteAsset*>& sprites) {
   ++waits;
   {
     std::unique_lock lock(mutex);
-    auto mine = [&sprites](const SpriteAsset* s) { return std::find(sprites.begin(), sprites.end(), s) != sprites.end(); };
-    std::stable_partition(jobs.begin(), jobs.end(), [&](const Job& j) { return mine(j.sprite); });
-    waitUntil(lock, [&] {
-      return std::none_of(jobs.begin(), jobs.end(), [&](const Job& j) { return mine(j.sprite); }) &&
-             std::none_of(working.begin(), working.end(), mine);
-    });
+    helpUntilMade(lock, [&sprites](const SpriteAsset* s) { return std::find(sprites.begin(), sprites.end(), s) != sprites.end(); });
   }
   pump();
 }
@@ -372,7 +455,7 @@ const SpriteAsset* SpriteCache::find(const std::string& path) {
   std::string svg;
   if (Assets::read("sprites/" + path + ".svg", svg)) {
     float w = 0, h = 0;
-    if (svgLength(svg, "width", w) && svgLength(svg, "height", h)) {
+    if (const SvgRoot root(svg); root.length("width", w) && root.length("height", h)) {
       // The declared canvas is the sprite's size in the world, and drawing it may take a scratch
       // surface as large as its rectangle on screen: no screen shows more than kMaxRaster pixels.
       if (const float longest = std::max(w, h); longest > kMaxRaster) {
@@ -418,7 +501,7 @@ void SpriteCache::waitIdle() {
   ++impl_->waits;
   {
     std::unique_lock lock(impl_->mutex);
-    impl_->waitUntil(lock, [this] { return impl_->jobs.empty() && impl_->busy == 0; });
+    impl_->helpUntilMade(lock, [](const SpriteAsset*) { return true; });
   }
   impl_->pump();
 }

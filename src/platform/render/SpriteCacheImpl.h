@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -30,7 +31,7 @@ struct SpriteCache::Impl final : SpritePictures {
     uint64_t hash = 0;
     std::deque<Raster> rasters;  // a deque: a picture picked stays put while more are asked for
     // A draw size seen frame after frame: once steady, a picture of exactly that size is made.
-    float steadyW = 0.0f;
+    float steadyW = 0.0f, steadyH = 0.0f;
     int steadyFrames = 0;
     long steadyAt = 0;
   };
@@ -43,6 +44,13 @@ struct SpriteCache::Impl final : SpritePictures {
   struct ShownHash {
     size_t operator()(const Shown& s) const { return std::hash<const void*>()(s.sprite) ^ (size_t(s.w) << 20) ^ size_t(s.h); }
   };
+  /// A large picture made as bands of rows by several workers at once, into one surface.
+  struct Bands {
+    SDL_Surface* surface = nullptr;  // the whole picture, ARGB
+    int left = 0;                    // bands not made yet (under the mutex)
+    bool failed = false;             // a band could not be made (under the mutex)
+    ~Bands() { SDL_FreeSurface(surface); }  // the picture unless handed on: bands still queued as the cache goes
+  };
   struct Job {
     const SpriteAsset* sprite;
     std::string svg;
@@ -51,6 +59,8 @@ struct SpriteCache::Impl final : SpritePictures {
     SDL_Surface* result = nullptr;
     bool fromDisk = false;
     bool opaque = false;
+    std::shared_ptr<Bands> bands;  // a band of a large picture: rows y0 to y1 of it
+    int y0 = 0, y1 = 0;
   };
 
   Impl();
@@ -65,14 +75,19 @@ struct SpriteCache::Impl final : SpritePictures {
   /// Waits until no worker is on or queued for any of these sprites (moved to the front), then pumps;
   /// a stop signal (SIGINT, SIGTERM) ends the wait at once, without them.
   void waitFor(const std::vector<const SpriteAsset*>& sprites) override;
+  /// Makes the queued pictures of the sprites `mine` picks on this thread, beside the workers, and
+  /// waits until none is queued or being made, or a stop signal came.
+  void helpUntilMade(std::unique_lock<std::mutex>& lock, const std::function<bool(const SpriteAsset*)>& mine);
   /// Waits on `idle` until `ready` holds or a stop signal came.
   void waitUntil(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready);
   /// How often a picture wait looks for a stop signal.
   static constexpr int kStopLookMs = 50;
-  /// A frame was shown: the new scene, if one came in, has its pictures.
+  /// A frame was shown: the new scene, if one came in, has its pictures, and those of the scene
+  /// left behind go before the next is asked for.
   void shown() override {
     settling = false;
     shownAt = frame;
+    if (switchedAt && frame > switchedAt) releaseLeftBehind();
   }
   /// Moves finished worker results into textures; main thread, once per frame.
   void pump() override;
@@ -84,7 +99,7 @@ struct SpriteCache::Impl final : SpritePictures {
   /// Drops every texture (the renderer is going away).
   void releaseTextures() override;
   /// Frees the pictures neither drawn nor asked for since the last scene switch,
-  /// once the new scene has drawn: those of the scenes left behind.
+  /// once the new scene has shown a frame: those of the scenes left behind.
   void releaseLeftBehind();
   /// Frees the pictures neither drawn nor asked for since pump `since`, but those being made.
   void releaseUnusedSince(long since);
@@ -100,7 +115,17 @@ struct SpriteCache::Impl final : SpritePictures {
   void rasterSize(const SpriteAsset* sprite, float pxW, int& w, int& h) const;
   /// Whether a raster `have` pixels wide serves a draw `want` pixels wide.
   static bool serves(int have, float want);
-  SDL_Surface* rasterise(const Job& job, bool& fromDisk);
+  /// Makes the job's picture, from disk or by rasterising; a large one is cut into bands, the
+  /// first made here, the others queued first for the other workers (null result, `job.bands` set).
+  SDL_Surface* rasterise(Job& job, bool& fromDisk);
+  /// Rasterises a band's rows into its picture; whether it could.
+  static bool rasteriseBand(const Job& job);
+  /// Takes a worker's finished job: its picture is looked at and handed to the game's thread.
+  void finish(Job job);
+  /// A worker's loop.
+  void work();
+  /// Makes a job taken from the queue (counted busy, its sprite working) and hands it on.
+  void make(Job job);
 
   SDL_Renderer* renderer = nullptr;
   SpriteDiskCache disk;

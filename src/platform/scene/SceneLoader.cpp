@@ -190,11 +190,17 @@ void collectSprites(const json& raw, float scale, SceneLoader::Pictures& out, in
   Vec2 s{1, 1};
   if (entry.contains("scale")) json_values::toVec2(entry["scale"], s);
   scale *= std::max(std::fabs(s.x), std::fabs(s.y));
-  if (entry.contains("components") && entry["components"].is_array())
-    for (const auto& c : entry["components"]) {
+  if (entry.contains("components") && entry["components"].is_array()) {
+    const auto& cs = entry["components"];
+    const bool fitted = std::any_of(cs.begin(), cs.end(), [](const json& c) { return c.is_object() && typeOf(c) == "BackgroundFit"; });
+    for (const auto& c : cs) {
       if (!c.is_object()) continue;
       if (const ComponentPrefetch::Hook hook = ComponentPrefetch::of(typeOf(c)))
         out.components.push_back([hook, c](Engine& engine) { hook(engine, c); });
+      if (fitted && typeOf(c) == "SpriteRenderer" && c.contains("sprite") && c["sprite"].is_string()) {
+        out.backgrounds.emplace_back(c["sprite"].get<std::string>(), scale);
+        continue;
+      }
       for (auto& [k, v] : c.items()) {
         std::string key = k;
         std::transform(key.begin(), key.end(), key.begin(), [](unsigned char ch) { return std::tolower(ch); });
@@ -205,6 +211,7 @@ void collectSprites(const json& raw, float scale, SceneLoader::Pictures& out, in
             if (e.is_string()) out.sprites.emplace_back(e.get<std::string>(), scale);
       }
     }
+  }
   if (entry.contains("children") && entry["children"].is_array())
     for (const auto& c : entry["children"]) collectSprites(c, scale, out, depth + 1);
 }

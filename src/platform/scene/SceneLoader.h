@@ -31,6 +31,7 @@ class SceneLoader {
   struct Pictures {
     std::vector<std::pair<std::string, float>> sprites;
     std::vector<std::function<void(Engine&)>> components;
+    std::vector<std::pair<std::string, float>> backgrounds;  // sprites scaled to cover the screen (BackgroundFit)
   };
   Pictures picturesOf(const std::string& name) const;
   /// The same from a scene file's text.

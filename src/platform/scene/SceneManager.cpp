@@ -88,6 +88,12 @@ void SceneManager::prefetchAll(const SceneLoader::Pictures& pictures) {
   for (const auto& [path, scale] : pictures.sprites)
     engine_.sprites.prefetch(engine_.sprites.find(path), ppu_ * std::max(scale, 1.0f));
   for (const auto& prefetch : pictures.components) prefetch(engine_);
+  // A background is drawn at least as large as the screen, whatever its shape: made at that size,
+  // it is never drawn scaled up while its own picture comes.
+  const Vec2 screen = engine_.screenSize();
+  for (const auto& [path, scale] : pictures.backgrounds)
+    if (const SpriteAsset* sprite = engine_.sprites.find(path); sprite && sprite->size.x > 0 && sprite->size.y > 0)
+      engine_.sprites.prefetch(sprite, std::max({ppu_ * scale, screen.x / sprite->size.x, screen.y / sprite->size.y}));
 }
 
 void SceneManager::prefetchTemplate(const std::string& prefab) { prefetchAll(loader_.picturesOfTemplate(prefab)); }
