@@ -85,7 +85,9 @@ bool ItemDrawer::blendTurned(const FramePlacer::Placed& p, float degrees, const 
   SDL_RenderFlush(renderer_);
   const int x0 = static_cast<int>(std::floor(area.x0)), y0 = static_cast<int>(std::floor(area.y0));
   const SDL_Rect clip{x0, y0, static_cast<int>(std::ceil(area.x1)) - x0, static_cast<int>(std::ceil(area.y1)) - y0};
-  blendRotated(px, clip, *t, p.c, p.W, p.H, degrees, p.col);
+  // Where the renderer's own turn put it: from the rectangle's whole pixels, cut towards zero.
+  const Vec2 c{p.c.x - (p.dst.x - std::trunc(p.dst.x)), p.c.y - (p.dst.y - std::trunc(p.dst.y))};
+  blendRotated(px, clip, *t, c, p.W, p.H, degrees, p.col);
   return true;
 }
 
