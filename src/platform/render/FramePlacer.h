@@ -46,7 +46,6 @@ class FramePlacer {
     SDL_Rect src{}, exactRect{};
     SDL_FPoint pivot{};
     SDL_Texture* tex = nullptr;
-    uint64_t serial = 0;  // the sprite picture's
     TextCache::Entry* text = nullptr;
     bool opaque = false, whole = true, exact = false;
     bool byHand = false;  // the dark layer may be blended straight into the screen's pixels

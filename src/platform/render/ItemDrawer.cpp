@@ -61,7 +61,7 @@ void ItemDrawer::draw(const DrawItem& it, const FramePlacer::Placed& p, const Fr
     SDL_RenderCopy(renderer_, p.tex, nullptr, &p.exactRect);
   else if (it.rotation == 0.0f && p.flip == 0)
     SDL_RenderCopyF(renderer_, p.tex, p.whole ? nullptr : &p.src, &p.dst);
-  else if (!(p.whole && p.byHand && it.rotation != 0.0f && blendTurned(p, -it.rotation, area)))
+  else
     SDL_RenderCopyExF(renderer_, p.tex, p.whole ? nullptr : &p.src, &p.dst, -it.rotation, &p.pivot,
                       static_cast<SDL_RendererFlip>(p.flip));
 }
@@ -76,19 +76,6 @@ void ItemDrawer::drawTexture(const DrawItem& it, const FramePlacer::Placed& p, c
     return;
   }
   drawTextureItem(renderer_, it, p.c, p.W, p.H);
-}
-
-bool ItemDrawer::blendTurned(const FramePlacer::Placed& p, float degrees, const FrameDamage::Box& area) const {
-  SDL_Surface* px = texels_ ? softwareTarget() : nullptr;
-  const PixelTexture* t = px ? texels_->find(p.serial, p.tex, p.flip) : nullptr;
-  if (!t) return false;
-  SDL_RenderFlush(renderer_);
-  const int x0 = static_cast<int>(std::floor(area.x0)), y0 = static_cast<int>(std::floor(area.y0));
-  const SDL_Rect clip{x0, y0, static_cast<int>(std::ceil(area.x1)) - x0, static_cast<int>(std::ceil(area.y1)) - y0};
-  // Where the renderer's own turn put it: from the rectangle's whole pixels, cut towards zero.
-  const Vec2 c{p.c.x - (p.dst.x - std::trunc(p.dst.x)), p.c.y - (p.dst.y - std::trunc(p.dst.y))};
-  blendRotated(px, clip, *t, c, p.W, p.H, degrees, p.col);
-  return true;
 }
 
 void ItemDrawer::drawRect(const FramePlacer::Placed& p, const FrameDamage::Box& area) const {

@@ -4,7 +4,6 @@
 
 #include "platform/render/DrawList.h"
 #include "platform/render/FramePlacer.h"
-#include "platform/render/SpriteTexels.h"
 
 namespace eng {
 
@@ -14,15 +13,11 @@ class ItemDrawer {
   void attach(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* target) {
     window_ = window, renderer_ = renderer, target_ = target;
   }
-  /// Where sprites that keep turning find their pixels, to be blended in turned by hand.
-  void setTexels(SpriteTexels* texels) { texels_ = texels; }
   /// Draws the item where placed, inside `area` of the picture.
   void draw(const DrawItem& it, const FramePlacer::Placed& p, const FrameDamage::Box& area) const;
 
  private:
   void drawTexture(const DrawItem& it, const FramePlacer::Placed& p, const FrameDamage::Box& area) const;
-  /// A whole sprite turned on a software screen, blended straight in; false where it cannot be.
-  bool blendTurned(const FramePlacer::Placed& p, float degrees, const FrameDamage::Box& area) const;
   void drawRect(const FramePlacer::Placed& p, const FrameDamage::Box& area) const;
   /// The pixels a software renderer draws into, where they can be written directly.
   SDL_Surface* softwareTarget() const;
@@ -30,7 +25,6 @@ class ItemDrawer {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* target_ = nullptr;
-  SpriteTexels* texels_ = nullptr;
 };
 
 }  // namespace eng

@@ -21,7 +21,6 @@
 #include "platform/render/PicturePicker.h"
 #include "platform/render/RenderGroup.h"
 #include "platform/render/SpritePictures.h"
-#include "platform/render/SpriteTexels.h"
 #include "platform/render/TextCache.h"
 #include "platform/res/Assets.h"
 #include "platform/ui/Label.h"
@@ -52,7 +51,6 @@ struct Renderer::Impl {
   bool lost = false;                  // the device lost its textures: the next frame waits for its pictures
   PicturePicker picker;
   TurnedPictures turned;
-  SpriteTexels texels;
   FramePlacer placer{turned};
   ItemDrawer drawer;
   MaskedGroups groups{placer, drawer};
@@ -76,8 +74,6 @@ struct Renderer::Impl {
     texts->setRenderer(renderer);
     texts->setStrings(&engine.strings);
     drawer.attach(window, renderer, target);
-    drawer.setTexels(&texels);
-    texels.attach(renderer);
     groups.attach(renderer);
     turned.attach(renderer);
   }
@@ -297,7 +293,6 @@ void Renderer::detach(Engine& engine) {
   MaskedGroups::release(impl_->groups.screen());
   impl_->groups.dropOffscreen();
   impl_->turned.clear();
-  impl_->texels.clear();
   releaseGpuTextures();
 }
 
@@ -315,7 +310,6 @@ bool Renderer::render(Engine& engine, bool waitForPictures) {
   m.attach(engine, sprites);
   sprites.pump();
   m.turned.age(m.frame);
-  m.texels.age(m.frame);
   sprites.moment(engine.time.unscaledTime);
 
   const Vec2 screen = engine.screenSize();
@@ -463,7 +457,6 @@ void Renderer::deviceLost(Engine& engine) {
   MaskedGroups::release(m.groups.screen());
   m.groups.dropOffscreen();
   m.turned.lose();
-  m.texels.clear();  // the pictures are made again
   releaseGpuTextures();  // the paint canvas and photos upload their pixels again when next drawn
   if (m.target && m.renderer) {
     // Nothing survives a loss made real: a texture still held from before would be freed memory.
