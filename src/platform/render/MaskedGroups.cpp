@@ -11,6 +11,22 @@
 
 namespace eng {
 
+bool MaskedGroups::fits(SDL_Texture* tex, int w, int h) {
+  int tw = 0, th = 0;
+  return tex && SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) == 0 && tw == w && th == h;
+}
+
+void MaskedGroups::attach(SDL_Renderer* renderer) {
+  if (renderer != renderer_) offscreen_ = nullptr;  // went with its renderer
+  renderer_ = renderer;
+}
+
+void MaskedGroups::dropOffscreen() {
+  if (offscreen_) SDL_DestroyTexture(offscreen_);
+  offscreen_ = nullptr;
+  for (std::vector<uint8_t>& l : layers_) std::vector<uint8_t>().swap(l);
+}
+
 void MaskedGroups::release(Pictures& held) {
   for (Picture& g : held)
     if (g.tex) SDL_DestroyTexture(g.tex);
@@ -56,8 +72,8 @@ void MaskedGroups::compose(const std::vector<DrawItem>& items, size_t first, Vec
     pic->usedAt = frame;
     // One that could not be made is not tried again (nor reported) until the group changes.
     if (pic->look != look || !SDL_RectEquals(&pic->rect, &rect)) {
-      if (pic->tex) SDL_DestroyTexture(pic->tex);
-      pic->tex = nullptr;
+      // A picture of the same size is drawn over again: a new one is fresh memory the system must zero.
+      if (pic->tex && (pic->rect.w != rect.w || pic->rect.h != rect.h)) SDL_DestroyTexture(pic->tex), pic->tex = nullptr;
       pic->rect = rect;
       pic->look = look;
       if (!drawGroup(items, parts, *pic)) logError(std::string("Could not draw a masked picture: ") + SDL_GetError());
@@ -75,6 +91,8 @@ void MaskedGroups::compose(const std::vector<DrawItem>& items, size_t first, Vec
     } else {
       ++it;
     }
+  // No masked group on screen: nothing to keep for the next.
+  if (screen_.empty()) dropOffscreen();
   for (size_t i = first; i < items.size(); ++i) {
     if (groupOf_[i] < 0) continue;
     const auto pic = std::find_if(held.begin(), held.end(), [&](const Picture& g) { return g.group == items[i].group; });
@@ -98,12 +116,15 @@ bool MaskedGroups::drawGroup(const std::vector<DrawItem>& items, const std::vect
   const FrameDamage::Box all{0, 0, static_cast<float>(w), static_cast<float>(h)};
   const Vec2 shift{static_cast<float>(g.rect.x), static_cast<float>(g.rect.y)};
   // Each layer drawn over clear pixels: what SDL's blend leaves there is premultiplied by its alpha.
-  std::vector<uint8_t> layers[3];
+  std::vector<uint8_t>* layers = layers_;
   bool drawn[3] = {true, false, false};
   for (size_t i : parts) drawn[static_cast<int>(items[i].mask)] = true;
   SDL_Texture* before = SDL_GetRenderTarget(renderer_);
-  SDL_Texture* offscreen = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-  bool ok = offscreen && SDL_SetRenderTarget(renderer_, offscreen) == 0;
+  if (!fits(offscreen_, w, h)) {
+    if (offscreen_) SDL_DestroyTexture(offscreen_);
+    offscreen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  }
+  bool ok = offscreen_ && SDL_SetRenderTarget(renderer_, offscreen_) == 0;
   SDL_RenderSetClipRect(renderer_, nullptr);
   for (int layer = 0; ok && layer < 3; ++layer) {
     layers[layer].assign(static_cast<size_t>(w) * h * 4, 0);
@@ -123,8 +144,10 @@ bool MaskedGroups::drawGroup(const std::vector<DrawItem>& items, const std::vect
     ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, layers[layer].data(), w * 4) == 0;
   }
   SDL_SetRenderTarget(renderer_, before);
-  if (offscreen) SDL_DestroyTexture(offscreen);
-  if (!ok) return false;
+  if (!ok) {
+    if (g.tex) SDL_DestroyTexture(g.tex), g.tex = nullptr;
+    return false;
+  }
   // Erased where the eraser covers, the atop layer kept where the rest is, then straight alpha again.
   std::vector<uint8_t>& out = layers[0];
   const uint8_t* erase = layers[1].data();
@@ -142,7 +165,7 @@ bool MaskedGroups::drawGroup(const std::vector<DrawItem>& items, const std::vect
     for (int c = 0; c < 3; ++c) out[k + c] = a ? static_cast<uint8_t>(std::min(255u, (px[c] * 255u + a / 2) / a)) : 0;
     out[k + 3] = static_cast<uint8_t>(a);
   }
-  g.tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!g.tex) g.tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
   if (!g.tex) return false;
   SDL_SetTextureBlendMode(g.tex, SDL_BLENDMODE_BLEND);
   return SDL_UpdateTexture(g.tex, nullptr, out.data(), w * 4) == 0;

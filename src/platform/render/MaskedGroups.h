@@ -30,7 +30,9 @@ class MaskedGroups {
   MaskedGroups(const MaskedGroups&) = delete;
   MaskedGroups& operator=(const MaskedGroups&) = delete;
 
-  void attach(SDL_Renderer* renderer) { renderer_ = renderer; }
+  void attach(SDL_Renderer* renderer);
+  /// Destroys the texture groups are drawn in and frees their layers; before the renderer goes.
+  void dropOffscreen();
   /// After the items from `first` on are placed in frame `frame`: each group with a mask drawn
   /// becomes one picture in `held`, made again only when one of its parts moved or changed.
   void compose(const std::vector<DrawItem>& items, size_t first, Vec2 size, Pictures& held, uint64_t frame);
@@ -44,12 +46,16 @@ class MaskedGroups {
  private:
   /// Each drawn group with a mask, with its parts in draw order.
   std::vector<std::pair<const void*, std::vector<size_t>>> maskedGroups(const std::vector<DrawItem>& items, size_t first) const;
+  static bool fits(SDL_Texture* tex, int w, int h);
   bool drawGroup(const std::vector<DrawItem>& items, const std::vector<size_t>& parts, Picture& g);
 
   FramePlacer& placer_;
   const ItemDrawer& drawer_;
   SDL_Renderer* renderer_ = nullptr;
   Pictures screen_;
+  // Kept from one group drawn to the next, so drawing one again asks for no fresh memory.
+  SDL_Texture* offscreen_ = nullptr;
+  std::vector<uint8_t> layers_[3];
   std::vector<int> groupOf_;    // by draw item: its group's picture, -1 none
   std::vector<char> groupLead_;  // by draw item: it draws its group's picture
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <tuple>
 
 #include "platform/render/PixelTexture.h"
 
@@ -69,7 +70,21 @@ void blendRotated(SDL_Surface* screen, const SDL_Rect& clip, const PixelTexture&
     auto* row = reinterpret_cast<uint32_t*>(static_cast<char*>(screen->pixels) + static_cast<ptrdiff_t>(y) * screen->pitch);
     const float dx = x0 + 0.5f - c.x, dy = y + 0.5f - c.y;
     int32_t u = fixed((dx * cs + dy * sn + W * 0.5f) * sx - half), v = fixed((-dx * sn + dy * cs + H * 0.5f) * sy - half);
-    for (int x = x0; x < x1; ++x, u += du, v += dv) {
+    // Most of a turned box is off the picture: the row starts and ends where its samples can touch
+    // it, a pixel to spare on either side (each pixel is still checked).
+    int from = x0, to = x1;
+    for (const auto& [at, step, size] : {std::tuple{u, du, tx.w}, std::tuple{v, dv, tx.h}}) {
+      const double lo = -65536.0 - at, hi = size * 65536.0 - at;  // inside while lo <= step * k < hi
+      if (step == 0) {
+        if (lo > 0 || hi <= 0) from = to;
+        continue;
+      }
+      const double k0 = (step > 0 ? lo : hi) / step, k1 = (step > 0 ? hi : lo) / step;
+      from = std::max(from, x0 + static_cast<int>(std::max(-1.0, std::floor(k0) - 1)));
+      to = std::min(to, x0 + static_cast<int>(std::min(static_cast<double>(x1 - x0), std::ceil(k1) + 1)));
+    }
+    u += du * (from - x0), v += dv * (from - x0);
+    for (int x = from; x < to; ++x, u += du, v += dv) {
       const int iu = u >> 16, iv = v >> 16;  // arithmetic shifts: the floor
       if (iu < -1 || iv < -1 || iu >= tx.w || iv >= tx.h) continue;
       uint32_t s;
