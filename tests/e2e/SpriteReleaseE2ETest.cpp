@@ -26,31 +26,39 @@ TEST(SpriteReleaseE2E, AScenesPicturesGoWhenTheGameLeavesIt) {
     SCOPED_TRACE(std::string(away) + " " + options[0]);
     test::TempDir dir;
     Script s = test::AcceptedMenu();
-    const int before = s.add(test::stats());
+    // Headless time runs on without waiting for pictures: undrawn, a scene can be left while its
+    // pictures are still being made, and those go only at the next switch. A screenshot waits for
+    // them, as a second of a device's real time would.
+    const bool undrawn = options[0] == "--pick-undrawn";
+    auto settled = [&] {
+      if (undrawn) s.add(test::screenshot((dir.path() / "settled.png").string()));
+      return s.add(test::stats());
+    };
+    const int before = settled();
     std::vector<int> there, back;
     for (int trip = 0; trip < kTrips; ++trip) {
       s.add(std::string(R"({"cmd":"load","scene":")") + away + R"("})");
       s.add(test::wait(1.0f));
-      there.push_back(s.add(test::stats()));
+      there.push_back(settled());
       s.add(test::load("MainMenu"));
       s.add(test::wait(1.6f));
-      back.push_back(s.add(test::stats()));
+      back.push_back(settled());
     }
     GameRun run(s.text(), dir.path(), options);
     ASSERT_EQ(run.status(), 0) << run.dump();
     const auto& menu = run.reply(before);
     EXPECT_GT(menu.value("pictures", -1), 0);
     EXPECT_GT(run.reply(there[0]).value("pictures", -1), 0);
-    // Undrawn frames pick a picture that comes late from another one, which stays in use until the
-    // next switch: on a busy machine a trip may hold one or two such pictures more, never a scene's worth.
-    const int slack = options[0] == "--pick-undrawn" ? 2 : 0;
+    // Undrawn, whether a sprite steady at an odd size got its own picture yet depends on when its
+    // first one came: one picture either way, never a scene's worth.
+    const int slack = undrawn ? 1 : 0;
     for (int trip = 0; trip < kTrips; ++trip) {
       SCOPED_TRACE(trip);
       const nlohmann::json& out = run.reply(there[trip]);
       const nlohmann::json& home = run.reply(back[trip]);
       EXPECT_NEAR(out["pictures"].get<int>(), run.reply(there[0])["pictures"].get<int>(), slack);
       EXPECT_NEAR(home["pictures"].get<int>(), menu["pictures"].get<int>(), slack) << run.dump();
-      if (slack == 0) {
+      if (!undrawn) {
         EXPECT_EQ(out["pictureMb"], run.reply(there[0])["pictureMb"]);
         EXPECT_EQ(home["pictureMb"], menu["pictureMb"]);
       }
