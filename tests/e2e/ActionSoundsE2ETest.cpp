@@ -110,8 +110,7 @@ TEST(ActionSoundsE2E, EachActionStartsItsClipAtTheSwitchesVolume) {
 TEST(ActionSoundsE2E, TheSyrupRubLoopsWhileTheFingerPaintsAndStopsWhenItLifts) {
   test::TempDir dir;
   Script s;
-  s.add(test::setPref("Privacy", 1));
-  s.add(test::load("RollMakingScene"));
+  test::openAccepted(s, "RollMakingScene");
   s.add(wait(1.0f));
   const int beforeChoice = s.add(query("SoundManager/loopSource"));
   s.add(click("SyrupBtn", 1));
@@ -170,8 +169,7 @@ TEST(ActionSoundsE2E, TheSyrupRubLoopsWhileTheFingerPaintsAndStopsWhenItLifts) {
 TEST(ActionSoundsE2E, ATapWobblesTheLoadingBowlWhichSettles) {
   test::TempDir dir;
   Script s;
-  s.add(test::setPref("Privacy", 1));
-  s.add(test::load("LoadingScene"));
+  test::openAccepted(s, "LoadingScene");
   s.add(wait(0.5f));
   s.add(test::tapAt(-1.0f, -4.0f));
   s.add(test::waitFrames(5));

@@ -37,8 +37,7 @@ bool shown(const GameRun& run, int line) { return run.reply(line)["activeInHiera
 TEST(DessertPhotoE2E, TwoPhotosOfTheDessertArePngsAtTheScreensScaleUnderNamesOfTheirOwn) {
   test::TempDir dir;
   Script s;
-  s.add(test::setPref("Privacy", 1));
-  s.add(test::load("FinalDecorationScene"));
+  test::openAccepted(s, "FinalDecorationScene");
   s.add(wait(0.5f));
   const int beforeDone = s.add(query("PhotoBtn"));
   s.add(click("DecorationButton", 1));
@@ -182,8 +181,7 @@ TEST(DessertPhotoE2E, TheAlbumShowsTheNewestFirstTurnsAndDeletesOnlyThroughThePa
   ASSERT_FALSE(album.older.empty());
   test::LiveGame game{album.dir.path()};
   Script s = game.next();
-  s.add(test::setPref("Privacy", 1));
-  s.add(test::load("MainMenu"));
+  test::openAccepted(s, "MainMenu");
   s.add(wait(1.6f));
   s.add(click("OpenAlbum"));
   const int damaged = s.add(query("AlbumPicture"));

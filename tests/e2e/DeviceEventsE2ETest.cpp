@@ -54,8 +54,7 @@ const Shown kShown[] = {
     {"the roll-making sheet with syrup painted on its canvas",
      [] {
        Script s;
-       s.add(test::setPref("Privacy", 1));
-       s.add(test::load("RollMakingScene"));
+       test::openAccepted(s, "RollMakingScene");
        s.add(wait(1.0f));
        s.add(click("SyrupBtn", 0));
        s.add(wait(0.5f));

@@ -82,8 +82,7 @@ TEST(SettingsE2E, FirstStartWritesTheDefaultsAndSwitchesHoldAcrossScenesAndLaunc
 TEST(SettingsE2E, OpenPopupFreezesTheSceneAndHomeGoesBackThroughTheLoadingScreen) {
   test::TempDir dir;
   Script s;
-  s.add(test::setPref("Privacy", 1));
-  s.add(test::load("FruitsSelectionScene"));
+  test::openAccepted(s, "FruitsSelectionScene");
   s.add(test::wait(0.5f));
   const int animBefore = s.add(test::query("SelectionBtnAlert0"));
   s.add(test::click("settingPanelOpen"));
@@ -203,8 +202,7 @@ TEST(SelectionE2E, EachEntryLeadsToItsSceneWithItsNumber) {
 TEST(SelectionE2E, TwoQuickPressesTheFirstWinsAndAFreshInstallHintsEntryZero) {
   test::TempDir dir;
   Script s;
-  s.add(test::setPref("Privacy", 1));
-  s.add(test::load("FruitsSelectionScene"));
+  test::openAccepted(s, "FruitsSelectionScene");
   s.add(test::waitFrames(5));
   const int beforeHint = s.add(test::query("SelectionBtnAlert0"));
   s.add(test::wait(0.3f));

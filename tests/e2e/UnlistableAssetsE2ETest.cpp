@@ -151,8 +151,7 @@ TEST_P(ADamagedIndex, IsReportedNamingItAndTheGamePlaysOn) {
   Script s;
   s.add(test::load("CardsMatchMiniGame"));
   s.add(test::wait(1.0f));
-  s.add(test::setPref("Privacy", 1));
-  s.add(test::load("MainMenu"));
+  test::openAccepted(s, "MainMenu");
   const int played = s.add(R"({"cmd":"autoplay","scene":true,"timeout":60})");
   const GameRun r = run(s);
   EXPECT_EQ(r.status(), 0) << r.dump().substr(0, 4000);

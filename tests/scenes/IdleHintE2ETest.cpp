@@ -19,8 +19,7 @@ using test::Script;
 
 Script sceneStart(const std::string& scene) {
   Script s;
-  s.add(test::setPref("Privacy", 1));
-  s.add(test::load(scene));
+  test::openAccepted(s, scene);
   s.add(test::waitFrames(1));
   return s;
 }

@@ -76,6 +76,12 @@ struct FruitParamName {
 inline const char* const kFlavourBottle[6] = {"StrawbaryFlavorBottle", "MangoFlavorBottle", "PineappleFlavorBottle",
                                                "MixFruitFlavorBottle",  "GrapesFlavorBottle", "AppleFlavorBottle"};
 
+/// The notice accepted, then `scene` loaded straight: where most scene tests start.
+inline void openAccepted(Script& s, const std::string& scene) {
+  s.add(setPref("Privacy", 1));
+  s.add(load(scene));
+}
+
 /// Drags a mixing tool onto the plate, at the point where that tool is dropped.
 inline void dropOnPlate(Script& s, const std::string& tool, float x, float y) {
   s.add(drag(tool, x, y, 1.0f));
