@@ -133,6 +133,7 @@ void FramePlacer::placeSprite(const DrawItem& it, SpritePicture* picture, Placed
   p.tex = picture ? sprites_->upload(*picture) : nullptr;
   if (!p.tex) return;
   p.opaque = picture->opaque;
+  p.serial = picture->serial;
   int tw = 0, th = 0;
   SDL_QueryTexture(p.tex, nullptr, nullptr, &tw, &th);
   const bool flipX = it.flipX != (it.size.x < 0);

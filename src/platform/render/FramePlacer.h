@@ -50,6 +50,7 @@ class FramePlacer {
     bool opaque = false, whole = true, exact = false;
     bool byHand = false;  // the dark layer may be blended straight into the screen's pixels
     int flip = 0;
+    uint64_t serial = 0;  // the sprite picture's
   };
 
   /// Items at a steady turn or flip are drawn with pictures made so by `turned`.

@@ -5,6 +5,8 @@
 
 #include "platform/render/GeometryDraw.h"
 #include "platform/render/RotatedBlend.h"
+#include "platform/render/SpriteTexels.h"
+#include "platform/render/TurnedBlend.h"
 
 namespace eng {
 
@@ -27,6 +29,12 @@ void blendFill(SDL_Surface* s, const SDL_FRect& area, SDL_Color c) {
     }
   }
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+}
+
+// The whole pixels of an area.
+SDL_Rect clipOf(const FrameDamage::Box& area) {
+  const int x0 = static_cast<int>(std::floor(area.x0)), y0 = static_cast<int>(std::floor(area.y0));
+  return {x0, y0, static_cast<int>(std::ceil(area.x1)) - x0, static_cast<int>(std::ceil(area.y1)) - y0};
 }
 
 }  // namespace
@@ -61,7 +69,7 @@ void ItemDrawer::draw(const DrawItem& it, const FramePlacer::Placed& p, const Fr
     SDL_RenderCopy(renderer_, p.tex, nullptr, &p.exactRect);
   else if (it.rotation == 0.0f && p.flip == 0)
     SDL_RenderCopyF(renderer_, p.tex, p.whole ? nullptr : &p.src, &p.dst);
-  else
+  else if (!turnByHand(it, p, area))
     SDL_RenderCopyExF(renderer_, p.tex, p.whole ? nullptr : &p.src, &p.dst, -it.rotation, &p.pivot,
                       static_cast<SDL_RendererFlip>(p.flip));
 }
@@ -70,12 +78,22 @@ void ItemDrawer::drawTexture(const DrawItem& it, const FramePlacer::Placed& p, c
   // A turning picture (the flying photo) on a software screen: blended straight into its pixels.
   if (SDL_Surface* px = it.rotation != 0.0f && it.texture && p.byHand ? softwareTarget() : nullptr) {
     SDL_RenderFlush(renderer_);
-    const int x0 = static_cast<int>(std::floor(area.x0)), y0 = static_cast<int>(std::floor(area.y0));
-    const SDL_Rect clip{x0, y0, static_cast<int>(std::ceil(area.x1)) - x0, static_cast<int>(std::ceil(area.y1)) - y0};
-    blendRotated(px, clip, *it.texture, p.c, p.W, p.H, -it.rotation, p.col);
+    blendRotated(px, clipOf(area), *it.texture, p.c, p.W, p.H, -it.rotation, p.col);
     return;
   }
   drawTextureItem(renderer_, it, p.c, p.W, p.H);
+}
+
+bool ItemDrawer::turnByHand(const DrawItem& it, const FramePlacer::Placed& p, const FrameDamage::Box& area) const {
+  SDL_Surface* px = texels_ && p.whole && p.byHand ? softwareTarget() : nullptr;
+  const ArgbPixels* pic = px ? texels_->find(p.serial, p.tex) : nullptr;
+  if (!pic) return false;
+  SDL_RenderFlush(renderer_);
+  // Placed as a picture made turned for it would be (TurnedPictures), so one that comes to rest
+  // keeps its pixels.
+  const TurnedPlace at{static_cast<int>(p.dst.x), static_cast<int>(p.dst.y), p.dst.w, p.dst.h, p.pivot, -it.rotation, p.flip};
+  blendTurned(px, clipOf(area), *pic, at, p.col);
+  return true;
 }
 
 void ItemDrawer::drawRect(const FramePlacer::Placed& p, const FrameDamage::Box& area) const {

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include "platform/core/Log.h"
 #include "platform/render/FramePlacer.h"
@@ -24,7 +27,8 @@ void MaskedGroups::attach(SDL_Renderer* renderer) {
 void MaskedGroups::dropOffscreen() {
   if (offscreen_) SDL_DestroyTexture(offscreen_);
   offscreen_ = nullptr;
-  for (std::vector<uint8_t>& l : layers_) std::vector<uint8_t>().swap(l);
+  std::vector<uint8_t>().swap(read_);
+  std::vector<uint8_t>().swap(out_);
 }
 
 void MaskedGroups::release(Pictures& held) {
@@ -57,10 +61,16 @@ void MaskedGroups::compose(const std::vector<DrawItem>& items, size_t first, Vec
     const auto group = key;  // a lambda may take a structured binding only from clang 16 (the web's is 14)
     FrameDamage::Box box{1e30f, 1e30f, -1e30f, -1e30f};
     uint64_t look = kFnv1aBasis;
+    uint64_t looks[3] = {kFnv1aBasis, kFnv1aBasis, kFnv1aBasis};
     for (size_t i : parts) {
       const FrameDamage::Box& b = placed[i].box;
-      box = {std::min(box.x0, b.x0), std::min(box.y0, b.y0), std::max(box.x1, b.x1), std::max(box.y1, b.y1)};
+      // Only what is drawn shows: an eraser or a layer atop reaching past it changes nothing there,
+      // and a bite growing past the edge does not make the picture again at another size.
+      if (items[i].mask == DrawItem::Mask::None)
+        box = {std::min(box.x0, b.x0), std::min(box.y0, b.y0), std::max(box.x1, b.x1), std::max(box.y1, b.y1)};
       look = fnv1a(fnv1a(fnv1a(look, placed[i].look), b), items[i].mask);
+      uint64_t& layerLook = looks[static_cast<int>(items[i].mask)];
+      layerLook = fnv1a(fnv1a(layerLook, placed[i].look), b);
     }
     const int x0 = std::max(0, static_cast<int>(std::floor(box.x0))), y0 = std::max(0, static_cast<int>(std::floor(box.y0)));
     const int x1 = std::min(static_cast<int>(size.x), static_cast<int>(std::ceil(box.x1)));
@@ -68,15 +78,21 @@ void MaskedGroups::compose(const std::vector<DrawItem>& items, size_t first, Vec
     if (x1 <= x0 || y1 <= y0) continue;
     const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
     auto pic = std::find_if(held.begin(), held.end(), [&](const Picture& g) { return g.group == group; });
-    if (pic == held.end()) pic = held.insert(held.end(), Picture{group, {}, 0, nullptr, 0});
+    if (pic == held.end()) {
+      Picture fresh;
+      fresh.group = group;
+      pic = held.insert(held.end(), std::move(fresh));
+    }
     pic->usedAt = frame;
     // One that could not be made is not tried again (nor reported) until the group changes.
     if (pic->look != look || !SDL_RectEquals(&pic->rect, &rect)) {
       // A picture of the same size is drawn over again: a new one is fresh memory the system must zero.
       if (pic->tex && (pic->rect.w != rect.w || pic->rect.h != rect.h)) SDL_DestroyTexture(pic->tex), pic->tex = nullptr;
+      // Moved, every layer is drawn again.
+      if (!SDL_RectEquals(&pic->rect, &rect)) std::fill(std::begin(pic->layerLook), std::end(pic->layerLook), 0);
       pic->rect = rect;
       pic->look = look;
-      if (!drawGroup(items, parts, *pic)) logError(std::string("Could not draw a masked picture: ") + SDL_GetError());
+      if (!drawGroup(items, parts, looks, *pic)) logError(std::string("Could not draw a masked picture: ") + SDL_GetError());
     }
     for (size_t i : parts) groupOf_[i] = 0;  // its index is found once the pictures left unused are gone
     groupLead_[parts.front()] = 1;
@@ -111,27 +127,24 @@ void MaskedGroups::drawPart(const std::vector<DrawItem>& items, size_t i, const 
   }
 }
 
-bool MaskedGroups::drawGroup(const std::vector<DrawItem>& items, const std::vector<size_t>& parts, Picture& g) {
+bool MaskedGroups::drawLayer(const std::vector<DrawItem>& items, const std::vector<size_t>& parts, int layer,
+                             const Picture& g, const SDL_Rect& area) {
   const int w = g.rect.w, h = g.rect.h;
-  const FrameDamage::Box all{0, 0, static_cast<float>(w), static_cast<float>(h)};
+  const FrameDamage::Box cut{static_cast<float>(area.x), static_cast<float>(area.y), static_cast<float>(area.x + area.w),
+                             static_cast<float>(area.y + area.h)};
   const Vec2 shift{static_cast<float>(g.rect.x), static_cast<float>(g.rect.y)};
-  // Each layer drawn over clear pixels: what SDL's blend leaves there is premultiplied by its alpha.
-  std::vector<uint8_t>* layers = layers_;
-  bool drawn[3] = {true, false, false};
-  for (size_t i : parts) drawn[static_cast<int>(items[i].mask)] = true;
   SDL_Texture* before = SDL_GetRenderTarget(renderer_);
   if (!fits(offscreen_, w, h)) {
     if (offscreen_) SDL_DestroyTexture(offscreen_);
     offscreen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
   }
   bool ok = offscreen_ && SDL_SetRenderTarget(renderer_, offscreen_) == 0;
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  for (int layer = 0; ok && layer < 3; ++layer) {
-    layers[layer].assign(static_cast<size_t>(w) * h * 4, 0);
-    if (!drawn[layer]) continue;  // nothing of it: clear
+  if (ok) {
+    // Drawn over clear pixels: what SDL's blend leaves there is premultiplied by its alpha.
+    SDL_RenderSetClipRect(renderer_, &area);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
+    SDL_RenderFillRect(renderer_, &area);
     for (size_t i : parts) {
       if (static_cast<int>(items[i].mask) != layer) continue;
       FramePlacer::Placed p = placer_.placed()[i];
@@ -139,36 +152,137 @@ bool MaskedGroups::drawGroup(const std::vector<DrawItem>& items, const std::vect
       p.dst.x -= shift.x, p.dst.y -= shift.y;
       p.exactRect.x -= g.rect.x, p.exactRect.y -= g.rect.y;
       p.c = p.c - shift, p.end = p.end - shift;
-      drawer_.draw(items[i], p, all);
+      drawer_.draw(items[i], p, cut);
     }
-    ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, layers[layer].data(), w * 4) == 0;
+    read_.resize(static_cast<size_t>(area.w) * area.h * 4);
+    ok = SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_RGBA32, read_.data(), area.w * 4) == 0;
+    SDL_RenderSetClipRect(renderer_, nullptr);
   }
   SDL_SetRenderTarget(renderer_, before);
-  if (!ok) {
-    if (g.tex) SDL_DestroyTexture(g.tex), g.tex = nullptr;
-    return false;
+  return ok;
+}
+
+namespace {
+
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+  if (a.w <= 0 || a.h <= 0) return b;
+  if (b.w <= 0 || b.h <= 0) return a;
+  SDL_Rect r;
+  SDL_UnionRect(&a, &b, &r);
+  return r;
+}
+
+// Copies the pixels read of `area` (RGBA; the alpha alone where `bytes` is 1) into `layer`, `w`
+// pixels a row, growing `dirty` by the box of those that changed.
+void store(const std::vector<uint8_t>& read, const SDL_Rect& area, int bytes, std::vector<uint8_t>& layer, int w,
+           SDL_Rect& dirty) {
+  std::vector<uint8_t> row(static_cast<size_t>(area.w) * bytes);
+  for (int y = 0; y < area.h; ++y) {
+    const uint8_t* from = read.data() + static_cast<size_t>(y) * area.w * 4;
+    if (bytes == 4) std::memcpy(row.data(), from, row.size());
+    else for (int x = 0; x < area.w; ++x) row[x] = from[x * 4 + 3];
+    uint8_t* to = layer.data() + (static_cast<size_t>(area.y + y) * w + area.x) * bytes;
+    if (std::memcmp(to, row.data(), row.size()) == 0) continue;
+    int x0 = 0, x1 = area.w;
+    while (std::memcmp(to + x0 * bytes, row.data() + x0 * bytes, bytes) == 0) ++x0;
+    while (std::memcmp(to + (x1 - 1) * bytes, row.data() + (x1 - 1) * bytes, bytes) == 0) --x1;
+    dirty = unite(dirty, {area.x + x0, area.y + y, x1 - x0, 1});
+    std::memcpy(to, row.data(), row.size());
   }
-  // Erased where the eraser covers, the atop layer kept where the rest is, then straight alpha again.
-  std::vector<uint8_t>& out = layers[0];
-  const uint8_t* erase = layers[1].data();
-  const uint8_t* atop = layers[2].data();
-  auto scale = [](uint32_t v, uint32_t by) { return (v * by + 127) / 255; };
-  for (size_t k = 0; k < out.size(); k += 4) {
-    // Most pixels are clear, or solid and untouched by a mask: nothing to do.
-    if (out[k + 3] == 0 || (out[k + 3] == 255 && erase[k + 3] == 0 && atop[k + 3] == 0)) continue;
-    const uint32_t keep = 255u - erase[k + 3];
-    uint32_t px[4], t[4];
-    for (int c = 0; c < 4; ++c) px[c] = scale(out[k + c], keep);
-    for (int c = 0; c < 4; ++c) t[c] = scale(atop[k + c], px[3]);
-    for (int c = 0; c < 4; ++c) px[c] = t[c] + scale(px[c], 255u - t[3]);
-    const uint32_t a = px[3];
-    for (int c = 0; c < 3; ++c) out[k + c] = a ? static_cast<uint8_t>(std::min(255u, (px[c] * 255u + a / 2) / a)) : 0;
-    out[k + 3] = static_cast<uint8_t>(a);
+}
+
+// Where a layer's parts differ between two frames: each part moved or changed, where it was and is;
+// all of them, where parts came or went.
+SDL_Rect changedArea(const std::vector<MaskedGroups::Part>& was, const std::vector<MaskedGroups::Part>& now) {
+  SDL_Rect area{};
+  if (was.size() != now.size()) {
+    for (const auto* list : {&was, &now})
+      for (const MaskedGroups::Part& p : *list) area = unite(area, p.box);
+    return area;
+  }
+  for (size_t k = 0; k < now.size(); ++k)
+    if (was[k].look != now[k].look || !SDL_RectEquals(&was[k].box, &now[k].box))
+      area = unite(area, unite(was[k].box, now[k].box));
+  return area;
+}
+
+}  // namespace
+
+bool MaskedGroups::drawGroup(const std::vector<DrawItem>& items, const std::vector<size_t>& parts,
+                             const uint64_t (&looks)[3], Picture& g) {
+  const int w = g.rect.w, h = g.rect.h;
+  const SDL_Rect all{0, 0, w, h};
+  const size_t pixels = static_cast<size_t>(w) * h;
+  bool drawn[3] = {true, false, false};
+  std::vector<Part> now[3];  // each layer's parts, in the picture
+  for (size_t i : parts) {
+    const int layer = static_cast<int>(items[i].mask);
+    drawn[layer] = true;
+    const FramePlacer::Placed& p = placer_.placed()[i];
+    const int x0 = static_cast<int>(std::floor(p.box.x0)) - g.rect.x, y0 = static_cast<int>(std::floor(p.box.y0)) - g.rect.y;
+    now[layer].push_back({p.look, {x0, y0, static_cast<int>(std::ceil(p.box.x1)) - g.rect.x - x0 + 1,
+                                   static_cast<int>(std::ceil(p.box.y1)) - g.rect.y - y0 + 1}});
+  }
+  // A picture made anew is made whole; one kept, where its changed layers' pixels changed.
+  const bool whole = !g.tex;
+  SDL_Rect dirty = whole ? all : SDL_Rect{};
+  for (int layer = 0; layer < 3; ++layer) {
+    const int bytes = layer == 1 ? 1 : 4;
+    std::vector<uint8_t>& kept = g.layers[layer];
+    // A layer with nothing of it is clear: kept as no pixels at all.
+    const uint64_t look = drawn[layer] ? looks[layer] : 0;
+    const size_t size = drawn[layer] ? pixels * bytes : 0;
+    const bool fresh = whole || kept.size() != size;
+    if (!fresh && g.layerLook[layer] == look) continue;
+    g.layerLook[layer] = 0;  // drawn again below, or to be, should this fail
+    // Only where its changed parts were or are: the rest of it is as it was.
+    SDL_Rect area = fresh ? all : changedArea(g.parts[layer], now[layer]);
+    if (fresh) kept.assign(size, 0);
+    g.parts[layer] = std::move(now[layer]);
+    if (drawn[layer] && SDL_IntersectRect(&area, &all, &area)) {
+      if (!drawLayer(items, parts, layer, g, area)) {
+        if (g.tex) SDL_DestroyTexture(g.tex), g.tex = nullptr;
+        return false;
+      }
+      store(read_, area, bytes, kept, w, dirty);
+    }
+    if (fresh) dirty = all;
+    g.layerLook[layer] = look;
   }
   if (!g.tex) g.tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
   if (!g.tex) return false;
   SDL_SetTextureBlendMode(g.tex, SDL_BLENDMODE_BLEND);
-  return SDL_UpdateTexture(g.tex, nullptr, out.data(), w * 4) == 0;
+  return dirty.w <= 0 || combine(g, dirty);
+}
+
+bool MaskedGroups::combine(Picture& g, const SDL_Rect& dirty) {
+  static constexpr uint8_t kClear[4] = {0, 0, 0, 0};
+  // Erased where the eraser covers, the atop layer kept where the rest is, then straight alpha again.
+  const std::vector<uint8_t>& base = g.layers[0];
+  const std::vector<uint8_t>& erase = g.layers[1];
+  const std::vector<uint8_t>& atop = g.layers[2];
+  out_.resize(static_cast<size_t>(dirty.w) * dirty.h * 4);
+  auto scale = [](uint32_t v, uint32_t by) { return (v * by + 127) / 255; };
+  for (int y = 0; y < dirty.h; ++y)
+    for (int x = 0; x < dirty.w; ++x) {
+      const size_t at = static_cast<size_t>(dirty.y + y) * g.rect.w + dirty.x + x;
+      const size_t k = at * 4;
+      uint8_t* o = &out_[(static_cast<size_t>(y) * dirty.w + x) * 4];
+      std::memcpy(o, &base[k], 4);
+      const uint32_t erased = erase.empty() ? 0 : erase[at];
+      const uint8_t* over = atop.empty() ? kClear : &atop[k];
+      // Most pixels are clear, or solid and untouched by a mask: nothing to do.
+      if (o[3] == 0 || (o[3] == 255 && erased == 0 && over[3] == 0)) continue;
+      const uint32_t keep = 255u - erased;
+      uint32_t px[4], t[4];
+      for (int c = 0; c < 4; ++c) px[c] = scale(o[c], keep);
+      for (int c = 0; c < 4; ++c) t[c] = scale(over[c], px[3]);
+      for (int c = 0; c < 4; ++c) px[c] = t[c] + scale(px[c], 255u - t[3]);
+      const uint32_t a = px[3];
+      for (int c = 0; c < 3; ++c) o[c] = a ? static_cast<uint8_t>(std::min(255u, (px[c] * 255u + a / 2) / a)) : 0;
+      o[3] = static_cast<uint8_t>(a);
+    }
+  return SDL_UpdateTexture(g.tex, &dirty, out_.data(), dirty.w * 4) == 0;
 }
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #pragma once
 // Render groups with a mask (an eraser, a layer drawn atop) drawn as one picture each, at their
-// first drawn part's place in the order, made again only when one of their parts changed.
+// first drawn part's place in the order, made again only when one of their parts changed, and then
+// only the layer that changed, and the picture only where that layer's pixels did (a bite growing).
 #include <SDL.h>
 
 #include <cstdint>
@@ -16,12 +17,22 @@ class ItemDrawer;
 
 class MaskedGroups {
  public:
+  /// A part of a group as last drawn: its look and its box in the group's picture.
+  struct Part {
+    uint64_t look = 0;
+    SDL_Rect box{};
+  };
   struct Picture {
     const void* group = nullptr;
     SDL_Rect rect{};
     uint64_t look = 0;
     SDL_Texture* tex = nullptr;
     uint64_t usedAt = 0;
+    // Each layer's look and pixels as last drawn (RGBA; the eraser's alpha alone): a layer whose
+    // parts did not change is not drawn again.
+    uint64_t layerLook[3] = {0, 0, 0};
+    std::vector<Part> parts[3];
+    std::vector<uint8_t> layers[3];
   };
   using Pictures = std::vector<Picture>;
 
@@ -47,7 +58,12 @@ class MaskedGroups {
   /// Each drawn group with a mask, with its parts in draw order.
   std::vector<std::pair<const void*, std::vector<size_t>>> maskedGroups(const std::vector<DrawItem>& items, size_t first) const;
   static bool fits(SDL_Texture* tex, int w, int h);
-  bool drawGroup(const std::vector<DrawItem>& items, const std::vector<size_t>& parts, Picture& g);
+  bool drawGroup(const std::vector<DrawItem>& items, const std::vector<size_t>& parts, const uint64_t (&looks)[3], Picture& g);
+  /// Draws one layer of a group inside `area` of its picture, and reads that back (RGBA).
+  bool drawLayer(const std::vector<DrawItem>& items, const std::vector<size_t>& parts, int layer, const Picture& g,
+                 const SDL_Rect& area);
+  /// Makes the picture's pixels inside `dirty` from its layers.
+  bool combine(Picture& g, const SDL_Rect& dirty);
 
   FramePlacer& placer_;
   const ItemDrawer& drawer_;
@@ -55,7 +71,7 @@ class MaskedGroups {
   Pictures screen_;
   // Kept from one group drawn to the next, so drawing one again asks for no fresh memory.
   SDL_Texture* offscreen_ = nullptr;
-  std::vector<uint8_t> layers_[3];
+  std::vector<uint8_t> read_, out_;  // a layer read back; the picture's pixels made again
   std::vector<int> groupOf_;    // by draw item: its group's picture, -1 none
   std::vector<char> groupLead_;  // by draw item: it draws its group's picture
 };

@@ -50,7 +50,8 @@ struct Renderer::Impl {
   double drawnAt = -1.0;              // when the last frame was drawn, in real game seconds
   bool lost = false;                  // the device lost its textures: the next frame waits for its pictures
   PicturePicker picker;
-  TurnedPictures turned;
+  SpriteTexels texels;
+  TurnedPictures turned{texels};
   FramePlacer placer{turned};
   ItemDrawer drawer;
   MaskedGroups groups{placer, drawer};
@@ -76,6 +77,8 @@ struct Renderer::Impl {
     drawer.attach(window, renderer, target);
     groups.attach(renderer);
     turned.attach(renderer);
+    texels.attach(renderer);
+    drawer.setTexels(&texels);
   }
 
 
@@ -302,6 +305,7 @@ void Renderer::detach(Engine& engine) {
   MaskedGroups::release(impl_->groups.screen());
   impl_->groups.dropOffscreen();
   impl_->turned.clear();
+  impl_->texels.clear();
   releaseGpuTextures();
 }
 
@@ -319,6 +323,7 @@ bool Renderer::render(Engine& engine, bool waitForPictures) {
   m.attach(engine, sprites);
   sprites.pump();
   m.turned.age(m.frame);
+  m.texels.age(m.frame);
   sprites.moment(engine.time.unscaledTime);
 
   Camera* cam = engine.mainCamera();
@@ -476,6 +481,7 @@ void Renderer::deviceLost(Engine& engine) {
   MaskedGroups::release(m.groups.screen());
   m.groups.dropOffscreen();
   m.turned.lose();
+  m.texels.clear();  // the pictures are made again
   releaseGpuTextures();  // the paint canvas and photos upload their pixels again when next drawn
   if (m.target && m.renderer) {
     // Nothing survives a loss made real: a texture still held from before would be freed memory.

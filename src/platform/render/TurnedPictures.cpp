@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
-#include "platform/core/Math.h"
+#include "platform/render/TurnedBlend.h"
 
 namespace eng {
 
@@ -46,59 +47,26 @@ const TurnedPictures::Turned* TurnedPictures::find(uint64_t serial, SDL_Texture*
 
 bool TurnedPictures::make(const Key& key, SDL_Texture* tex, Entry& e) {
   const auto& [serial, w, h, px, py, degrees, flip] = key;
-  // The turned rectangle's box about the pivot, from the rectangle's top left, with two pixels to
-  // spare for the filter's edge: the turn is drawn there as it would be at the item's place, since
-  // the renderer's turn depends on the rectangle's whole pixels alone.
-  const float a = degrees * kPi / 180.0f, cs = std::cos(a), sn = std::sin(a);
-  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  for (const auto& [cx, cy] : {std::pair{0.0f, 0.0f}, {w, 0.0f}, {0.0f, h}, {w, h}}) {
-    const float dx = cx - px, dy = cy - py;
-    const float x = px + dx * cs - dy * sn, y = py + dx * sn + dy * cs;
-    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-  }
-  const int left = static_cast<int>(std::ceil(-x0)) + 2, top = static_cast<int>(std::ceil(-y0)) + 2;
-  const int tw = left + static_cast<int>(std::ceil(x1)) + 2, th = top + static_cast<int>(std::ceil(y1)) + 2;
-  if (static_cast<float>(tw) * th > kLargestPixels) {
+  // Drawn as the hand turn would at the item's place: its samples depend on the rectangle's whole
+  // pixels alone, so one picture serves wherever it stands.
+  const TurnedPlace at{0, 0, w, h, {px, py}, degrees, flip};
+  const SDL_Rect b = turnedBounds(at);
+  if (static_cast<float>(b.w) * b.h > kLargestPixels) {
     e.frames = 0;  // too large to keep: drawn turned each frame, and asked about again later
     return false;
   }
-  SDL_Texture* out = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th);
+  const ArgbPixels* pic = texels_.find(serial, tex);
+  if (!pic) return false;
+  std::vector<uint32_t> pixels(static_cast<size_t>(b.w) * b.h);
+  sampleTurned(pixels.data(), b, *pic, at);
+  SDL_Texture* out = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, b.w, b.h);
   if (!out) return false;
-  SDL_Texture* before = SDL_GetRenderTarget(renderer_);
-  SDL_Rect clip;
-  SDL_RenderGetClipRect(renderer_, &clip);
-  const bool clipped = SDL_RenderIsClipEnabled(renderer_);
-  bool ok = SDL_SetRenderTarget(renderer_, out) == 0;
-  if (ok) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
-    // Copied, not blended, so the picture keeps its own alpha over the clear; its tint and
-    // opacity are the draw's.
-    Uint8 r, g, b, alpha;
-    SDL_BlendMode mode;
-    SDL_GetTextureColorMod(tex, &r, &g, &b);
-    SDL_GetTextureAlphaMod(tex, &alpha);
-    SDL_GetTextureBlendMode(tex, &mode);
-    SDL_SetTextureColorMod(tex, 255, 255, 255);
-    SDL_SetTextureAlphaMod(tex, 255);
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-    const SDL_FRect dst{static_cast<float>(left), static_cast<float>(top), w, h};
-    const SDL_FPoint pivot{px, py};
-    ok = SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, degrees, &pivot, static_cast<SDL_RendererFlip>(flip)) == 0;
-    SDL_SetTextureColorMod(tex, r, g, b);
-    SDL_SetTextureAlphaMod(tex, alpha);
-    SDL_SetTextureBlendMode(tex, mode);
-  }
-  SDL_SetRenderTarget(renderer_, before);
-  SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
-  if (!ok) {
+  if (SDL_UpdateTexture(out, nullptr, pixels.data(), b.w * 4) != 0) {
     SDL_DestroyTexture(out);
     return false;
   }
   SDL_SetTextureBlendMode(out, SDL_BLENDMODE_BLEND);
-  e.turned = {out, tw, th, left, top};
+  e.turned = {out, b.w, b.h, -b.x, -b.y};
   e.lost = false;
   ++made_;
   return true;

@@ -1,26 +1,30 @@
 #pragma once
-// Sprite pictures drawn at a steady turn or flip, made turned once: a software renderer's rotate
-// path makes a scaled and a turned copy of the picture on every draw, where a picture already
-// turned is a plain blend. Only for software renderers: a GPU turns pictures for nothing.
+// Sprite pictures drawn at a steady turn or flip, made turned once: a picture already turned is a
+// plain blend, where a turn drawn by hand samples the picture for each pixel. Made with the very
+// samples the hand turn (TurnedBlend) draws, so a piece that comes to rest does not shift a pixel.
+// Only for software renderers: a GPU turns pictures for nothing.
 #include <SDL.h>
 
 #include <cstdint>
 #include <map>
 #include <tuple>
 
+#include "platform/render/SpriteTexels.h"
+
 namespace eng {
 
 class TurnedPictures {
  public:
   /// A picture made turned: drawn unscaled, its top left `left` and `top` pixels before the
-  /// whole pixel the item's rectangle starts at, the very pixels the renderer's turn would draw.
+  /// whole pixel the item's rectangle starts at, the very pixels the hand turn would draw.
   struct Turned {
     SDL_Texture* tex = nullptr;
     int w = 0, h = 0;
     int left = 0, top = 0;
   };
 
-  TurnedPictures() = default;
+  /// The pictures' texels are read with `texels`.
+  explicit TurnedPictures(SpriteTexels& texels) : texels_(texels) {}
   ~TurnedPictures() { clear(); }
   TurnedPictures(const TurnedPictures&) = delete;
   TurnedPictures& operator=(const TurnedPictures&) = delete;
@@ -30,7 +34,7 @@ class TurnedPictures {
   /// The sprite picture numbered `serial`, its texture `tex`, drawn `w` x `h` pixels, turned
   /// `degrees` clockwise about `pivot` (from the rectangle's top left) and flipped as `flip` says,
   /// in frame `frame`: made turned once it has been drawn so for a few frames in a row (null
-  /// until then, or where the renderer turns pictures itself).
+  /// until then, or where the renderer is not a software one).
   const Turned* find(uint64_t serial, SDL_Texture* tex, float w, float h, SDL_FPoint pivot, float degrees, int flip,
                      uint64_t frame);
   /// Frees those not drawn for a while; once a frame.
@@ -51,6 +55,7 @@ class TurnedPictures {
   };
   bool make(const Key& key, SDL_Texture* tex, Entry& e);
 
+  SpriteTexels& texels_;
   SDL_Renderer* renderer_ = nullptr;
   bool software_ = false;
   std::map<Key, Entry> entries_;
