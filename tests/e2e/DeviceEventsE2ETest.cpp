@@ -61,6 +61,19 @@ const Shown kShown[] = {
        test::paint(s, 3);
        return s;
      }},
+    // Its picture made again only where each bite changed it, the last one still growing: the same
+    // pixels as the picture made whole after the reset.
+    {"the dessert with bites taken, the last still growing",
+     [] {
+       Script s = test::eatingPhase();
+       for (int bite = 0; bite < 3; ++bite) {
+         s.add(click("BiteEatBtn"));
+         s.add(wait(0.4f));
+       }
+       s.add(click("BiteEatBtn"));
+       s.add(test::waitFrames(4));
+       return s;
+     }},
     {"a photo of the dessert in the final decoration's frame",
      [] {
        Script s = test::eatingPhase();

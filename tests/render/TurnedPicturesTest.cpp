@@ -58,7 +58,8 @@ std::vector<uint32_t> drawn(const Draw& d, Way way) {
   if (madeTurned) {
     EXPECT_NE(t, nullptr) << "a steady turn is made turned";
     if (t) {
-      const SDL_Rect at{static_cast<int>(d.x) - t->left, static_cast<int>(d.y) - t->top, t->w, t->h};
+      const eng::TurnedPlace place = eng::placeOf(dst, pivot, d.degrees, d.flip);
+      const SDL_Rect at{place.x - t->left, place.y - t->top, t->w, t->h};
       SDL_SetTextureColorMod(t->tex, d.mod.r, d.mod.g, d.mod.b);
       SDL_SetTextureAlphaMod(t->tex, d.mod.a);
       SDL_RenderCopy(r, t->tex, nullptr, &at);
@@ -73,7 +74,7 @@ std::vector<uint32_t> drawn(const Draw& d, Way way) {
     SDL_RenderPresent(r);
     if (pic)
       eng::blendTurned(screen, {0, 0, kScreen, kScreen}, *pic,
-                       {static_cast<int>(dst.x), static_cast<int>(dst.y), dst.w, dst.h, pivot, d.degrees, d.flip}, d.mod);
+                       eng::placeOf(dst, pivot, d.degrees, d.flip), d.mod);
   }
   std::vector<uint32_t> out(static_cast<size_t>(kScreen) * kScreen);
   for (int y = 0; y < kScreen; ++y)

@@ -7,6 +7,7 @@
 #include "platform/core/Fnv1a.h"
 #include "platform/render/PixelTexture.h"
 #include "platform/render/SpritePictures.h"
+#include "platform/render/TurnedBlend.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UICanvas.h"
 
@@ -166,8 +167,9 @@ void FramePlacer::placeTurned(const DrawItem& it, const SpritePicture& picture, 
   p.tex = t->tex;
   p.opaque = false;  // its corners are clear
   p.exact = true;
-  // Where the renderer's own turn would put it: from the rectangle's whole pixels, cut towards zero.
-  p.exactRect = {static_cast<int>(p.dst.x) - t->left, static_cast<int>(p.dst.y) - t->top, t->w, t->h};
+  // Where the turn drawn by hand would put it.
+  const TurnedPlace at = placeOf(p.dst, p.pivot, -it.rotation, p.flip);
+  p.exactRect = {at.x - t->left, at.y - t->top, t->w, t->h};
 }
 
 }  // namespace eng

@@ -85,14 +85,37 @@ void ItemDrawer::drawTexture(const DrawItem& it, const FramePlacer::Placed& p, c
 }
 
 bool ItemDrawer::turnByHand(const DrawItem& it, const FramePlacer::Placed& p, const FrameDamage::Box& area) const {
-  SDL_Surface* px = texels_ && p.whole && p.byHand ? softwareTarget() : nullptr;
-  const ArgbPixels* pic = px ? texels_->find(p.serial, p.tex) : nullptr;
+  const ArgbPixels* pic = texels_ && p.whole ? texels_->find(p.serial, p.tex) : nullptr;
   if (!pic) return false;
-  SDL_RenderFlush(renderer_);
   // Placed as a picture made turned for it would be (TurnedPictures), so one that comes to rest
   // keeps its pixels.
-  const TurnedPlace at{static_cast<int>(p.dst.x), static_cast<int>(p.dst.y), p.dst.w, p.dst.h, p.pivot, -it.rotation, p.flip};
-  blendTurned(px, clipOf(area), *pic, at, p.col);
+  const TurnedPlace at = placeOf(p.dst, p.pivot, -it.rotation, p.flip);
+  if (SDL_Surface* px = p.byHand ? softwareTarget() : nullptr) {
+    SDL_RenderFlush(renderer_);
+    blendTurned(px, clipOf(area), *pic, at, p.col);
+    return true;
+  }
+  // Off the screen (a masked group's layer): its samples made into a picture of the moment, drawn
+  // as a picture made turned is.
+  const SDL_Rect b = turnedBounds(at);
+  if (b.w <= 0 || b.h <= 0) return true;
+  int tw = 0, th = 0;
+  if (turnedTex_) SDL_QueryTexture(turnedTex_, nullptr, nullptr, &tw, &th);
+  if (tw < b.w || th < b.h) {
+    if (turnedTex_) SDL_DestroyTexture(turnedTex_);
+    turnedTex_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, std::max(tw, b.w), std::max(th, b.h));
+    if (!turnedTex_) return false;
+    SDL_SetTextureBlendMode(turnedTex_, SDL_BLENDMODE_BLEND);
+  }
+  turnedPixels_.resize(static_cast<size_t>(b.w) * b.h);
+  sampleTurned(turnedPixels_.data(), b, *pic, at);
+  const SDL_Rect src{0, 0, b.w, b.h}, dst{at.x + b.x, at.y + b.y, b.w, b.h};
+  if (SDL_UpdateTexture(turnedTex_, &src, turnedPixels_.data(), b.w * 4) != 0) return false;
+  SDL_SetTextureColorMod(turnedTex_, p.col.r, p.col.g, p.col.b);
+  SDL_SetTextureAlphaMod(turnedTex_, p.col.a);
+  SDL_RenderCopy(renderer_, turnedTex_, &src, &dst);
+  // Drawn before the next draw asks for the picture again.
+  SDL_RenderFlush(renderer_);
   return true;
 }
 

@@ -2,6 +2,9 @@
 // Draws one placed item into the renderer's target, inside an area of it.
 #include <SDL.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/render/DrawList.h"
 #include "platform/render/FramePlacer.h"
 
@@ -13,6 +16,7 @@ class ItemDrawer {
  public:
   /// What the items are drawn with: the renderer, and the window or surface under it.
   void attach(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* target) {
+    if (renderer != renderer_) turnedTex_ = nullptr;  // went with its renderer
     window_ = window, renderer_ = renderer, target_ = target;
   }
   /// The texels sprites turned or flipped by hand are read from (null: none are).
@@ -32,6 +36,10 @@ class ItemDrawer {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* target_ = nullptr;
   SpriteTexels* texels_ = nullptr;
+  // A turned sprite drawn off the screen: its samples, and the picture they are drawn from, kept
+  // from one to the next.
+  mutable std::vector<uint32_t> turnedPixels_;
+  mutable SDL_Texture* turnedTex_ = nullptr;
 };
 
 }  // namespace eng

@@ -14,19 +14,27 @@
 
 namespace eng {
 
-bool MaskedGroups::fits(SDL_Texture* tex, int w, int h) {
-  int tw = 0, th = 0;
-  return tex && SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) == 0 && tw == w && th == h;
+namespace {
+
+// Byte order B, G, R, A on every machine (the software renderer's own ARGB8888 on a little-endian one).
+constexpr Uint32 kFormat = SDL_PIXELFORMAT_BGRA32;
+// Layers are read back and the picture made again this many rows at a time, so a picture made
+// whole asks for no more than a band of memory beside its layers.
+constexpr int kBandRows = 64;
+
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+  if (a.w <= 0 || a.h <= 0) return b;
+  if (b.w <= 0 || b.h <= 0) return a;
+  SDL_Rect r;
+  SDL_UnionRect(&a, &b, &r);
+  return r;
 }
 
-void MaskedGroups::attach(SDL_Renderer* renderer) {
-  if (renderer != renderer_) offscreen_ = nullptr;  // went with its renderer
-  renderer_ = renderer;
-}
+}  // namespace
 
-void MaskedGroups::dropOffscreen() {
-  if (offscreen_) SDL_DestroyTexture(offscreen_);
-  offscreen_ = nullptr;
+void MaskedGroups::attach(SDL_Renderer* renderer) { renderer_ = renderer; }
+
+void MaskedGroups::dropScratch() {
   std::vector<uint8_t>().swap(read_);
   std::vector<uint8_t>().swap(out_);
 }
@@ -108,7 +116,7 @@ void MaskedGroups::compose(const std::vector<DrawItem>& items, size_t first, Vec
       ++it;
     }
   // No masked group on screen: nothing to keep for the next.
-  if (screen_.empty()) dropOffscreen();
+  if (screen_.empty()) dropScratch();
   for (size_t i = first; i < items.size(); ++i) {
     if (groupOf_[i] < 0) continue;
     const auto pic = std::find_if(held.begin(), held.end(), [&](const Picture& g) { return g.group == items[i].group; });
@@ -127,69 +135,34 @@ void MaskedGroups::drawPart(const std::vector<DrawItem>& items, size_t i, const 
   }
 }
 
-bool MaskedGroups::drawLayer(const std::vector<DrawItem>& items, const std::vector<size_t>& parts, int layer,
-                             const Picture& g, const SDL_Rect& area) {
-  const int w = g.rect.w, h = g.rect.h;
-  const FrameDamage::Box cut{static_cast<float>(area.x), static_cast<float>(area.y), static_cast<float>(area.x + area.w),
-                             static_cast<float>(area.y + area.h)};
+SDL_Rect MaskedGroups::drawLayer(const std::vector<DrawItem>& items, const std::vector<size_t>& parts, int layer,
+                                 const Picture& g, const SDL_Rect& area) {
+  const FrameDamage::Box all{0, 0, static_cast<float>(g.rect.w), static_cast<float>(g.rect.h)};
   const Vec2 shift{static_cast<float>(g.rect.x), static_cast<float>(g.rect.y)};
-  SDL_Texture* before = SDL_GetRenderTarget(renderer_);
-  if (!fits(offscreen_, w, h)) {
-    if (offscreen_) SDL_DestroyTexture(offscreen_);
-    offscreen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  // Drawn over clear pixels: what SDL's blend leaves there is premultiplied by its alpha.
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderFillRect(renderer_, &area);
+  // Each part over the area drawn whole, never cut to it: a scaled picture cut is sampled a little
+  // apart from the same picture drawn whole. What it draws past the area is made again later.
+  SDL_Rect touched = area;
+  size_t k = 0;
+  for (size_t i : parts) {
+    if (static_cast<int>(items[i].mask) != layer) continue;
+    const SDL_Rect& box = g.parts[layer][k++].box;
+    if (!SDL_HasIntersection(&box, &area)) continue;
+    FramePlacer::Placed p = placer_.placed()[i];
+    p.byHand = false;  // the screen's pixels are not these
+    p.dst.x -= shift.x, p.dst.y -= shift.y;
+    p.exactRect.x -= g.rect.x, p.exactRect.y -= g.rect.y;
+    p.c = p.c - shift, p.end = p.end - shift;
+    drawer_.draw(items[i], p, all);
+    touched = unite(touched, box);
   }
-  bool ok = offscreen_ && SDL_SetRenderTarget(renderer_, offscreen_) == 0;
-  if (ok) {
-    // Drawn over clear pixels: what SDL's blend leaves there is premultiplied by its alpha.
-    SDL_RenderSetClipRect(renderer_, &area);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderFillRect(renderer_, &area);
-    for (size_t i : parts) {
-      if (static_cast<int>(items[i].mask) != layer) continue;
-      FramePlacer::Placed p = placer_.placed()[i];
-      p.byHand = false;  // the screen's pixels are not these
-      p.dst.x -= shift.x, p.dst.y -= shift.y;
-      p.exactRect.x -= g.rect.x, p.exactRect.y -= g.rect.y;
-      p.c = p.c - shift, p.end = p.end - shift;
-      drawer_.draw(items[i], p, cut);
-    }
-    read_.resize(static_cast<size_t>(area.w) * area.h * 4);
-    ok = SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_RGBA32, read_.data(), area.w * 4) == 0;
-    SDL_RenderSetClipRect(renderer_, nullptr);
-  }
-  SDL_SetRenderTarget(renderer_, before);
-  return ok;
+  return touched;
 }
 
 namespace {
-
-SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
-  if (a.w <= 0 || a.h <= 0) return b;
-  if (b.w <= 0 || b.h <= 0) return a;
-  SDL_Rect r;
-  SDL_UnionRect(&a, &b, &r);
-  return r;
-}
-
-// Copies the pixels read of `area` (RGBA; the alpha alone where `bytes` is 1) into `layer`, `w`
-// pixels a row, growing `dirty` by the box of those that changed.
-void store(const std::vector<uint8_t>& read, const SDL_Rect& area, int bytes, std::vector<uint8_t>& layer, int w,
-           SDL_Rect& dirty) {
-  std::vector<uint8_t> row(static_cast<size_t>(area.w) * bytes);
-  for (int y = 0; y < area.h; ++y) {
-    const uint8_t* from = read.data() + static_cast<size_t>(y) * area.w * 4;
-    if (bytes == 4) std::memcpy(row.data(), from, row.size());
-    else for (int x = 0; x < area.w; ++x) row[x] = from[x * 4 + 3];
-    uint8_t* to = layer.data() + (static_cast<size_t>(area.y + y) * w + area.x) * bytes;
-    if (std::memcmp(to, row.data(), row.size()) == 0) continue;
-    int x0 = 0, x1 = area.w;
-    while (std::memcmp(to + x0 * bytes, row.data() + x0 * bytes, bytes) == 0) ++x0;
-    while (std::memcmp(to + (x1 - 1) * bytes, row.data() + (x1 - 1) * bytes, bytes) == 0) --x1;
-    dirty = unite(dirty, {area.x + x0, area.y + y, x1 - x0, 1});
-    std::memcpy(to, row.data(), row.size());
-  }
-}
 
 // Where a layer's parts differ between two frames: each part moved or changed, where it was and is;
 // all of them, where parts came or went.
@@ -208,6 +181,21 @@ SDL_Rect changedArea(const std::vector<MaskedGroups::Part>& was, const std::vect
 
 }  // namespace
 
+bool MaskedGroups::store(const SDL_Rect& area, int bytes, std::vector<uint8_t>& layer, int w) {
+  for (int y0 = area.y; y0 < area.y + area.h; y0 += kBandRows) {
+    const SDL_Rect band{area.x, y0, area.w, std::min(kBandRows, area.y + area.h - y0)};
+    read_.resize(static_cast<size_t>(band.w) * band.h * 4);
+    if (SDL_RenderReadPixels(renderer_, &band, kFormat, read_.data(), band.w * 4) != 0) return false;
+    for (int y = 0; y < band.h; ++y) {
+      const uint8_t* from = read_.data() + static_cast<size_t>(y) * band.w * 4;
+      uint8_t* to = layer.data() + (static_cast<size_t>(band.y + y) * w + band.x) * bytes;
+      if (bytes == 4) std::memcpy(to, from, static_cast<size_t>(band.w) * 4);
+      else for (int x = 0; x < band.w; ++x) to[x] = from[x * 4 + 3];
+    }
+  }
+  return true;
+}
+
 bool MaskedGroups::drawGroup(const std::vector<DrawItem>& items, const std::vector<size_t>& parts,
                              const uint64_t (&looks)[3], Picture& g) {
   const int w = g.rect.w, h = g.rect.h;
@@ -219,14 +207,23 @@ bool MaskedGroups::drawGroup(const std::vector<DrawItem>& items, const std::vect
     const int layer = static_cast<int>(items[i].mask);
     drawn[layer] = true;
     const FramePlacer::Placed& p = placer_.placed()[i];
-    const int x0 = static_cast<int>(std::floor(p.box.x0)) - g.rect.x, y0 = static_cast<int>(std::floor(p.box.y0)) - g.rect.y;
-    now[layer].push_back({p.look, {x0, y0, static_cast<int>(std::ceil(p.box.x1)) - g.rect.x - x0 + 1,
-                                   static_cast<int>(std::ceil(p.box.y1)) - g.rect.y - y0 + 1}});
+    // Two pixels to spare: a picture within two pixels of its drawn size is drawn at its own size.
+    const int x0 = static_cast<int>(std::floor(p.box.x0)) - g.rect.x - 2, y0 = static_cast<int>(std::floor(p.box.y0)) - g.rect.y - 2;
+    now[layer].push_back({p.look, {x0, y0, static_cast<int>(std::ceil(p.box.x1)) - g.rect.x + 2 - x0,
+                                   static_cast<int>(std::ceil(p.box.y1)) - g.rect.y + 2 - y0}});
   }
-  // A picture made anew is made whole; one kept, where its changed layers' pixels changed.
+  // The layers are drawn in the picture's own texture before it takes the result again: a texture
+  // of their own would be as large again, held for nothing between changes.
   const bool whole = !g.tex;
-  SDL_Rect dirty = whole ? all : SDL_Rect{};
-  for (int layer = 0; layer < 3; ++layer) {
+  if (whole) {
+    g.tex = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!g.tex) return false;
+    SDL_SetTextureBlendMode(g.tex, SDL_BLENDMODE_BLEND);
+  }
+  SDL_Texture* before = SDL_GetRenderTarget(renderer_);
+  bool ok = SDL_SetRenderTarget(renderer_, g.tex) == 0;
+  SDL_Rect redo = whole ? all : SDL_Rect{};  // where the picture's pixels are made again
+  for (int layer = 0; ok && layer < 3; ++layer) {
     const int bytes = layer == 1 ? 1 : 4;
     std::vector<uint8_t>& kept = g.layers[layer];
     // A layer with nothing of it is clear: kept as no pixels at all.
@@ -234,55 +231,59 @@ bool MaskedGroups::drawGroup(const std::vector<DrawItem>& items, const std::vect
     const size_t size = drawn[layer] ? pixels * bytes : 0;
     const bool fresh = whole || kept.size() != size;
     if (!fresh && g.layerLook[layer] == look) continue;
-    g.layerLook[layer] = 0;  // drawn again below, or to be, should this fail
     // Only where its changed parts were or are: the rest of it is as it was.
     SDL_Rect area = fresh ? all : changedArea(g.parts[layer], now[layer]);
-    if (fresh) kept.assign(size, 0);
+    if (fresh) kept.assign(size, 0), redo = all;
     g.parts[layer] = std::move(now[layer]);
-    if (drawn[layer] && SDL_IntersectRect(&area, &all, &area)) {
-      if (!drawLayer(items, parts, layer, g, area)) {
-        if (g.tex) SDL_DestroyTexture(g.tex), g.tex = nullptr;
-        return false;
-      }
-      store(read_, area, bytes, kept, w, dirty);
-    }
-    if (fresh) dirty = all;
     g.layerLook[layer] = look;
+    if (drawn[layer] && SDL_IntersectRect(&area, &all, &area)) {
+      const SDL_Rect touched = drawLayer(items, parts, layer, g, area);
+      ok = store(area, bytes, kept, w);
+      redo = unite(redo, touched);
+    }
   }
-  if (!g.tex) g.tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
-  if (!g.tex) return false;
-  SDL_SetTextureBlendMode(g.tex, SDL_BLENDMODE_BLEND);
-  return dirty.w <= 0 || combine(g, dirty);
+  SDL_SetRenderTarget(renderer_, before);
+  if (ok && redo.w > 0 && SDL_IntersectRect(&redo, &all, &redo)) ok = combine(g, redo);
+  if (!ok) {
+    // Its layers may be half drawn in it: made whole again when next asked for.
+    SDL_DestroyTexture(g.tex);
+    g.tex = nullptr;
+  }
+  return ok;
 }
 
-bool MaskedGroups::combine(Picture& g, const SDL_Rect& dirty) {
+bool MaskedGroups::combine(Picture& g, const SDL_Rect& area) {
   static constexpr uint8_t kClear[4] = {0, 0, 0, 0};
   // Erased where the eraser covers, the atop layer kept where the rest is, then straight alpha again.
   const std::vector<uint8_t>& base = g.layers[0];
   const std::vector<uint8_t>& erase = g.layers[1];
   const std::vector<uint8_t>& atop = g.layers[2];
-  out_.resize(static_cast<size_t>(dirty.w) * dirty.h * 4);
   auto scale = [](uint32_t v, uint32_t by) { return (v * by + 127) / 255; };
-  for (int y = 0; y < dirty.h; ++y)
-    for (int x = 0; x < dirty.w; ++x) {
-      const size_t at = static_cast<size_t>(dirty.y + y) * g.rect.w + dirty.x + x;
-      const size_t k = at * 4;
-      uint8_t* o = &out_[(static_cast<size_t>(y) * dirty.w + x) * 4];
-      std::memcpy(o, &base[k], 4);
-      const uint32_t erased = erase.empty() ? 0 : erase[at];
-      const uint8_t* over = atop.empty() ? kClear : &atop[k];
-      // Most pixels are clear, or solid and untouched by a mask: nothing to do.
-      if (o[3] == 0 || (o[3] == 255 && erased == 0 && over[3] == 0)) continue;
-      const uint32_t keep = 255u - erased;
-      uint32_t px[4], t[4];
-      for (int c = 0; c < 4; ++c) px[c] = scale(o[c], keep);
-      for (int c = 0; c < 4; ++c) t[c] = scale(over[c], px[3]);
-      for (int c = 0; c < 4; ++c) px[c] = t[c] + scale(px[c], 255u - t[3]);
-      const uint32_t a = px[3];
-      for (int c = 0; c < 3; ++c) o[c] = a ? static_cast<uint8_t>(std::min(255u, (px[c] * 255u + a / 2) / a)) : 0;
-      o[3] = static_cast<uint8_t>(a);
-    }
-  return SDL_UpdateTexture(g.tex, &dirty, out_.data(), dirty.w * 4) == 0;
+  for (int y0 = area.y; y0 < area.y + area.h; y0 += kBandRows) {
+    const SDL_Rect band{area.x, y0, area.w, std::min(kBandRows, area.y + area.h - y0)};
+    out_.resize(static_cast<size_t>(band.w) * band.h * 4);
+    for (int y = 0; y < band.h; ++y)
+      for (int x = 0; x < band.w; ++x) {
+        const size_t at = static_cast<size_t>(band.y + y) * g.rect.w + band.x + x;
+        const size_t k = at * 4;
+        uint8_t* o = &out_[(static_cast<size_t>(y) * band.w + x) * 4];
+        std::memcpy(o, &base[k], 4);
+        const uint32_t erased = erase.empty() ? 0 : erase[at];
+        const uint8_t* over = atop.empty() ? kClear : &atop[k];
+        // Most pixels are clear, or solid and untouched by a mask: nothing to do.
+        if (o[3] == 0 || (o[3] == 255 && erased == 0 && over[3] == 0)) continue;
+        const uint32_t keep = 255u - erased;
+        uint32_t px[4], t[4];
+        for (int c = 0; c < 4; ++c) px[c] = scale(o[c], keep);
+        for (int c = 0; c < 4; ++c) t[c] = scale(over[c], px[3]);
+        for (int c = 0; c < 4; ++c) px[c] = t[c] + scale(px[c], 255u - t[3]);
+        const uint32_t a = px[3];
+        for (int c = 0; c < 3; ++c) o[c] = a ? static_cast<uint8_t>(std::min(255u, (px[c] * 255u + a / 2) / a)) : 0;
+        o[3] = static_cast<uint8_t>(a);
+      }
+    if (SDL_UpdateTexture(g.tex, &band, out_.data(), band.w * 4) != 0) return false;
+  }
+  return true;
 }
 
 }  // namespace eng

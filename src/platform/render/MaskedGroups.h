@@ -42,8 +42,8 @@ class MaskedGroups {
   MaskedGroups& operator=(const MaskedGroups&) = delete;
 
   void attach(SDL_Renderer* renderer);
-  /// Destroys the texture groups are drawn in and frees their layers; before the renderer goes.
-  void dropOffscreen();
+  /// Frees the memory groups are made again with.
+  void dropScratch();
   /// After the items from `first` on are placed in frame `frame`: each group with a mask drawn
   /// becomes one picture in `held`, made again only when one of its parts moved or changed.
   void compose(const std::vector<DrawItem>& items, size_t first, Vec2 size, Pictures& held, uint64_t frame);
@@ -57,21 +57,23 @@ class MaskedGroups {
  private:
   /// Each drawn group with a mask, with its parts in draw order.
   std::vector<std::pair<const void*, std::vector<size_t>>> maskedGroups(const std::vector<DrawItem>& items, size_t first) const;
-  static bool fits(SDL_Texture* tex, int w, int h);
   bool drawGroup(const std::vector<DrawItem>& items, const std::vector<size_t>& parts, const uint64_t (&looks)[3], Picture& g);
-  /// Draws one layer of a group inside `area` of its picture, and reads that back (RGBA).
-  bool drawLayer(const std::vector<DrawItem>& items, const std::vector<size_t>& parts, int layer, const Picture& g,
+  /// Draws one layer of a group inside `area` of its picture, into the render target; answers
+  /// where it drew.
+  SDL_Rect drawLayer(const std::vector<DrawItem>& items, const std::vector<size_t>& parts, int layer, const Picture& g,
                  const SDL_Rect& area);
-  /// Makes the picture's pixels inside `dirty` from its layers.
-  bool combine(Picture& g, const SDL_Rect& dirty);
+  /// Reads `area` of the render target back into `layer` (`w` pixels a row, `bytes` a pixel: 4 for
+  /// all of it, 1 for its alpha).
+  bool store(const SDL_Rect& area, int bytes, std::vector<uint8_t>& layer, int w);
+  /// Makes the picture's pixels inside `area` from its layers.
+  bool combine(Picture& g, const SDL_Rect& area);
 
   FramePlacer& placer_;
   const ItemDrawer& drawer_;
   SDL_Renderer* renderer_ = nullptr;
   Pictures screen_;
   // Kept from one group drawn to the next, so drawing one again asks for no fresh memory.
-  SDL_Texture* offscreen_ = nullptr;
-  std::vector<uint8_t> read_, out_;  // a layer read back; the picture's pixels made again
+  std::vector<uint8_t> read_, out_;  // a band of a layer read back; of the picture's pixels made again
   std::vector<int> groupOf_;    // by draw item: its group's picture, -1 none
   std::vector<char> groupLead_;  // by draw item: it draws its group's picture
 };

@@ -58,7 +58,7 @@ struct Renderer::Impl {
 
   ~Impl() {
     MaskedGroups::release(groups.screen());
-    groups.dropOffscreen();
+    groups.dropScratch();
     turned.clear();
     if (screenCopy) SDL_DestroyTexture(screenCopy);
     texts.reset();  // its textures before the renderer, its fonts before the font library
@@ -303,7 +303,7 @@ void Renderer::detach(Engine& engine) {
   engine.sprites.pictures().releaseTextures();
   engine.sprites.pictures().setRenderer(nullptr);
   MaskedGroups::release(impl_->groups.screen());
-  impl_->groups.dropOffscreen();
+  impl_->groups.dropScratch();
   impl_->turned.clear();
   impl_->texels.clear();
   releaseGpuTextures();
@@ -479,7 +479,7 @@ void Renderer::deviceLost(Engine& engine) {
   if (m.screenCopy) SDL_DestroyTexture(m.screenCopy);
   m.screenCopy = nullptr;
   MaskedGroups::release(m.groups.screen());
-  m.groups.dropOffscreen();
+  m.groups.dropScratch();
   m.turned.lose();
   m.texels.clear();  // the pictures are made again
   releaseGpuTextures();  // the paint canvas and photos upload their pixels again when next drawn

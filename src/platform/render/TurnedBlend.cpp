@@ -115,6 +115,10 @@ uint32_t blendModulated(uint32_t d, uint32_t s, SDL_Color mod, bool tint, bool f
 
 }  // namespace
 
+TurnedPlace placeOf(const SDL_FRect& dst, SDL_FPoint pivot, float degrees, int flip) {
+  return {static_cast<int>(std::floor(dst.x)), static_cast<int>(std::floor(dst.y)), dst.w, dst.h, pivot, degrees, flip};
+}
+
 SDL_Rect turnedBounds(const TurnedPlace& at) {
   const float a = at.degrees * kPi / 180.0f, cs = std::cos(a), sn = std::sin(a);
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;

@@ -15,9 +15,8 @@ struct ArgbPixels {
   int w = 0, h = 0;
 };
 
-/// Where a picture is drawn: its rectangle's top left in whole pixels (cut towards zero, as the
-/// renderer's own turn takes it), its size, the pivot from that corner, the turn clockwise on
-/// screen and SDL's flip.
+/// Where a picture is drawn: the whole pixel its rectangle's top left is in, its size, the pivot
+/// from that corner, the turn clockwise on screen and SDL's flip.
 struct TurnedPlace {
   int x = 0, y = 0;
   float w = 0, h = 0;
@@ -26,6 +25,10 @@ struct TurnedPlace {
   int flip = 0;
 };
 
+/// The place of a rectangle `dst` turned `degrees` about `pivot` (from its top left) and flipped:
+/// its samples depend on the whole pixels it starts at alone, so one picture made turned serves
+/// wherever it stands, on a screen or a picture moved by whole pixels.
+TurnedPlace placeOf(const SDL_FRect& dst, SDL_FPoint pivot, float degrees, int flip);
 /// The box of screen pixels the drawn picture can touch, from the place's corner (x, y).
 SDL_Rect turnedBounds(const TurnedPlace& at);
 /// Blends the picture, placed as `at` says, into the 32-bit xRGB surface `screen` inside `clip`;
