@@ -63,20 +63,21 @@ struct Sampler {
     return lerp(lerp(texel(p, iu, iv), texel(p, iu + 1, iv), wu), lerp(texel(p, iu, iv + 1), texel(p, iu + 1, iv + 1), wu),
                 wv);
   }
-  /// Of the pixels x0..x1 of a row starting at (u, v), those whose samples can touch the picture,
-  /// a pixel to spare on either side (each is still checked).
-  std::pair<int, int> span(int64_t u, int64_t v, int x0, int x1) const {
+  /// Of the pixels x0..x1 of a row starting at (u, v), those whose sample points lie within
+  /// [lo, hi) (16.16, less the start) on both axes, a pixel to spare on either side where `spare`.
+  std::pair<int, int> span(int64_t u, int64_t v, int x0, int x1, double loU, double hiU, double loV, double hiV,
+                           int spare) const {
     int from = x0, to = x1;
-    for (const auto& [start, step, size] : {std::tuple{u, du, p.w}, std::tuple{v, dv, p.h}}) {
-      const double lo = -65536.0 - static_cast<double>(start), hi = size * 65536.0 - static_cast<double>(start);
+    for (const auto& [start, step, lo0, hi0] : {std::tuple{u, du, loU, hiU}, std::tuple{v, dv, loV, hiV}}) {
+      const double lo = lo0 - static_cast<double>(start), hi = hi0 - static_cast<double>(start);
       if (step == 0) {
         if (lo > 0 || hi <= 0) from = to;
         continue;
       }
-      const double k0 = (step > 0 ? lo : hi) / step, k1 = (step > 0 ? hi : lo) / step;
       // k steps from x0 on; kept within the row before the cast, so a far picture cannot overflow it
-      from = std::max(from, x0 + static_cast<int>(std::clamp(std::floor(k0) - 1, 0.0, static_cast<double>(x1 - x0))));
-      to = std::min(to, x0 + static_cast<int>(std::clamp(std::ceil(k1) + 1, 0.0, static_cast<double>(x1 - x0))));
+      const double k0 = (step > 0 ? lo : hi) / step, k1 = (step > 0 ? hi : lo) / step;
+      from = std::max(from, x0 + static_cast<int>(std::clamp(std::ceil(k0) - spare, 0.0, static_cast<double>(x1 - x0))));
+      to = std::min(to, x0 + static_cast<int>(std::clamp(std::floor(k1) + spare, 0.0, static_cast<double>(x1 - x0))));
     }
     return {from, std::max(from, to)};
   }
@@ -84,9 +85,22 @@ struct Sampler {
   template <typename Put>
   void row(int y, int x0, int x1, Put&& put) const {
     const auto [u0, v0] = rowStart(y);
-    const auto [from, to] = span(u0 + du * x0, v0 + dv * x0, x0, x1);
+    const int64_t u1 = u0 + du * x0, v1 = v0 + dv * x0;
+    // Where samples can touch the picture, and within that where all four texels are on it; each
+    // pixel outside the second is still checked.
+    const auto [from, to] = span(u1, v1, x0, x1, -65536.0, p.w * 65536.0, -65536.0, p.h * 65536.0, 1);
+    auto [in0, in1] = span(u1, v1, x0, x1, 0.0, (p.w - 1) * 65536.0, 0.0, (p.h - 1) * 65536.0, -1);
+    in0 = std::clamp(in0, from, to), in1 = std::clamp(in1, in0, to);
     int64_t u = u0 + du * from, v = v0 + dv * from;
-    for (int x = from; x < to; ++x, u += du, v += dv)
+    for (int x = from; x < in0; ++x, u += du, v += dv)
+      if (const uint32_t s = at16(u, v); s >> 24) put(x, s);
+    for (int x = in0; x < in1; ++x, u += du, v += dv) {
+      const int iu = static_cast<int>(u >> 16), iv = static_cast<int>(v >> 16);
+      const uint32_t wu = static_cast<uint32_t>(u >> 8) & 0xFF, wv = static_cast<uint32_t>(v >> 8) & 0xFF;
+      const uint32_t* top = p.px + static_cast<size_t>(iv) * p.w + iu;
+      if (const uint32_t s = lerp(lerp(top[0], top[1], wu), lerp(top[p.w], top[p.w + 1], wu), wv); s >> 24) put(x, s);
+    }
+    for (int x = in1; x < to; ++x, u += du, v += dv)
       if (const uint32_t s = at16(u, v); s >> 24) put(x, s);
   }
 };
