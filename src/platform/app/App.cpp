@@ -148,8 +148,12 @@ bool App::setUp(const GameConfig& game) {
   engine_->scenes.setPixelsPerUnit(engine_->screenSize().x / 10.24f);
   const std::string first = options_.scene.empty() ? game.firstScene : options_.scene;
   const bool splash = !game.splashPrefab.empty() && options_.scene.empty();
-  // The splash is all the first frame shows: its picture is made first, the menu's beside it.
-  if (splash) engine_->scenes.prefetchTemplate(game.splashPrefab);
+  // The splash is all the first frame shows: its picture is made first, on every core, and the
+  // menu's wait until it is (on a phone's two cores they would take half of them).
+  if (splash) {
+    engine_->scenes.prefetchTemplate(game.splashPrefab);
+    engine_->sprites.holdUntilShown();
+  }
   if (replay_) replay_->player().start(*engine_);
   if (!options_.record.empty()) startRecording(game.version, first, splash, dataDir);
   if (!engine_->scenes.loadNow(first)) return false;

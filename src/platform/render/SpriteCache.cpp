@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 #include "platform/app/StopSignals.h"
@@ -84,10 +85,12 @@ void SpriteCache::Impl::work() {
     Job job;
     {
       std::unique_lock lock(mutex);
-      wake.wait(lock, [this] { return stop || !jobs.empty(); });
+      wake.wait(lock, [this] { return stop || jobWaiting(); });
       if (stop) break;
-      job = std::move(jobs.front());
-      jobs.pop_front();
+      // Held back, they go one at a time: the game's thread keeps a core for the first frame.
+      std::deque<Job>& from = jobs.empty() ? later : jobs;
+      job = std::move(from.front());
+      from.pop_front();
       working.push_back(job.sprite);
       ++busy;
     }
@@ -128,6 +131,7 @@ void SpriteCache::Impl::make(Job job) {
       std::lock_guard lock(mutex);
       working.erase(std::find(working.begin(), working.end(), job.sprite));
       --busy;
+      if (busy == 0 && !later.empty()) wake.notify_all();
       return;
     }
   }
@@ -148,6 +152,21 @@ void SpriteCache::Impl::finish(Job job) {
   working.erase(std::find(working.begin(), working.end(), job.sprite));
   done.push_back(std::move(job));
   --busy;
+  if (busy == 0 && !later.empty()) wake.notify_all();
+}
+
+void SpriteCache::Impl::shown() {
+  settling = false;
+  shownAt = frame;
+  if (switchedAt && frame > switchedAt) releaseLeftBehind();
+  if (!holding) return;
+  holding = false;
+  {
+    std::lock_guard lock(mutex);
+    std::move(later.begin(), later.end(), std::back_inserter(jobs));
+    later.clear();
+  }
+  wake.notify_all();
 }
 
 SpriteCache::Impl::~Impl() {
@@ -300,7 +319,7 @@ void SpriteCache::Impl::ask(const SpriteAsset* sprite, const Entry& e, Raster& r
   const uint64_t hash = fnv1a(fnv1a(e.hash, r.h), r.w);
   {
     std::lock_guard lock(mutex);
-    Job& job = jobs.emplace_back();
+    Job& job = (holding ? later : jobs).emplace_back();
     job.sprite = sprite, job.svg = e.svg, job.hash = hash, job.w = r.w, job.h = r.h;
   }
   wake.notify_one();
@@ -413,6 +432,10 @@ void SpriteCache::Impl::waitUntil(std::unique_lock<std::mutex>& lock, const std:
 }
 
 void SpriteCache::Impl::helpUntilMade(std::unique_lock<std::mutex>& lock, const std::function<bool(const SpriteAsset*)>& mine) {
+  // Those held back come forward: they are waited for now.
+  const auto held = std::stable_partition(later.begin(), later.end(), [&](const Job& j) { return !mine(j.sprite); });
+  std::move(held, later.end(), std::back_inserter(jobs));
+  later.erase(held, later.end());
   auto queued = [&] { return std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return mine(j.sprite); }); };
   auto made = [&] { return !queued() && std::none_of(working.begin(), working.end(), mine); };
   std::stable_partition(jobs.begin(), jobs.end(), [&](const Job& j) { return mine(j.sprite); });
@@ -523,7 +546,7 @@ long long SpriteCache::heldBytes() const {
 
 int SpriteCache::queuedCount() const {
   std::lock_guard lock(impl_->mutex);
-  return static_cast<int>(impl_->jobs.size()) + impl_->busy;
+  return static_cast<int>(impl_->jobs.size() + impl_->later.size()) + impl_->busy;
 }
 
 void SpriteCache::sceneSwitched(const std::string& scene) {
@@ -531,6 +554,8 @@ void SpriteCache::sceneSwitched(const std::string& scene) {
   impl_->settling = true;
   impl_->shownHere = &impl_->shownBy[scene];
 }
+
+void SpriteCache::holdUntilShown() { impl_->holding = true; }
 
 void SpriteCache::prefetchShown(const std::string& scene) {
   if (!rasterising_) return;
@@ -541,7 +566,7 @@ void SpriteCache::prefetchShown(const std::string& scene) {
 void SpriteCache::waitAny(int ms) {
   Impl& m = *impl_;
   std::unique_lock lock(m.mutex);
-  if (m.done.empty() && (m.busy > 0 || !m.jobs.empty()))
+  if (m.done.empty() && (m.busy > 0 || !m.jobs.empty() || !m.later.empty()))
     m.idle.wait_for(lock, std::chrono::milliseconds(ms), [&m] { return !m.done.empty(); });
 }
 

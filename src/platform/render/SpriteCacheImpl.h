@@ -83,12 +83,8 @@ struct SpriteCache::Impl final : SpritePictures {
   /// How often a picture wait looks for a stop signal.
   static constexpr int kStopLookMs = 50;
   /// A frame was shown: the new scene, if one came in, has its pictures, and those of the scene
-  /// left behind go before the next is asked for.
-  void shown() override {
-    settling = false;
-    shownAt = frame;
-    if (switchedAt && frame > switchedAt) releaseLeftBehind();
-  }
+  /// left behind go before the next is asked for; the pictures held back are queued.
+  void shown() override;
   /// Moves finished worker results into textures; main thread, once per frame.
   void pump() override;
   /// The game's clock at this draw: a held frame's retries, with the clock still, are one moment,
@@ -124,6 +120,8 @@ struct SpriteCache::Impl final : SpritePictures {
   void finish(Job job);
   /// A worker's loop.
   void work();
+  /// Whether a worker may take a job: one is queued, or one is held back and nothing else is being made (under the mutex).
+  bool jobWaiting() const { return !jobs.empty() || (!later.empty() && busy == 0); }
   /// Makes a job taken from the queue (counted busy, its sprite working) and hands it on.
   void make(Job job);
 
@@ -134,6 +132,9 @@ struct SpriteCache::Impl final : SpritePictures {
   std::condition_variable wake, idle;
   std::condition_variable stopping;  // wakes the workers' --slow-raster pauses when the cache goes
   std::deque<Job> jobs;
+  // Asked for while holding (until a frame is shown): made one at a time, once no other picture is.
+  std::deque<Job> later;
+  bool holding = false;
   std::vector<Job> done;
   std::vector<const SpriteAsset*> working;  // sprites a worker is on now
   int busy = 0;
