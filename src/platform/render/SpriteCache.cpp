@@ -124,14 +124,26 @@ void SpriteCache::Impl::make(Job job) {
       job.bands->failed = job.bands->failed || !made;
       if (--job.bands->left == 0) bands = job.bands;
     }
+    if (bands && bands->failed && job.file) {
+      // Damaged on disk: made afresh, the file gone.
+      disk.drop(job.hash, "its pixels are damaged");
+      std::lock_guard lock(mutex);
+      Job& fresh = jobs.emplace_front();
+      fresh.sprite = job.sprite, fresh.svg = job.svg, fresh.hash = job.hash, fresh.w = job.w, fresh.h = job.h;
+      bands.reset();
+    }
     if (bands) {
-      if (!bands->failed) disk.store(job.hash, job.result = std::exchange(bands->surface, nullptr));
+      job.fromDisk = job.file != nullptr;
+      if (!bands->failed) job.result = std::exchange(bands->surface, nullptr);
+      if (job.result && !job.fromDisk) disk.store(job.hash, job.w, job.h, bands->packed);
       job.bands.reset();
     } else {
       std::lock_guard lock(mutex);
       working.erase(std::find(working.begin(), working.end(), job.sprite));
       --busy;
-      if (busy == 0 && !later.empty()) wake.notify_all();
+      // A picture made afresh is queued, or those held back may go now.
+      wake.notify_all();
+      idle.notify_all();
       return;
     }
   }
@@ -239,10 +251,20 @@ bool SpriteCache::Impl::serves(int have, float want) {
 
 SDL_Surface* SpriteCache::Impl::rasterise(Job& job, bool& fromDisk) {
   fromDisk = false;
-  if (SDL_Surface* kept = disk.load(job.hash, job.w, job.h)) {
-    fromDisk = true;
-    return kept;
-  }
+  if (auto file = disk.read(job.hash, job.w, job.h))
+    if (SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, job.w, job.h, 32, SDL_PIXELFORMAT_ARGB8888)) {
+      // Packed in bands, it is unpacked in bands, on as many threads.
+      if (const size_t n = file->bands.size(); n > 1) {
+        split(job, whole, n, std::move(file));
+        return nullptr;
+      }
+      if (SpriteDiskCache::unpackBand(*file, 0, whole)) {
+        fromDisk = true;
+        return whole;
+      }
+      SDL_FreeSurface(whole);
+      disk.drop(job.hash, "its pixels are damaged");
+    }
   int naturalW, naturalH;  // the sprite's own shape at this width
   rasterSize(job.sprite, static_cast<float>(job.w), naturalW, naturalH);
   // A picture of a screen or more (the splash, a background) is cut into bands, one a worker (the
@@ -250,20 +272,7 @@ SDL_Surface* SpriteCache::Impl::rasterise(Job& job, bool& fromDisk) {
   const int bands = std::min({static_cast<int>(workers.size()) + 1, kMostBands, job.w * job.h / kBandPixels});
   if (bands > 1 && std::abs(naturalH - job.h) <= 1 && !SvgRoot(job.svg).band(job.w, job.h, 0, 1).empty())
     if (SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, job.w, job.h, 32, SDL_PIXELFORMAT_ARGB8888)) {
-      job.bands = std::make_shared<Bands>();
-      job.bands->surface = whole;
-      job.bands->left = bands;
-      {
-        std::lock_guard lock(mutex);
-        for (int i = bands - 1; i > 0; --i) {
-          Job band = job;
-          band.y0 = job.h * i / bands, band.y1 = job.h * (i + 1) / bands;
-          jobs.push_front(std::move(band));
-        }
-      }
-      wake.notify_all();
-      idle.notify_all();  // a thread waiting for the picture helps
-      job.y0 = 0, job.y1 = job.h / bands;
+      split(job, whole, static_cast<size_t>(bands), nullptr);
       return nullptr;
     }
   // Another shape than the sprite's own is drawn stretched to it.
@@ -280,7 +289,29 @@ SDL_Surface* SpriteCache::Impl::rasterise(Job& job, bool& fromDisk) {
   return s;
 }
 
-bool SpriteCache::Impl::rasteriseBand(const Job& job) {
+void SpriteCache::Impl::split(Job& job, SDL_Surface* whole, size_t n, std::shared_ptr<const SpriteDiskCache::Packed> file) {
+  job.bands = std::make_shared<Bands>();
+  job.bands->surface = whole;
+  job.bands->left = static_cast<int>(n);
+  job.bands->packed.resize(file ? 0 : n);
+  job.file = std::move(file);
+  auto rows = [&](size_t i, Job& band) {
+    band.band = i;
+    band.y0 = band.file ? band.file->bands[i].y0 : job.h * static_cast<int>(i) / static_cast<int>(n);
+    band.y1 = band.file ? band.file->bands[i].y1 : job.h * static_cast<int>(i + 1) / static_cast<int>(n);
+  };
+  {
+    std::lock_guard lock(mutex);
+    for (size_t i = n - 1; i > 0; --i) rows(i, jobs.emplace_front(job));
+  }
+  wake.notify_all();
+  idle.notify_all();  // a thread waiting for the picture helps
+  rows(0, job);
+}
+
+bool SpriteCache::Impl::rasteriseBand(const Job& job) const {
+  SDL_Surface* whole = job.bands->surface;
+  if (job.file) return SpriteDiskCache::unpackBand(*job.file, job.band, whole);
   const std::string svg = SvgRoot(job.svg).band(job.w, job.h, job.y0, job.y1);
   SDL_RWops* rw = svg.empty() ? nullptr : SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
   SDL_Surface* raw = rw ? IMG_LoadSizedSVG_RW(rw, job.w, job.y1 - job.y0) : nullptr;
@@ -289,13 +320,14 @@ bool SpriteCache::Impl::rasteriseBand(const Job& job) {
   SDL_FreeSurface(raw);
   if (!s) return false;
   // Rows of its own in the shared picture: copied by hand, as a blit would touch the surface's shared bookkeeping.
-  SDL_Surface* whole = job.bands->surface;
   const int rows = std::min(s->h, job.y1 - job.y0);
   const size_t bytes = 4u * static_cast<size_t>(std::min(s->w, whole->w));
   for (int y = 0; y < rows; ++y)
     std::memcpy(static_cast<char*>(whole->pixels) + static_cast<ptrdiff_t>(job.y0 + y) * whole->pitch,
                 static_cast<const char*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch, bytes);
   SDL_FreeSurface(s);
+  // Packed here, beside the other bands: on one thread after them it would hold the picture back.
+  if (disk.enabled()) job.bands->packed[job.band] = SpriteDiskCache::pack(whole, job.y0, job.y1);
   return true;
 }
 

@@ -8,9 +8,11 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/render/SpriteCache.h"
 #include "platform/render/SpriteDiskCache.h"
@@ -49,6 +51,7 @@ struct SpriteCache::Impl final : SpritePictures {
     SDL_Surface* surface = nullptr;  // the whole picture, ARGB
     int left = 0;                    // bands not made yet (under the mutex)
     bool failed = false;             // a band could not be made (under the mutex)
+    std::vector<std::string> packed;  // each band packed for the disk cache by its thread, when rasterised
     ~Bands() { SDL_FreeSurface(surface); }  // the picture unless handed on: bands still queued as the cache goes
   };
   struct Job {
@@ -59,8 +62,10 @@ struct SpriteCache::Impl final : SpritePictures {
     SDL_Surface* result = nullptr;
     bool fromDisk = false;
     bool opaque = false;
-    std::shared_ptr<Bands> bands;  // a band of a large picture: rows y0 to y1 of it
+    std::shared_ptr<Bands> bands;  // a band of a large picture: rows y0 to y1 of it, band `band`
     int y0 = 0, y1 = 0;
+    size_t band = 0;
+    std::shared_ptr<const SpriteDiskCache::Packed> file;  // the bands come from this cache file
   };
 
   Impl();
@@ -114,8 +119,11 @@ struct SpriteCache::Impl final : SpritePictures {
   /// Makes the job's picture, from disk or by rasterising; a large one is cut into bands, the
   /// first made here, the others queued first for the other workers (null result, `job.bands` set).
   SDL_Surface* rasterise(Job& job, bool& fromDisk);
-  /// Rasterises a band's rows into its picture; whether it could.
-  static bool rasteriseBand(const Job& job);
+  /// Cuts the job's picture, `whole`, into `n` bands (those of `file` when read back), the first
+  /// left to the job, the others queued first for the other workers.
+  void split(Job& job, SDL_Surface* whole, size_t n, std::shared_ptr<const SpriteDiskCache::Packed> file);
+  /// Rasterises a band's rows into its picture, or unpacks them from its file; whether it could.
+  bool rasteriseBand(const Job& job) const;
   /// Takes a worker's finished job: its picture is looked at and handed to the game's thread.
   void finish(Job job);
   /// A worker's loop.
