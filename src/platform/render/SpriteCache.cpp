@@ -267,9 +267,12 @@ SDL_Surface* SpriteCache::Impl::rasterise(Job& job, bool& fromDisk) {
     }
   int naturalW, naturalH;  // the sprite's own shape at this width
   rasterSize(job.sprite, static_cast<float>(job.w), naturalW, naturalH);
-  // A picture of a screen or more (the splash, a background) is cut into bands, one a worker (the
-  // game's thread, waiting for it, makes bands too): on one thread it would be most of a cold start.
-  const int bands = std::min({static_cast<int>(workers.size()) + 1, kMostBands, job.w * job.h / kBandPixels});
+  // A picture of a screen or more (the splash, a background) is cut into bands, taken by the workers
+  // (the game's thread, waiting for it, makes bands too): on one thread it would be most of a cold
+  // start. As many as its size calls for, whatever the cores: on two, a band of the busiest part
+  // alone would keep one core on it long after the other is done, and a picture comes out the same
+  // on every phone.
+  const int bands = std::min(kMostBands, job.w * job.h / kBandPixels);
   if (bands > 1 && std::abs(naturalH - job.h) <= 1 && !SvgRoot(job.svg).band(job.w, job.h, 0, 1).empty())
     if (SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, job.w, job.h, 32, SDL_PIXELFORMAT_ARGB8888)) {
       split(job, whole, static_cast<size_t>(bands), nullptr);
