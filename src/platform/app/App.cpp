@@ -153,6 +153,8 @@ bool App::setUp(const GameConfig& game) {
   if (splash) {
     engine_->scenes.prefetchTemplate(game.splashPrefab);
     engine_->sprites.holdUntilShown();
+    // The clips the first frame plays are made; the others once it shows.
+    engine_->audio.holdBack(true);
   }
   if (replay_) replay_->player().start(*engine_);
   if (!options_.record.empty()) startRecording(game.version, first, splash, dataDir);
@@ -323,6 +325,7 @@ int App::run(int argc, char** argv, const GameConfig& game) {
   // In a browser nothing may wait: the held frame shows once its pictures are made.
   if (held_) held_ = renderer_->render(*engine_, true) ? 0 : 1;
 #endif
+  engine_->audio.holdBack(false);
   stats_.startupMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
   stats_.logicMs.clear();
   stats_.drawMs.clear();
