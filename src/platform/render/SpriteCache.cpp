@@ -171,10 +171,10 @@ void SpriteCache::Impl::shown() {
   settling = false;
   shownAt = frame;
   if (switchedAt && frame > switchedAt) releaseLeftBehind();
-  if (!holding) return;
-  holding = false;
   {
     std::lock_guard lock(mutex);
+    if (!holding) return;
+    holding = false;
     std::move(later.begin(), later.end(), std::back_inserter(jobs));
     later.clear();
   }
@@ -305,7 +305,9 @@ void SpriteCache::Impl::split(Job& job, SDL_Surface* whole, size_t n, std::share
   };
   {
     std::lock_guard lock(mutex);
-    for (size_t i = n - 1; i > 0; --i) rows(i, jobs.emplace_front(job));
+    // A picture held back stays so, its bands too: the first frame keeps its core.
+    std::deque<Job>& queue = holding && job.held ? later : jobs;
+    for (size_t i = n - 1; i > 0; --i) rows(i, queue.emplace_front(job));
   }
   wake.notify_all();
   idle.notify_all();  // a thread waiting for the picture helps
@@ -355,6 +357,7 @@ void SpriteCache::Impl::ask(const SpriteAsset* sprite, const Entry& e, Raster& r
   {
     std::lock_guard lock(mutex);
     Job& job = (holding ? later : jobs).emplace_back();
+    job.held = holding;
     job.sprite = sprite, job.svg = e.svg, job.hash = hash, job.w = r.w, job.h = r.h;
   }
   wake.notify_one();
@@ -469,6 +472,7 @@ void SpriteCache::Impl::waitUntil(std::unique_lock<std::mutex>& lock, const std:
 void SpriteCache::Impl::helpUntilMade(std::unique_lock<std::mutex>& lock, const std::function<bool(const SpriteAsset*)>& mine) {
   // Those held back come forward: they are waited for now.
   const auto held = std::stable_partition(later.begin(), later.end(), [&](const Job& j) { return !mine(j.sprite); });
+  std::for_each(held, later.end(), [](Job& j) { j.held = false; });
   std::move(held, later.end(), std::back_inserter(jobs));
   later.erase(held, later.end());
   auto queued = [&] { return std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return mine(j.sprite); }); };
@@ -590,7 +594,10 @@ void SpriteCache::sceneSwitched(const std::string& scene) {
   impl_->shownHere = &impl_->shownBy[scene];
 }
 
-void SpriteCache::holdUntilShown() { impl_->holding = true; }
+void SpriteCache::holdUntilShown() {
+  std::lock_guard lock(impl_->mutex);
+  impl_->holding = true;
+}
 
 void SpriteCache::prefetchShown(const std::string& scene) {
   if (!rasterising_) return;

@@ -65,6 +65,7 @@ struct SpriteCache::Impl final : SpritePictures {
     std::shared_ptr<Bands> bands;  // a band of a large picture: rows y0 to y1 of it, band `band`
     int y0 = 0, y1 = 0;
     size_t band = 0;
+    bool held = false;  // asked for while holding, and not waited for since
     std::shared_ptr<const SpriteDiskCache::Packed> file;  // the bands come from this cache file
   };
 
@@ -140,7 +141,8 @@ struct SpriteCache::Impl final : SpritePictures {
   std::condition_variable wake, idle;
   std::condition_variable stopping;  // wakes the workers' --slow-raster pauses when the cache goes
   std::deque<Job> jobs;
-  // Asked for while holding (until a frame is shown): made one at a time, once no other picture is.
+  // Asked for while holding (until a frame is shown): made one at a time, once no other picture is
+  // (under the mutex, as `holding`).
   std::deque<Job> later;
   bool holding = false;
   std::vector<Job> done;
