@@ -39,7 +39,7 @@ class SpriteCacheTest : public ::testing::Test {
         << R"(<svg xmlns="http://www.w3.org/2000/svg" width="1000" height="700" viewBox="0 0 1000 700">)"
         << R"(<defs><radialGradient id="g" cx="50%" cy="50%" r="60%"><stop offset="0" stop-color="#fff7c7"/>)"
         << R"(<stop offset="1" stop-color="#ffcfe2"/></radialGradient></defs>)"
-        << R"(<rect width="1000" height="700" fill="url(#g)"/><circle cx="500" cy="350" r="300" fill="#e03030"/></svg>)";
+        << R"svg(<rect width="1000" height="700" fill="url(#g)"/><circle cx="500" cy="350" r="300" fill="#e03030"/></svg>)svg";
   }
   void TearDown() override {
     eng::setLogSink({});
