@@ -167,20 +167,6 @@ void SpriteDiskCache::drop(uint64_t hash, const std::string& why) const {
   fs::remove_all(path, ec);
 }
 
-SDL_Surface* SpriteDiskCache::load(uint64_t hash, int w, int h) const {
-  const std::shared_ptr<const Packed> packed = read(hash, w, h);
-  if (!packed) return nullptr;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!s) return nullptr;
-  for (size_t i = 0; i < packed->bands.size(); ++i)
-    if (!unpackBand(*packed, i, s)) {
-      SDL_FreeSurface(s);
-      drop(hash, "its pixels are damaged");
-      return nullptr;
-    }
-  return s;
-}
-
 std::string SpriteDiskCache::pack(const SDL_Surface* picture, int y0, int y1) {
   if (!picture || picture->format->format != SDL_PIXELFORMAT_ARGB8888 || y0 < 0 || y1 <= y0 || y1 > picture->h) return {};
   const size_t rowBytes = static_cast<size_t>(picture->w) * 4, size = rowBytes * static_cast<size_t>(y1 - y0);

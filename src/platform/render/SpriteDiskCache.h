@@ -27,9 +27,6 @@ class SpriteDiskCache {
     std::string bytes;
     std::vector<Band> bands;
   };
-  /// The picture kept under `hash`, ARGB8888, or null when there is none of
-  /// that size; a damaged file is a console warning and counts as none.
-  SDL_Surface* load(uint64_t hash, int w, int h) const;
   /// The file kept under `hash` if it holds a w x h picture (null: none; a damaged one is a warning
   /// and goes), its bands to be unpacked by `unpackBand`, each on a thread of its own.
   std::shared_ptr<const Packed> read(uint64_t hash, int w, int h) const;
