@@ -42,6 +42,23 @@ bool isOpaque(const SDL_Surface* s) {
   return true;
 }
 
+// The same pixels as a surface without an alpha channel. XRGB is laid out as ARGB: the pixels
+// change hands rather than being copied (a splash's are 25 MB, on the way to the first frame).
+SDL_Surface* withoutAlpha(SDL_Surface* s) {
+  SDL_Surface* rgb = nullptr;
+  if (s->format->format == SDL_PIXELFORMAT_ARGB8888 && !(s->flags & SDL_PREALLOC))
+    rgb = SDL_CreateRGBSurfaceWithFormatFrom(s->pixels, s->w, s->h, 32, s->pitch, SDL_PIXELFORMAT_RGB888);
+  if (rgb) {
+    // Freed with the new surface, as SDL frees the pixels it allocated.
+    rgb->flags = (rgb->flags & ~SDL_PREALLOC) | (s->flags & SDL_SIMD_ALIGNED);
+    s->flags |= SDL_PREALLOC;
+  } else if (!(rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB888, 0))) {
+    return s;
+  }
+  SDL_FreeSurface(s);
+  return rgb;
+}
+
 // The rasteriser rounds its scale up and may add a nearly empty column or row
 // (60x60 asked, 61x61 given): cut back to the size asked for, so the picture
 // is drawn as a plain copy and the disk cache finds it under that size.
@@ -154,12 +171,8 @@ void SpriteCache::Impl::make(Job job) {
 void SpriteCache::Impl::finish(Job job) {
   job.opaque = job.result && isOpaque(job.result);
   // Without an alpha channel a fading opaque picture blends by one surface-wide alpha, the
-  // software renderer's fast path; converted here, off the frame that uploads it.
-  if (job.opaque)
-    if (SDL_Surface* rgb = SDL_ConvertSurfaceFormat(job.result, SDL_PIXELFORMAT_RGB888, 0)) {
-      SDL_FreeSurface(job.result);
-      job.result = rgb;
-    }
+  // software renderer's fast path; made so here, off the frame that uploads it.
+  if (job.opaque) job.result = withoutAlpha(job.result);
   std::lock_guard lock(mutex);
   working.erase(std::find(working.begin(), working.end(), job.sprite));
   done.push_back(std::move(job));
