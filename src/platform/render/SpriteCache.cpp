@@ -334,16 +334,14 @@ bool SpriteCache::Impl::rasteriseBand(const Job& job) const {
   SDL_RWops* rw = svg.empty() ? nullptr : SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
   SDL_Surface* raw = rw ? IMG_LoadSizedSVG_RW(rw, job.w, job.y1 - job.y0) : nullptr;
   if (rw) SDL_RWclose(rw);
-  SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+  if (!raw) return false;
+  // Converted straight into its own rows of the shared picture (a blit would touch the surface's
+  // shared bookkeeping), without a converted copy of its own on the way.
+  char* rows = static_cast<char*>(whole->pixels) + static_cast<ptrdiff_t>(job.y0) * whole->pitch;
+  const bool converted = SDL_ConvertPixels(std::min(raw->w, whole->w), std::min(raw->h, job.y1 - job.y0), raw->format->format,
+                                           raw->pixels, raw->pitch, SDL_PIXELFORMAT_ARGB8888, rows, whole->pitch) == 0;
   SDL_FreeSurface(raw);
-  if (!s) return false;
-  // Rows of its own in the shared picture: copied by hand, as a blit would touch the surface's shared bookkeeping.
-  const int rows = std::min(s->h, job.y1 - job.y0);
-  const size_t bytes = 4u * static_cast<size_t>(std::min(s->w, whole->w));
-  for (int y = 0; y < rows; ++y)
-    std::memcpy(static_cast<char*>(whole->pixels) + static_cast<ptrdiff_t>(job.y0 + y) * whole->pitch,
-                static_cast<const char*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch, bytes);
-  SDL_FreeSurface(s);
+  if (!converted) return false;
   // Packed here, beside the other bands: on one thread after them it would hold the picture back.
   if (disk.enabled()) job.bands->packed[job.band] = SpriteDiskCache::pack(whole, job.y0, job.y1);
   return true;
