@@ -184,14 +184,10 @@ void SpriteCache::Impl::shown() {
   settling = false;
   shownAt = frame;
   if (switchedAt && frame > switchedAt) releaseLeftBehind();
-  {
-    std::lock_guard lock(mutex);
-    if (!holding) return;
-    holding = false;
-    std::move(later.begin(), later.end(), std::back_inserter(jobs));
-    later.clear();
-  }
-  wake.notify_all();
+  // Those held back go with the next frame: woken now, the workers would take the cores from the
+  // rest of this one.
+  std::lock_guard lock(mutex);
+  holding = false;
 }
 
 SpriteCache::Impl::~Impl() {
@@ -377,10 +373,17 @@ void SpriteCache::Impl::ask(const SpriteAsset* sprite, const Entry& e, Raster& r
 void SpriteCache::Impl::pump() {
   ++frame;
   std::vector<Job> finished;
+  bool released = false;
   {
     std::lock_guard lock(mutex);
     finished.swap(done);
+    if (!holding && !later.empty()) {
+      std::move(later.begin(), later.end(), std::back_inserter(jobs));
+      later.clear();
+      released = true;
+    }
   }
+  if (released) wake.notify_all();
   for (auto& j : finished) {
     ++changes;
     if (!j.fromDisk && j.result) ++rasterised;

@@ -89,9 +89,10 @@ struct SpriteCache::Impl final : SpritePictures {
   /// How often a picture wait looks for a stop signal.
   static constexpr int kStopLookMs = 50;
   /// A frame was shown: the new scene, if one came in, has its pictures, and those of the scene
-  /// left behind go before the next is asked for; the pictures held back are queued.
+  /// left behind go before the next is asked for; the pictures held back are queued with the next pump.
   void shown() override;
-  /// Moves finished worker results into textures; main thread, once per frame.
+  /// Moves finished worker results into textures, and queues the pictures held back once a frame
+  /// has shown; main thread, once per frame.
   void pump() override;
   /// The game's clock at this draw: a held frame's retries, with the clock still, are one moment,
   /// so a sprite frozen by a hold does not look steady.
