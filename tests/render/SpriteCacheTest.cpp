@@ -8,6 +8,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -33,6 +34,12 @@ class SpriteCacheTest : public ::testing::Test {
     std::ofstream(root_ / "sprites" / "Test" / "Square.svg")
         << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
         << R"(<rect width="100" height="100" fill="#e03030"/></svg>)";
+    // Drawn 100 pixels a unit it is large enough to be made, packed and read back in bands.
+    std::ofstream(root_ / "sprites" / "Test" / "Wide.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="1000" height="700" viewBox="0 0 1000 700">)"
+        << R"(<defs><radialGradient id="g" cx="50%" cy="50%" r="60%"><stop offset="0" stop-color="#fff7c7"/>)"
+        << R"(<stop offset="1" stop-color="#ffcfe2"/></radialGradient></defs>)"
+        << R"svg(<rect width="1000" height="700" fill="url(#g)"/><circle cx="500" cy="350" r="300" fill="#e03030"/></svg>)svg";
   }
   void TearDown() override {
     eng::setLogSink({});
@@ -41,11 +48,11 @@ class SpriteCacheTest : public ::testing::Test {
     fs::remove_all(root_, ec);
   }
   // Rasterised pictures of one launch that prefetches the square at `ppu` pixels a unit.
-  int launch(float ppu, uintmax_t diskLimit = eng::SpriteCache::kDiskLimit) {
+  int launch(float ppu, uintmax_t diskLimit = eng::SpriteCache::kDiskLimit, const char* sprite = "Test/Square") {
     eng::SpriteCache cache;
     cache.setDiskCache(root_ / "cache", diskLimit);
     cache.setRasterising(true);
-    const eng::SpriteAsset* square = cache.get("Test/Square");
+    const eng::SpriteAsset* square = cache.get(sprite);
     EXPECT_NE(square, nullptr);
     cache.prefetch(square, ppu);
     cache.waitIdle();
@@ -131,6 +138,41 @@ TEST_F(SpriteCacheTest, ADamagedCacheFileIsAWarningAndAFreshPicture) {
     EXPECT_EQ(launch(100.0f), 0);
     EXPECT_EQ(warnings_.size(), 1u);
   }
+}
+
+TEST_F(SpriteCacheTest, APictureMadeInBandsIsReadBackInBandsAndABandDamagedIsAFreshPicture) {
+  const auto launchWide = [this] { return launch(100.0f, eng::SpriteCache::kDiskLimit, "Test/Wide"); };
+  ASSERT_EQ(launchWide(), 1);
+  ASSERT_EQ(cached().size(), 1u);
+  const fs::path file = cached()[0];
+  EXPECT_EQ(launchWide(), 0);
+  EXPECT_TRUE(warnings_.empty());
+  {
+    // In the last band's frame, which the first band's reading never sees.
+    std::fstream io(file, std::ios::binary | std::ios::in | std::ios::out);
+    io.seekp(static_cast<std::streamoff>(fs::file_size(file) * 7 / 8));
+    io.write("\xff\x00\xff\x00\xff\x00", 6);
+  }
+  EXPECT_EQ(launchWide(), 1);
+  ASSERT_EQ(warnings_.size(), 1u);
+  EXPECT_NE(warnings_[0].find(file.string()), std::string::npos) << warnings_[0];
+  EXPECT_EQ(launchWide(), 0);
+  EXPECT_EQ(warnings_.size(), 1u);
+}
+
+TEST_F(SpriteCacheTest, PicturesHeldBackUntilAFrameShowsAreStillMadeWithoutOne) {
+  // No frame may ever show (a page that never waits): held back, they are made once the workers are idle.
+  eng::SpriteCache cache;
+  cache.setRasterising(true);
+  cache.prefetch(cache.get("Test/Wide"), 100.0f);
+  cache.holdUntilShown();
+  cache.prefetch(cache.get("Test/Square"), 100.0f);
+  cache.prefetch(cache.get("Test/Square"), 60.0f);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (cache.queuedCount() > 0 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(cache.queuedCount(), 0);
+  EXPECT_EQ(cache.waitCount(), 0);
 }
 
 TEST_F(SpriteCacheTest, TheDiskCacheKeepsToItsBoundByDroppingTheLeastRecentlyUsed) {

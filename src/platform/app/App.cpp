@@ -148,8 +148,14 @@ bool App::setUp(const GameConfig& game) {
   engine_->scenes.setPixelsPerUnit(engine_->screenSize().x / 10.24f);
   const std::string first = options_.scene.empty() ? game.firstScene : options_.scene;
   const bool splash = !game.splashPrefab.empty() && options_.scene.empty();
-  // The splash is all the first frame shows: its picture is made first, the menu's beside it.
-  if (splash) engine_->scenes.prefetchTemplate(game.splashPrefab);
+  // The splash is all the first frame shows: its picture is made first, on every core, and the
+  // menu's wait until it is (on a phone's two cores they would take half of them).
+  if (splash) {
+    engine_->scenes.prefetchTemplate(game.splashPrefab);
+    engine_->sprites.holdUntilShown();
+    // The clips the first frame plays are made; the others once it shows.
+    engine_->audio.holdBack(true);
+  }
   if (replay_) replay_->player().start(*engine_);
   if (!options_.record.empty()) startRecording(game.version, first, splash, dataDir);
   if (!engine_->scenes.loadNow(first)) return false;
@@ -319,6 +325,7 @@ int App::run(int argc, char** argv, const GameConfig& game) {
   // In a browser nothing may wait: the held frame shows once its pictures are made.
   if (held_) held_ = renderer_->render(*engine_, true) ? 0 : 1;
 #endif
+  engine_->audio.holdBack(false);
   stats_.startupMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
   stats_.logicMs.clear();
   stats_.drawMs.clear();

@@ -40,7 +40,7 @@ AudioSystem::AudioSystem() : reserved_(kReserved, false) {
       std::shared_ptr<ClipData> job;
       {
         std::unique_lock lock(mutex_);
-        wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+        wake_.wait(lock, [this] { return stop_ || (!jobs_.empty() && (!holding_ || jobs_.front().get() == awaited_)); });
         if (stop_) break;
         job = jobs_.front();
         jobs_.pop_front();
@@ -131,7 +131,16 @@ AudioClip AudioSystem::clip(const std::string& name) {
   return AudioClip(data);
 }
 
+void AudioSystem::holdBack(bool on) {
+  {
+    std::lock_guard lock(mutex_);
+    holding_ = on;
+  }
+  wake_.notify_all();
+}
+
 void AudioSystem::waitReady() {
+  holdBack(false);
   {
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [this] { return jobs_.empty() && busy_ == 0; });
@@ -152,6 +161,8 @@ bool AudioSystem::awaitClip(const AudioClip& clip) {
       jobs_.erase(it);
       jobs_.push_front(job);
     }
+    awaited_ = c;
+    wake_.notify_all();
     made = idle_.wait_for(lock, kMaxWait, [c] { return c->made; });
   }
   if (made) {

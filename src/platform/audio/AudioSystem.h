@@ -34,7 +34,9 @@ class AudioSystem {
   bool openDevice();
   /// The clip named `name` (assets/sounds/name.json); an invalid clip and a console error when missing.
   AudioClip clip(const std::string& name);
-  /// Blocks until every clip asked for so far is synthesised.
+  /// While on, only a clip waited for is synthesised: the rest wait for the cores (startup's first frame).
+  void holdBack(bool on);
+  /// Blocks until every clip asked for so far is synthesised (holding back no longer).
   void waitReady();
   /// Headless runs: a clip is handed over only when played (`awaitClip`) or by `waitReady`, never by `update`.
   void setWaitOnPlay(bool on) { waitOnPlay_ = on; }
@@ -77,6 +79,8 @@ class AudioSystem {
   std::mutex mutex_;
   std::condition_variable wake_, idle_;
   std::deque<std::shared_ptr<ClipData>> jobs_;
+  bool holding_ = false;
+  const ClipData* awaited_ = nullptr;  // the clip a play waits for: made even while holding back
   std::vector<std::shared_ptr<ClipData>> waitingChunk_;
   int busy_ = 0;
   bool stop_ = false;

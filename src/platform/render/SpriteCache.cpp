@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 #include "platform/app/StopSignals.h"
@@ -39,6 +40,23 @@ bool isOpaque(const SDL_Surface* s) {
       if ((row[x] >> 24) != 0xFF) return false;
   }
   return true;
+}
+
+// The same pixels as a surface without an alpha channel. XRGB is laid out as ARGB: the pixels
+// change hands rather than being copied (a splash's are 25 MB, on the way to the first frame).
+SDL_Surface* withoutAlpha(SDL_Surface* s) {
+  SDL_Surface* rgb = nullptr;
+  if (s->format->format == SDL_PIXELFORMAT_ARGB8888 && !(s->flags & SDL_PREALLOC))
+    rgb = SDL_CreateRGBSurfaceWithFormatFrom(s->pixels, s->w, s->h, 32, s->pitch, SDL_PIXELFORMAT_RGB888);
+  if (rgb) {
+    // Freed with the new surface, as SDL frees the pixels it allocated.
+    rgb->flags = (rgb->flags & ~SDL_PREALLOC) | (s->flags & SDL_SIMD_ALIGNED);
+    s->flags |= SDL_PREALLOC;
+  } else if (!(rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB888, 0))) {
+    return s;
+  }
+  SDL_FreeSurface(s);
+  return rgb;
 }
 
 // The rasteriser rounds its scale up and may add a nearly empty column or row
@@ -84,10 +102,12 @@ void SpriteCache::Impl::work() {
     Job job;
     {
       std::unique_lock lock(mutex);
-      wake.wait(lock, [this] { return stop || !jobs.empty(); });
+      wake.wait(lock, [this] { return stop || jobWaiting(); });
       if (stop) break;
-      job = std::move(jobs.front());
-      jobs.pop_front();
+      // Held back, they go one at a time: the game's thread keeps a core for the first frame.
+      std::deque<Job>& from = jobs.empty() ? later : jobs;
+      job = std::move(from.front());
+      from.pop_front();
       working.push_back(job.sprite);
       ++busy;
     }
@@ -121,13 +141,26 @@ void SpriteCache::Impl::make(Job job) {
       job.bands->failed = job.bands->failed || !made;
       if (--job.bands->left == 0) bands = job.bands;
     }
+    if (bands && bands->failed && job.file) {
+      // Damaged on disk: made afresh, the file gone.
+      disk.drop(job.hash, "its pixels are damaged");
+      std::lock_guard lock(mutex);
+      Job& fresh = jobs.emplace_front();
+      fresh.sprite = job.sprite, fresh.svg = job.svg, fresh.hash = job.hash, fresh.w = job.w, fresh.h = job.h;
+      bands.reset();
+    }
     if (bands) {
-      if (!bands->failed) disk.store(job.hash, job.result = std::exchange(bands->surface, nullptr));
+      job.fromDisk = job.file != nullptr;
+      if (!bands->failed) job.result = std::exchange(bands->surface, nullptr);
+      if (job.result && !job.fromDisk) disk.store(job.hash, job.w, job.h, bands->packed);
       job.bands.reset();
     } else {
       std::lock_guard lock(mutex);
       working.erase(std::find(working.begin(), working.end(), job.sprite));
       --busy;
+      // A picture made afresh is queued, or those held back may go now.
+      wake.notify_all();
+      idle.notify_all();
       return;
     }
   }
@@ -138,16 +171,23 @@ void SpriteCache::Impl::make(Job job) {
 void SpriteCache::Impl::finish(Job job) {
   job.opaque = job.result && isOpaque(job.result);
   // Without an alpha channel a fading opaque picture blends by one surface-wide alpha, the
-  // software renderer's fast path; converted here, off the frame that uploads it.
-  if (job.opaque)
-    if (SDL_Surface* rgb = SDL_ConvertSurfaceFormat(job.result, SDL_PIXELFORMAT_RGB888, 0)) {
-      SDL_FreeSurface(job.result);
-      job.result = rgb;
-    }
+  // software renderer's fast path; made so here, off the frame that uploads it.
+  if (job.opaque) job.result = withoutAlpha(job.result);
   std::lock_guard lock(mutex);
   working.erase(std::find(working.begin(), working.end(), job.sprite));
   done.push_back(std::move(job));
   --busy;
+  if (busy == 0 && !later.empty()) wake.notify_all();
+}
+
+void SpriteCache::Impl::shown() {
+  settling = false;
+  shownAt = frame;
+  if (switchedAt && frame > switchedAt) releaseLeftBehind();
+  // Those held back go with the next frame: woken now, the workers would take the cores from the
+  // rest of this one.
+  std::lock_guard lock(mutex);
+  holding = false;
 }
 
 SpriteCache::Impl::~Impl() {
@@ -220,31 +260,31 @@ bool SpriteCache::Impl::serves(int have, float want) {
 
 SDL_Surface* SpriteCache::Impl::rasterise(Job& job, bool& fromDisk) {
   fromDisk = false;
-  if (SDL_Surface* kept = disk.load(job.hash, job.w, job.h)) {
-    fromDisk = true;
-    return kept;
-  }
+  if (auto file = disk.read(job.hash, job.w, job.h))
+    if (SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, job.w, job.h, 32, SDL_PIXELFORMAT_ARGB8888)) {
+      // Packed in bands, it is unpacked in bands, on as many threads.
+      if (const size_t n = file->bands.size(); n > 1) {
+        split(job, whole, n, std::move(file));
+        return nullptr;
+      }
+      if (SpriteDiskCache::unpackBand(*file, 0, whole)) {
+        fromDisk = true;
+        return whole;
+      }
+      SDL_FreeSurface(whole);
+      disk.drop(job.hash, "its pixels are damaged");
+    }
   int naturalW, naturalH;  // the sprite's own shape at this width
   rasterSize(job.sprite, static_cast<float>(job.w), naturalW, naturalH);
-  // A picture of a screen or more (the splash, a background) is cut into bands, one a worker (the
-  // game's thread, waiting for it, makes bands too): on one thread it would be most of a cold start.
-  const int bands = std::min({static_cast<int>(workers.size()) + 1, kMostBands, job.w * job.h / kBandPixels});
+  // A picture of a screen or more (the splash, a background) is cut into bands, taken by the workers
+  // (the game's thread, waiting for it, makes bands too): on one thread it would be most of a cold
+  // start. As many as its size calls for, whatever the cores: on two, a band of the busiest part
+  // alone would keep one core on it long after the other is done, and a picture comes out the same
+  // on every phone.
+  const int bands = std::min(kMostBands, job.w * job.h / kBandPixels);
   if (bands > 1 && std::abs(naturalH - job.h) <= 1 && !SvgRoot(job.svg).band(job.w, job.h, 0, 1).empty())
     if (SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, job.w, job.h, 32, SDL_PIXELFORMAT_ARGB8888)) {
-      job.bands = std::make_shared<Bands>();
-      job.bands->surface = whole;
-      job.bands->left = bands;
-      {
-        std::lock_guard lock(mutex);
-        for (int i = bands - 1; i > 0; --i) {
-          Job band = job;
-          band.y0 = job.h * i / bands, band.y1 = job.h * (i + 1) / bands;
-          jobs.push_front(std::move(band));
-        }
-      }
-      wake.notify_all();
-      idle.notify_all();  // a thread waiting for the picture helps
-      job.y0 = 0, job.y1 = job.h / bands;
+      split(job, whole, static_cast<size_t>(bands), nullptr);
       return nullptr;
     }
   // Another shape than the sprite's own is drawn stretched to it.
@@ -261,22 +301,45 @@ SDL_Surface* SpriteCache::Impl::rasterise(Job& job, bool& fromDisk) {
   return s;
 }
 
-bool SpriteCache::Impl::rasteriseBand(const Job& job) {
+void SpriteCache::Impl::split(Job& job, SDL_Surface* whole, size_t n, std::shared_ptr<const SpriteDiskCache::Packed> file) {
+  job.bands = std::make_shared<Bands>();
+  job.bands->surface = whole;
+  job.bands->left = static_cast<int>(n);
+  job.bands->packed.resize(file ? 0 : n);
+  job.file = std::move(file);
+  auto rows = [&](size_t i, Job& band) {
+    band.band = i;
+    band.y0 = band.file ? band.file->bands[i].y0 : job.h * static_cast<int>(i) / static_cast<int>(n);
+    band.y1 = band.file ? band.file->bands[i].y1 : job.h * static_cast<int>(i + 1) / static_cast<int>(n);
+  };
+  {
+    std::lock_guard lock(mutex);
+    // A picture held back stays so, its bands too: the first frame keeps its core.
+    std::deque<Job>& queue = holding && job.held ? later : jobs;
+    for (size_t i = n - 1; i > 0; --i) rows(i, queue.emplace_front(job));
+  }
+  wake.notify_all();
+  idle.notify_all();  // a thread waiting for the picture helps
+  rows(0, job);
+}
+
+bool SpriteCache::Impl::rasteriseBand(const Job& job) const {
+  SDL_Surface* whole = job.bands->surface;
+  if (job.file) return SpriteDiskCache::unpackBand(*job.file, job.band, whole);
   const std::string svg = SvgRoot(job.svg).band(job.w, job.h, job.y0, job.y1);
   SDL_RWops* rw = svg.empty() ? nullptr : SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
   SDL_Surface* raw = rw ? IMG_LoadSizedSVG_RW(rw, job.w, job.y1 - job.y0) : nullptr;
   if (rw) SDL_RWclose(rw);
-  SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+  if (!raw) return false;
+  // Converted straight into its own rows of the shared picture (a blit would touch the surface's
+  // shared bookkeeping), without a converted copy of its own on the way.
+  char* rows = static_cast<char*>(whole->pixels) + static_cast<ptrdiff_t>(job.y0) * whole->pitch;
+  const bool converted = SDL_ConvertPixels(std::min(raw->w, whole->w), std::min(raw->h, job.y1 - job.y0), raw->format->format,
+                                           raw->pixels, raw->pitch, SDL_PIXELFORMAT_ARGB8888, rows, whole->pitch) == 0;
   SDL_FreeSurface(raw);
-  if (!s) return false;
-  // Rows of its own in the shared picture: copied by hand, as a blit would touch the surface's shared bookkeeping.
-  SDL_Surface* whole = job.bands->surface;
-  const int rows = std::min(s->h, job.y1 - job.y0);
-  const size_t bytes = 4u * static_cast<size_t>(std::min(s->w, whole->w));
-  for (int y = 0; y < rows; ++y)
-    std::memcpy(static_cast<char*>(whole->pixels) + static_cast<ptrdiff_t>(job.y0 + y) * whole->pitch,
-                static_cast<const char*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch, bytes);
-  SDL_FreeSurface(s);
+  if (!converted) return false;
+  // Packed here, beside the other bands: on one thread after them it would hold the picture back.
+  if (disk.enabled()) job.bands->packed[job.band] = SpriteDiskCache::pack(whole, job.y0, job.y1);
   return true;
 }
 
@@ -300,7 +363,8 @@ void SpriteCache::Impl::ask(const SpriteAsset* sprite, const Entry& e, Raster& r
   const uint64_t hash = fnv1a(fnv1a(e.hash, r.h), r.w);
   {
     std::lock_guard lock(mutex);
-    Job& job = jobs.emplace_back();
+    Job& job = (holding ? later : jobs).emplace_back();
+    job.held = holding;
     job.sprite = sprite, job.svg = e.svg, job.hash = hash, job.w = r.w, job.h = r.h;
   }
   wake.notify_one();
@@ -309,10 +373,17 @@ void SpriteCache::Impl::ask(const SpriteAsset* sprite, const Entry& e, Raster& r
 void SpriteCache::Impl::pump() {
   ++frame;
   std::vector<Job> finished;
+  bool released = false;
   {
     std::lock_guard lock(mutex);
     finished.swap(done);
+    if (!holding && !later.empty()) {
+      std::move(later.begin(), later.end(), std::back_inserter(jobs));
+      later.clear();
+      released = true;
+    }
   }
+  if (released) wake.notify_all();
   for (auto& j : finished) {
     ++changes;
     if (!j.fromDisk && j.result) ++rasterised;
@@ -413,6 +484,11 @@ void SpriteCache::Impl::waitUntil(std::unique_lock<std::mutex>& lock, const std:
 }
 
 void SpriteCache::Impl::helpUntilMade(std::unique_lock<std::mutex>& lock, const std::function<bool(const SpriteAsset*)>& mine) {
+  // Those held back come forward: they are waited for now.
+  const auto held = std::stable_partition(later.begin(), later.end(), [&](const Job& j) { return !mine(j.sprite); });
+  std::for_each(held, later.end(), [](Job& j) { j.held = false; });
+  std::move(held, later.end(), std::back_inserter(jobs));
+  later.erase(held, later.end());
   auto queued = [&] { return std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return mine(j.sprite); }); };
   auto made = [&] { return !queued() && std::none_of(working.begin(), working.end(), mine); };
   std::stable_partition(jobs.begin(), jobs.end(), [&](const Job& j) { return mine(j.sprite); });
@@ -523,13 +599,18 @@ long long SpriteCache::heldBytes() const {
 
 int SpriteCache::queuedCount() const {
   std::lock_guard lock(impl_->mutex);
-  return static_cast<int>(impl_->jobs.size()) + impl_->busy;
+  return static_cast<int>(impl_->jobs.size() + impl_->later.size()) + impl_->busy;
 }
 
 void SpriteCache::sceneSwitched(const std::string& scene) {
   impl_->switchedAt = ++impl_->frame;
   impl_->settling = true;
   impl_->shownHere = &impl_->shownBy[scene];
+}
+
+void SpriteCache::holdUntilShown() {
+  std::lock_guard lock(impl_->mutex);
+  impl_->holding = true;
 }
 
 void SpriteCache::prefetchShown(const std::string& scene) {
@@ -541,7 +622,7 @@ void SpriteCache::prefetchShown(const std::string& scene) {
 void SpriteCache::waitAny(int ms) {
   Impl& m = *impl_;
   std::unique_lock lock(m.mutex);
-  if (m.done.empty() && (m.busy > 0 || !m.jobs.empty()))
+  if (m.done.empty() && (m.busy > 0 || !m.jobs.empty() || !m.later.empty()))
     m.idle.wait_for(lock, std::chrono::milliseconds(ms), [&m] { return !m.done.empty(); });
 }
 

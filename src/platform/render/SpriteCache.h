@@ -40,6 +40,10 @@ class SpriteCache {
   void setRasterising(bool on) { rasterising_ = on; }
   /// Queues rasterising the sprite as it will be drawn `pixelsPerUnit` pixels per world unit.
   void prefetch(const SpriteAsset* sprite, float pixelsPerUnit);
+  /// Pictures asked for from now until a frame is shown are made only while no other is being
+  /// made, or once waited for, and are queued with the frame after: those asked for before (the
+  /// first frame's) have the cores to themselves.
+  void holdUntilShown();
   /// Queues again every picture the scene showed on its earlier visits, at the sizes it drew them.
   void prefetchShown(const std::string& scene);
   /// Blocks until every queued picture is ready, or a stop signal (SIGINT, SIGTERM) came.

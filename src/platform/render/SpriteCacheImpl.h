@@ -8,9 +8,11 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/render/SpriteCache.h"
 #include "platform/render/SpriteDiskCache.h"
@@ -49,6 +51,7 @@ struct SpriteCache::Impl final : SpritePictures {
     SDL_Surface* surface = nullptr;  // the whole picture, ARGB
     int left = 0;                    // bands not made yet (under the mutex)
     bool failed = false;             // a band could not be made (under the mutex)
+    std::vector<std::string> packed;  // each band packed for the disk cache by its thread, when rasterised
     ~Bands() { SDL_FreeSurface(surface); }  // the picture unless handed on: bands still queued as the cache goes
   };
   struct Job {
@@ -59,8 +62,11 @@ struct SpriteCache::Impl final : SpritePictures {
     SDL_Surface* result = nullptr;
     bool fromDisk = false;
     bool opaque = false;
-    std::shared_ptr<Bands> bands;  // a band of a large picture: rows y0 to y1 of it
+    std::shared_ptr<Bands> bands;  // a band of a large picture: rows y0 to y1 of it, band `band`
     int y0 = 0, y1 = 0;
+    size_t band = 0;
+    bool held = false;  // asked for while holding, and not waited for since
+    std::shared_ptr<const SpriteDiskCache::Packed> file;  // the bands come from this cache file
   };
 
   Impl();
@@ -83,13 +89,10 @@ struct SpriteCache::Impl final : SpritePictures {
   /// How often a picture wait looks for a stop signal.
   static constexpr int kStopLookMs = 50;
   /// A frame was shown: the new scene, if one came in, has its pictures, and those of the scene
-  /// left behind go before the next is asked for.
-  void shown() override {
-    settling = false;
-    shownAt = frame;
-    if (switchedAt && frame > switchedAt) releaseLeftBehind();
-  }
-  /// Moves finished worker results into textures; main thread, once per frame.
+  /// left behind go before the next is asked for; the pictures held back are queued with the next pump.
+  void shown() override;
+  /// Moves finished worker results into textures, and queues the pictures held back once a frame
+  /// has shown; main thread, once per frame.
   void pump() override;
   /// The game's clock at this draw: a held frame's retries, with the clock still, are one moment,
   /// so a sprite frozen by a hold does not look steady.
@@ -118,12 +121,17 @@ struct SpriteCache::Impl final : SpritePictures {
   /// Makes the job's picture, from disk or by rasterising; a large one is cut into bands, the
   /// first made here, the others queued first for the other workers (null result, `job.bands` set).
   SDL_Surface* rasterise(Job& job, bool& fromDisk);
-  /// Rasterises a band's rows into its picture; whether it could.
-  static bool rasteriseBand(const Job& job);
+  /// Cuts the job's picture, `whole`, into `n` bands (those of `file` when read back), the first
+  /// left to the job, the others queued first for the other workers.
+  void split(Job& job, SDL_Surface* whole, size_t n, std::shared_ptr<const SpriteDiskCache::Packed> file);
+  /// Rasterises a band's rows into its picture, or unpacks them from its file; whether it could.
+  bool rasteriseBand(const Job& job) const;
   /// Takes a worker's finished job: its picture is looked at and handed to the game's thread.
   void finish(Job job);
   /// A worker's loop.
   void work();
+  /// Whether a worker may take a job: one is queued, or one is held back and nothing else is being made (under the mutex).
+  bool jobWaiting() const { return !jobs.empty() || (!later.empty() && busy == 0); }
   /// Makes a job taken from the queue (counted busy, its sprite working) and hands it on.
   void make(Job job);
 
@@ -134,6 +142,10 @@ struct SpriteCache::Impl final : SpritePictures {
   std::condition_variable wake, idle;
   std::condition_variable stopping;  // wakes the workers' --slow-raster pauses when the cache goes
   std::deque<Job> jobs;
+  // Asked for while holding (until a frame is shown): made one at a time, once no other picture is
+  // (under the mutex, as `holding`).
+  std::deque<Job> later;
+  bool holding = false;
   std::vector<Job> done;
   std::vector<const SpriteAsset*> working;  // sprites a worker is on now
   int busy = 0;
