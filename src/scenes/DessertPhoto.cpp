@@ -83,7 +83,9 @@ void DessertPhoto::TakePhoto() {
     return;
   }
   eng::logInfo("Photo taken: " + std::to_string(px) + "x" + std::to_string(px));
-  picture->setImage(shot, e.photos.save(shot));
+  // The texture keeps pixels of its own: the store takes the picture itself, not a copy of it.
+  picture->setImage(shot, {});
+  picture->setName(e.photos.save(std::move(shot)));
   if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(ShutterSound);
   // The flight starts where the photographed square is on the screen, at its size there, but with
   // the whole card in sight: its border would run off a narrow or a squat screen.
