@@ -8,6 +8,7 @@
 #include "platform/motion/Sequence.h"
 #include "platform/motion/Tweener.h"
 #include "platform/render/Camera.h"
+#include "platform/render/PixelTexture.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
 #include "platform/ui/UICanvas.h"
@@ -110,14 +111,15 @@ void DessertPhoto::TakePhoto() {
   if (const GameObject* b = Backdrop.get()) objects.push_back(b);
   objects.push_back(dessert);
   eng::Image shot;
-  if (!e.renderObjects || !e.renderObjects(objects, centre, ppu, px, px, shot)) {
+  // The picture flies with the very texture it was drawn into: nothing is uploaded on its first frame.
+  auto shown = std::make_shared<eng::PixelTexture>(px, px);
+  if (!e.renderObjects || !e.renderObjects(objects, centre, ppu, px, px, shot, shown.get())) {
     eng::logError("DessertPhoto: the photo could not be taken (no picture was drawn)");
     return;
   }
   eng::logInfo("Photo taken: " + std::to_string(px) + "x" + std::to_string(px));
-  // The texture keeps pixels of its own: the store takes the picture itself, not a copy of it.
-  picture->setImage(shot, {});
-  picture->setName(e.photos.save(std::move(shot)));
+  // The texture has pixels of its own: the store takes the picture itself, not a copy of it.
+  picture->setTexture(std::move(shown), e.photos.save(std::move(shot)));
   if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(ShutterSound);
   const auto [from, scale] = flightStart(*cam, px, centre);
   showShot(from, scale);

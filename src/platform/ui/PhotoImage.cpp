@@ -22,8 +22,13 @@ void PhotoImage::setImage(const Image& image, std::string name) {
   if (image.empty()) return clear();
   auto tex = std::make_shared<PixelTexture>(image.width, image.height);
   tex->loadTopFirst(image.rgba.data(), static_cast<std::size_t>(image.width) * 4);
-  tex->pointFilter = false;
-  texture_ = std::move(tex);
+  setTexture(std::move(tex), std::move(name));
+}
+
+void PhotoImage::setTexture(std::shared_ptr<PixelTexture> texture, std::string name) {
+  if (!texture) return clear();
+  texture->pointFilter = false;
+  texture_ = std::move(texture);
   name_ = std::move(name);
 }
 

@@ -22,8 +22,8 @@ class PhotoImage : public Graphic {
 
   /// Shows the picture; `name` says which one it is (a photo's file name) for tests and tools.
   void setImage(const Image& image, std::string name);
-  /// Names the picture shown (a photo's file name, known once it is being saved).
-  void setName(std::string name) { name_ = std::move(name); }
+  /// Shows a picture made as a texture already (filtered smoothly), under `name`.
+  void setTexture(std::shared_ptr<PixelTexture> texture, std::string name);
   /// Shows what another PhotoImage shows (the texture is shared, not copied).
   void copyFrom(const PhotoImage& other);
   /// Shows nothing.
