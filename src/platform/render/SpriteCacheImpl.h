@@ -11,6 +11,7 @@
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/render/SpriteCache.h"
 #include "platform/render/SpriteDiskCache.h"
