@@ -31,6 +31,7 @@
 namespace eng {
 
 class Camera;
+class PixelTexture;
 
 struct EngineConfig {
   std::filesystem::path settingsFile;  // empty: settings live in memory only (tests)
@@ -72,7 +73,7 @@ class Engine {
   /// of pxW x pxH pixels centred on the world point `centre`, `pixelsPerUnit` pixels a world unit,
   /// over the main camera's background colour; false when there is no renderer. Set by the app.
   std::function<bool(const std::vector<const GameObject*>& objects, Vec2 centre, float pixelsPerUnit, int pxW, int pxH,
-                     Image& out)>
+                     Image& out, PixelTexture* shown)>
       renderObjects;
 
   Time time;

@@ -8,6 +8,7 @@
 #include "platform/motion/Sequence.h"
 #include "platform/motion/Tweener.h"
 #include "platform/render/Camera.h"
+#include "platform/render/PixelTexture.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
 #include "platform/ui/UICanvas.h"
@@ -61,36 +62,29 @@ void DessertPhoto::readFields(eng::FieldReader& f) {
 void DessertPhoto::start() {
   for (const Ref<GameObject>* o : {&Flash, &FlyingPhoto, &PhotoFrame})
     if (GameObject* g = o->get()) g->setActive(false);
+  // The card first shows large and still, with the photo: its picture at that size is made now, so
+  // the tap's frame copies it rather than scaling a larger one down (several times dearer).
+  const eng::Camera* cam = engine().mainCamera();
+  const eng::UIImage* card = FlyingPhoto.get() ? FlyingPhoto.get()->get<eng::UIImage>() : nullptr;
+  if (!cam || !card || !card->sprite() || !(card->sprite()->size.x > 0.0f)) return;
+  const float scale = std::get<1>(flightStart(*cam, photoPixels(*cam), {}));
+  const float cardPx = card->localSize().x * scale / eng::UICanvas::unitsPerPixel(engine().layout());
+  engine().sprites.prefetch(card->sprite(), cardPx / card->sprite()->size.x);
 }
 
-void DessertPhoto::TakePhoto() {
-  eng::Engine& e = engine();
-  GameObject* dessert = Dessert.get();
-  const eng::Camera* cam = e.mainCamera();
-  eng::PhotoImage* picture = FlyingPicture.get();
-  if (!dessert || !cam || !picture) return;
-  const Vec2 centre = dessert->position() + kPhotoCentre;
-  const eng::ScreenLayout& screen = e.layout();
-  // At the screen's own scale: every picture the photo needs is one the screen draws already.
-  const float ppu = cam->pixelsPerUnit();
-  const int px = std::clamp(static_cast<int>(std::lround(kPhotoSide * ppu)), kMinPixels, kMaxPixels);
-  std::vector<const GameObject*> objects;
-  if (const GameObject* b = Backdrop.get()) objects.push_back(b);
-  objects.push_back(dessert);
-  eng::Image shot;
-  if (!e.renderObjects || !e.renderObjects(objects, centre, ppu, px, px, shot)) {
-    eng::logError("DessertPhoto: the photo could not be taken (no picture was drawn)");
-    return;
-  }
-  eng::logInfo("Photo taken: " + std::to_string(px) + "x" + std::to_string(px));
-  picture->setImage(shot, e.photos.save(shot));
-  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(ShutterSound);
+int DessertPhoto::photoPixels(const eng::Camera& cam) {
+  return std::clamp(static_cast<int>(std::lround(kPhotoSide * cam.pixelsPerUnit())), kMinPixels, kMaxPixels);
+}
+
+std::tuple<Vec2, float> DessertPhoto::flightStart(const eng::Camera& cam, int px, Vec2 centre) const {
+  const eng::ScreenLayout& screen = engine().layout();
+  const eng::PhotoImage* picture = FlyingPicture.get();
   // The flight starts where the photographed square is on the screen, at its size there, but with
   // the whole card in sight: its border would run off a narrow or a squat screen.
   const float uiSide = static_cast<float>(px) * eng::UICanvas::unitsPerPixel(screen);
-  Vec2 from = eng::UICanvas::screenToUi(screen, cam->worldToScreen(centre));
-  float scale = uiSide / std::max(0.01f, picture->localSize().x);
-  if (GameObject* flying = FlyingPhoto.get(); flying && flying->get<eng::UIImage>()) {
+  Vec2 from = eng::UICanvas::screenToUi(screen, cam.worldToScreen(centre));
+  float scale = uiSide / std::max(0.01f, picture ? picture->localSize().x : 1.0f);
+  if (GameObject* flying = FlyingPhoto.get(); flying && flying->get<eng::UIImage>() && picture) {
     const Vec2 card = flying->get<eng::UIImage>()->localSize();
     const Vec2 room = eng::UICanvas::visibleSize(screen) * kCardRoom;
     scale = std::min({scale, room.x / std::max(0.01f, card.x), room.y / std::max(0.01f, card.y)});
@@ -100,6 +94,34 @@ void DessertPhoto::TakePhoto() {
     from.x = std::clamp(from.x - offset.x, -half.x, half.x) + offset.x;
     from.y = std::clamp(from.y - offset.y, -half.y, half.y) + offset.y;
   }
+  return {from, scale};
+}
+
+void DessertPhoto::TakePhoto() {
+  eng::Engine& e = engine();
+  GameObject* dessert = Dessert.get();
+  const eng::Camera* cam = e.mainCamera();
+  eng::PhotoImage* picture = FlyingPicture.get();
+  if (!dessert || !cam || !picture) return;
+  const Vec2 centre = dessert->position() + kPhotoCentre;
+  // At the screen's own scale: every picture the photo needs is one the screen draws already.
+  const float ppu = cam->pixelsPerUnit();
+  const int px = photoPixels(*cam);
+  std::vector<const GameObject*> objects;
+  if (const GameObject* b = Backdrop.get()) objects.push_back(b);
+  objects.push_back(dessert);
+  eng::Image shot;
+  // The picture flies with the very texture it was drawn into: nothing is uploaded on its first frame.
+  auto shown = std::make_shared<eng::PixelTexture>(px, px);
+  if (!e.renderObjects || !e.renderObjects(objects, centre, ppu, px, px, shot, shown.get())) {
+    eng::logError("DessertPhoto: the photo could not be taken (no picture was drawn)");
+    return;
+  }
+  eng::logInfo("Photo taken: " + std::to_string(px) + "x" + std::to_string(px));
+  // The texture has pixels of its own: the store takes the picture itself, not a copy of it.
+  picture->setTexture(std::move(shown), e.photos.save(std::move(shot)));
+  if (SoundManager* sm = SoundManager::instance.get()) sm->PlayEffect(ShutterSound);
+  const auto [from, scale] = flightStart(*cam, px, centre);
   showShot(from, scale);
 }
 

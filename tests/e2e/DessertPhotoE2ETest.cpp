@@ -147,6 +147,29 @@ TEST_P(FlyingCard, StartsWhollyOnTheScreen) {
   EXPECT_LE(std::abs(q["position"][1].get<float>()) + halfH, h * unit / 2) << q;
 }
 
+// The card first stands still and large under the flash: its picture at that size is made before
+// the tap, so the tap's frame copies it instead of scaling a larger one down, and no picture is
+// asked for while it stands (one made at a size a little off would bring another).
+TEST_P(FlyingCard, HasItsPictureMadeBeforeTheTap) {
+  test::TempDir dir;
+  auto screenshot = [&dir](const char* name) {  // waits for every picture asked for
+    return R"({"cmd":"screenshot","path":")" + (dir.path() / name).string() + R"("})";
+  };
+  Script s = eatingPhase();
+  s.add(screenshot("before.png"));
+  const int before = s.add(test::stats());
+  s.add(click("TakePhoto"));
+  s.add(wait(0.2f));  // the card still at its first size, past the frames that make it steady
+  const int standing = s.add(query("FlyingPhoto"));
+  s.add(screenshot("standing.png"));
+  const int after = s.add(test::stats());
+  GameRun run(s.text(), dir.path(), {"--size", GetParam(), "--draw-every-frame"});
+  ASSERT_EQ(run.status(), 0) << run.dump();
+  ASSERT_TRUE(shown(run, standing));
+  EXPECT_EQ(run.reply(after)["rasterised"], run.reply(before)["rasterised"]) << run.dump();
+  EXPECT_EQ(run.reply(after)["pictures"], run.reply(before)["pictures"]) << run.dump();
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, FlyingCard, ::testing::Values("540x960", "768x1024", "1080x2400"),
                          [](const ::testing::TestParamInfo<const char*>& p) {
                            std::string name = std::string("s") + p.param;

@@ -1,6 +1,6 @@
 // No frame waits for a picture on a scene switch: a direct load holds the last frame (the game
 // standing still) until the new scene's pictures are made, and the loading screen makes its
-// target's pictures while it shows, so the target's first frames find them ready.
+// target's pictures while it shows, so the target's first frames find them ready, textures already.
 #include <gtest/gtest.h>
 
 #include "support/DessertSteps.h"
@@ -62,6 +62,8 @@ TEST(ScenePreparationE2E, TheLoadingScreenLeavesItsTargetReady) {
   // screen had asked for already (on a busy machine its workers may still be on some of it).
   const auto& was = run.reply(before);
   EXPECT_LE(st.value("rasterised", -1) - was.value("rasterised", 0), was.value("picturesQueued", 0)) << st;
+  // And made into textures as they came in: its first frames copy none of megabytes into one.
+  EXPECT_LE(st.value("lateUploads", -1) - was.value("lateUploads", 0), was.value("picturesQueued", 0)) << st;
 }
 
 }  // namespace

@@ -137,9 +137,9 @@ bool App::setUp(const GameConfig& game) {
     return renderer_->readPixels(x, y, w, h, rgba);
   };
   engine_->renderObjects = [this](const std::vector<const GameObject*>& objects, Vec2 centre, float ppu, int w, int h,
-                                  Image& out) {
+                                  Image& out, PixelTexture* shown) {
     if (options_.headless) engine_->sprites.waitIdle();  // the same photo on any machine, as for `draw`
-    return renderer_->renderObjects(*engine_, objects, centre, ppu, w, h, out);
+    return renderer_->renderObjects(*engine_, objects, centre, ppu, w, h, out, shown);
   };
   syncScreenSize();
   const int* inset = options_.safeArea;

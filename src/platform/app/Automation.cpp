@@ -328,6 +328,7 @@ json Automation::stats(const CommandArgs& a) {
            {"rssMb", rssMb()},
            {"renderer", app_.renderer().driverName()},
            {"rasterised", engine().sprites.rasterisedCount()},
+           {"lateUploads", engine().sprites.lateUploadCount()},
            {"pictures", engine().sprites.heldCount()},
            {"picturesQueued", engine().sprites.queuedCount()},
            {"heldFrames", st.heldMs.size()},

@@ -94,6 +94,13 @@ void drawLineItem(SDL_Renderer* r, const DrawItem& it, Vec2 a, Vec2 b, float wid
   SDL_RenderGeometry(r, nullptr, v, 4, idx, 6);
 }
 
+void adoptGpuCopy(PixelTexture& t, SDL_Texture* copy) {
+  SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+  gpuCopies()[copy] = &t;
+  t.setGpu(copy, releaseCopy);
+  (void)t.takePending();
+}
+
 void releaseGpuTextures() {
   // Each texture lets go of its copy through releaseCopy, which also forgets it here.
   const auto copies = gpuCopies();

@@ -20,6 +20,16 @@ void PixelTexture::loadRawData(const std::uint8_t* bytes, std::size_t count) {
   pending_ = {0, 0, width_, height_};
 }
 
+void PixelTexture::loadTopFirst(const std::uint8_t* rows, std::size_t stride) {
+  if (!rows) return;
+  // Straight into place, flipped as it goes: no second copy of a large picture (a photo).
+  const std::size_t rowBytes = static_cast<std::size_t>(width_) * 4;
+  for (int y = 0; y < height_; ++y)
+    std::memcpy(&pixels_[static_cast<std::size_t>(height_ - 1 - y) * rowBytes], rows + static_cast<std::size_t>(y) * stride,
+                std::min(rowBytes, stride));
+  pending_ = {0, 0, width_, height_};
+}
+
 void PixelTexture::uploadRegion(const std::uint8_t* src, int x0, int y0, int x1, int y1) {
   x0 = std::max(x0, 0);
   y0 = std::max(y0, 0);

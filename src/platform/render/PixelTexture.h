@@ -25,6 +25,8 @@ class PixelTexture {
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
   /// Replaces every pixel from `bytes` (at least width * height * 4 of them) and uploads.
   void loadRawData(const std::uint8_t* bytes, std::size_t count);
+  /// Replaces every pixel from a picture stored top row first (`stride` bytes a row), and uploads.
+  void loadTopFirst(const std::uint8_t* rows, std::size_t stride);
   /// Copies the rectangle [x0, x1) x [y0, y1) from an RGBA picture of this size and uploads it.
   void uploadRegion(const std::uint8_t* src, int x0, int y0, int x1, int y1);
   /// Nearest-neighbour (true) or linear filtering.

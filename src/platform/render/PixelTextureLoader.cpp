@@ -3,9 +3,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <cstring>
-#include <vector>
-
 #include "platform/res/Assets.h"
 
 namespace eng {
@@ -20,13 +17,8 @@ std::shared_ptr<PixelTexture> loadPixelTexture(const std::string& assetPath) {
   SDL_FreeSurface(raw);
   if (!s) return nullptr;
   auto tex = std::make_shared<PixelTexture>(s->w, s->h);
-  std::vector<std::uint8_t> flipped(static_cast<std::size_t>(s->w) * s->h * 4);
-  const auto* src = static_cast<const std::uint8_t*>(s->pixels);
-  for (int y = 0; y < s->h; ++y)
-    std::memcpy(&flipped[static_cast<std::size_t>(s->h - 1 - y) * s->w * 4], src + static_cast<std::size_t>(y) * s->pitch,
-                static_cast<std::size_t>(s->w) * 4);
+  tex->loadTopFirst(static_cast<const std::uint8_t*>(s->pixels), static_cast<std::size_t>(s->pitch));
   SDL_FreeSurface(s);
-  tex->loadRawData(flipped.data(), flipped.size());
   return tex;
 }
 

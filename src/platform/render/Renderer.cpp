@@ -19,6 +19,7 @@
 #include "platform/core/Fnv1a.h"
 #include "platform/render/MaskedGroups.h"
 #include "platform/render/PicturePicker.h"
+#include "platform/render/PixelTexture.h"
 #include "platform/render/RenderGroup.h"
 #include "platform/render/SpritePictures.h"
 #include "platform/render/TextCache.h"
@@ -392,7 +393,7 @@ void Renderer::pickUndrawn(Engine& engine) {
 }
 
 bool Renderer::renderObjects(Engine& engine, const std::vector<const GameObject*>& objects, Vec2 centre,
-                             float pixelsPerUnit, int w, int h, Image& out) {
+                             float pixelsPerUnit, int w, int h, Image& out, PixelTexture* shown) {
   Impl& m = *impl_;
   out = {};
   if (!m.renderer || w <= 0 || h <= 0 || !(pixelsPerUnit > 0.0f)) return false;
@@ -432,7 +433,13 @@ bool Renderer::renderObjects(Engine& engine, const std::vector<const GameObject*
     ok = SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4) == 0;
   }
   SDL_SetRenderTarget(m.renderer, before);
-  SDL_DestroyTexture(target);
+  if (ok && shown && shown->width() == w && shown->height() == h) {
+    // The picture on the screen at once: drawn from where it was drawn, not uploaded on its first draw.
+    shown->loadTopFirst(out.rgba.data(), static_cast<size_t>(w) * 4);
+    adoptGpuCopy(*shown, target);
+  } else {
+    SDL_DestroyTexture(target);
+  }
   if (!ok) {
     logError(std::string("Could not draw offscreen: ") + SDL_GetError());
     out = {};

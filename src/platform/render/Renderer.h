@@ -15,6 +15,7 @@ namespace eng {
 
 class Engine;
 class GameObject;
+class PixelTexture;
 
 class Renderer {
  public:
@@ -40,8 +41,9 @@ class Renderer {
   /// Draws the objects (with their children) alone into a w x h picture centred on the world point
   /// `centre`, `pixelsPerUnit` pixels a world unit, over the main camera's background; the screen is
   /// untouched. Waits for any picture not ready (at the screen's scale there is none to wait for).
+  /// A w x h `shown` takes the picture too, the very texture drawn into its GPU copy (no upload).
   bool renderObjects(Engine& engine, const std::vector<const GameObject*>& objects, Vec2 centre, float pixelsPerUnit,
-                     int w, int h, Image& out);
+                     int w, int h, Image& out, PixelTexture* shown = nullptr);
   /// Reads a rectangle of what the last frame drew as RGBA rows, top row first.
   bool readPixels(int x, int y, int w, int h, std::vector<uint8_t>& rgba);
   /// Saves what the last frame drew as a PNG: the top-left `size` of the output (all of it when 0).

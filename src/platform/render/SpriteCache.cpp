@@ -26,6 +26,8 @@ constexpr int kMaxRaster = 4096;
 // Frames a sprite stays at one size before a picture of exactly that size is made: a tween
 // changes the size every frame and asks for none.
 constexpr int kSteadyFrames = 8;
+// Pixels a frame may make into textures ahead of their first draw: about one phone's screenful.
+constexpr long long kUploadPixels = 4'000'000;
 // Pixels of each band a large picture is cut into: fewer, and a worker's start costs more than it saves.
 constexpr int kBandPixels = 300 * 1000;
 constexpr int kMostBands = 8;
@@ -405,14 +407,40 @@ void SpriteCache::Impl::pump() {
         r->opaque = j.opaque;
         r->surface = j.result;
         j.result = nullptr;
+        if (r->surface) arrived.emplace_back(j.sprite, r->serial);
         break;
       }
     SDL_FreeSurface(j.result);
+  }
+  uploadArrived();
+}
+
+void SpriteCache::Impl::uploadArrived() {
+  // The next scene's pictures come in while the loading screen shows: made textures there, a
+  // screenful of pixels a frame, the first frame of that scene no longer copies each of them.
+  if (!renderer) return arrived.clear();  // made on first use, as ever
+  long long pixels = 0;
+  while (!arrived.empty() && pixels < kUploadPixels) {
+    const auto [sprite, serial] = arrived.front();
+    arrived.pop_front();
+    auto it = entries.find(sprite);
+    if (it == entries.end()) continue;
+    for (Raster& r : it->second.rasters)
+      if (r.serial == serial && r.surface && !r.texture) {
+        pixels += static_cast<long long>(r.w) * r.h;
+        makeTexture(r);
+        break;
+      }
   }
 }
 
 SDL_Texture* SpriteCache::Impl::upload(SpritePicture& picture) {
   auto& r = static_cast<Raster&>(picture);
+  if (r.surface && renderer) ++lateUploads;
+  return makeTexture(r);
+}
+
+SDL_Texture* SpriteCache::Impl::makeTexture(Raster& r) {
   if (r.surface && renderer) {
     r.texture = SDL_CreateTextureFromSurface(renderer, r.surface);
     if (r.texture) SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_BLEND);
@@ -583,6 +611,8 @@ void SpriteCache::waitIdle() {
 }
 
 int SpriteCache::rasterisedCount() const { return impl_->rasterised; }
+
+int SpriteCache::lateUploadCount() const { return impl_->lateUploads; }
 
 int SpriteCache::heldCount() const {
   int n = 0;

@@ -54,6 +54,9 @@ class SpriteCache {
   int waitCount() const;
   /// Pictures rasterised (not read from disk) since start: a figure for benchmarks.
   int rasterisedCount() const;
+  /// Pictures made into textures by the frame that first drew them rather than as they came in,
+  /// since start: a figure for tests.
+  int lateUploadCount() const;
   /// Pictures held in memory (ready or being made).
   int heldCount() const;
   /// Bytes of pixels those pictures take.

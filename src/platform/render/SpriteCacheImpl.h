@@ -12,6 +12,7 @@
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/render/SpriteCache.h"
@@ -76,8 +77,10 @@ struct SpriteCache::Impl final : SpritePictures {
   /// at a size a little off its picture. Not ready when blurred by upscaling at all in the first
   /// frame of a scene, beyond twice later (as a pop grows a picture for a moment).
   SpritePicture* pick(const SpriteAsset* sprite, float pxW, float pxH, float basePx, bool& ready) override;
-  /// Made from its surface on first use.
+  /// Made from its surface on first use, if it was not as it came in.
   SDL_Texture* upload(SpritePicture& picture) override;
+  /// The raster's texture, made from its surface (freed) if there is none yet.
+  SDL_Texture* makeTexture(Raster& r);
   /// Waits until no worker is on or queued for any of these sprites (moved to the front), then pumps;
   /// a stop signal (SIGINT, SIGTERM) ends the wait at once, without them.
   void waitFor(const std::vector<const SpriteAsset*>& sprites) override;
@@ -91,9 +94,11 @@ struct SpriteCache::Impl final : SpritePictures {
   /// A frame was shown: the new scene, if one came in, has its pictures, and those of the scene
   /// left behind go before the next is asked for; the pictures held back are queued with the next pump.
   void shown() override;
-  /// Moves finished worker results into textures, and queues the pictures held back once a frame
-  /// has shown; main thread, once per frame.
+  /// Moves finished worker results in, makes a few of them textures, and queues the pictures held
+  /// back once a frame has shown; main thread, once per frame.
   void pump() override;
+  /// Makes textures of the pictures come in, oldest first, while this pump's share lasts.
+  void uploadArrived();
   /// The game's clock at this draw: a held frame's retries, with the clock still, are one moment,
   /// so a sprite frozen by a hold does not look steady.
   void moment(double unscaledTime) override {
@@ -148,8 +153,10 @@ struct SpriteCache::Impl final : SpritePictures {
   bool holding = false;
   std::vector<Job> done;
   std::vector<const SpriteAsset*> working;  // sprites a worker is on now
+  std::deque<std::pair<const SpriteAsset*, uint64_t>> arrived;  // pictures come in, by serial, not yet textures
   int busy = 0;
   int rasterised = 0;
+  int lateUploads = 0;       // textures made by the frame that first drew them
   uint64_t serials = 0;      // pictures made so far, which number them
   long frame = 1;            // pumps so far: one a drawn frame
   long switchedAt = 0;       // the frame of the last scene switch (0: none pending)

@@ -1,7 +1,6 @@
 #include "platform/ui/PhotoImage.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/render/PixelTexture.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -22,15 +21,14 @@ Vec2 PhotoImage::localSize() const { return size_; }
 void PhotoImage::setImage(const Image& image, std::string name) {
   if (image.empty()) return clear();
   auto tex = std::make_shared<PixelTexture>(image.width, image.height);
-  // A texture's row 0 is its bottom edge; a picture's is its top.
-  std::vector<std::uint8_t> rows(image.rgba.size());
-  const size_t stride = static_cast<size_t>(image.width) * 4;
-  for (int y = 0; y < image.height; ++y)
-    std::memcpy(&rows[static_cast<size_t>(image.height - 1 - y) * stride], &image.rgba[static_cast<size_t>(y) * stride],
-                stride);
-  tex->loadRawData(rows.data(), rows.size());
-  tex->pointFilter = false;
-  texture_ = std::move(tex);
+  tex->loadTopFirst(image.rgba.data(), static_cast<std::size_t>(image.width) * 4);
+  setTexture(std::move(tex), std::move(name));
+}
+
+void PhotoImage::setTexture(std::shared_ptr<PixelTexture> texture, std::string name) {
+  if (!texture) return clear();
+  texture->pointFilter = false;
+  texture_ = std::move(texture);
   name_ = std::move(name);
 }
 

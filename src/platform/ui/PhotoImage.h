@@ -4,6 +4,7 @@
 // picture it draws nothing.
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/render/Graphic.h"
 #include "platform/render/Image.h"
@@ -21,6 +22,8 @@ class PhotoImage : public Graphic {
 
   /// Shows the picture; `name` says which one it is (a photo's file name) for tests and tools.
   void setImage(const Image& image, std::string name);
+  /// Shows a picture made as a texture already (filtered smoothly), under `name`.
+  void setTexture(std::shared_ptr<PixelTexture> texture, std::string name);
   /// Shows what another PhotoImage shows (the texture is shared, not copied).
   void copyFrom(const PhotoImage& other);
   /// Shows nothing.
