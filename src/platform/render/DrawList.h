@@ -37,6 +37,9 @@ struct DrawItem {
   enum class Mask : uint8_t { None, Erase, Atop };
   const void* group = nullptr;
   Mask mask = Mask::None;
+  // Under an idle swell (Breathe): drawn at sizes that come and go about one size, so its pictures
+  // are made at fixed steps of it and each step is a plain copy.
+  bool swells = false;
 };
 
 class DrawList {
@@ -45,9 +48,11 @@ class DrawList {
     item.ui = ui_;
     item.seq = seq_++;
     item.group = group_;
+    item.swells = swells_;
     items_.push_back(item);
   }
   void setUiLayer(bool ui) { ui_ = ui; }
+  void setSwelling(bool swells) { swells_ = swells; }
   void setGroup(const void* group) { group_ = group; }
   std::vector<DrawItem>& items() { return items_; }
   void clear() {
@@ -59,6 +64,7 @@ class DrawList {
   std::vector<DrawItem> items_;
   bool ui_ = false;
   const void* group_ = nullptr;
+  bool swells_ = false;
   uint32_t seq_ = 0;
 };
 

@@ -50,8 +50,11 @@ void FrameDamage::update(std::vector<Shape> shapes, float screenW, float screenH
       if (!same(shapes[i], last_[i])) {
         const Box &a = last_[i].box, &b = shapes[i].box;
         const bool moved = shapes[i].look == last_[i].look && shapes[i].clipsExactly == last_[i].clipsExactly;
-        step_ = std::max({step_, moved ? 0.0f : kHuge, std::fabs(a.x0 - b.x0), std::fabs(a.y0 - b.y0),
-                          std::fabs(a.x1 - b.x1), std::fabs(a.y1 - b.y1)});
+        const float d = std::max({std::fabs(a.x0 - b.x0), std::fabs(a.y0 - b.y0), std::fabs(a.x1 - b.x1),
+                                  std::fabs(a.y1 - b.y1)});
+        // A swell's next step (a picture a step larger, a text a pixel taller) waits like slow motion.
+        const bool swelled = shapes[i].swells && last_[i].swells && d <= kSwellWaitPx;
+        step_ = std::max(step_, swelled ? 0.0f : moved ? d : kHuge);
         add(a);
         add(b);
       }

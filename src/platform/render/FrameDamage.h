@@ -21,7 +21,10 @@ class FrameDamage {
     // Drawn the same when cut by a clip rectangle. A scaled picture is not (its
     // cut edge samples anew): any redraw touching it takes it whole.
     bool clipsExactly;
+    // Under an idle swell: a change of at most kSwellWaitPx (its next step) may wait.
+    bool swells = false;
   };
+  static constexpr float kSwellWaitPx = 3.0f;
 
   /// Takes this frame's shapes, against those of the last frame drawn; the screen
   /// areas to redraw are then in boxes(), unless full() (the first frame, a

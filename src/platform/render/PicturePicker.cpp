@@ -16,7 +16,7 @@ SpritePicture* PicturePicker::pick(SpritePictures& sprites, const DrawItem& it, 
   picked_[i] = 1;
   if (it.kind != DrawItem::Kind::Sprite || W < 0.5f || H < 0.5f) return nullptr;
   bool ready = true;
-  pictures_[i] = sprites.pick(it.sprite, W, H, it.sprite->size.x * ppu, ready);
+  pictures_[i] = sprites.pick(it.sprite, W, H, it.sprite->size.x * ppu, it.swells, ready);
   if (!ready) notReady_.push_back(it.sprite);
   return ready ? pictures_[i] : nullptr;
 }

@@ -25,6 +25,8 @@ constexpr int kMaxRaster = 4096;
 // Frames a sprite stays at one size before a picture of exactly that size is made: a tween
 // changes the size every frame and asks for none.
 constexpr int kSteadyFrames = 8;
+// Pictures one sprite may have at once: a swell's steps take a dozen or so at a phone's size.
+constexpr size_t kMostPictures = 24;
 // Pixels of each band a large picture is cut into: fewer, and a worker's start costs more than it saves.
 constexpr int kBandPixels = 300 * 1000;
 constexpr int kMostBands = 8;
@@ -212,6 +214,15 @@ void SpriteCache::Impl::rasterSize(const SpriteAsset* sprite, float pxW, int& w,
   h = std::max(1, static_cast<int>(std::lround(natH * f * fit)));
 }
 
+bool SpriteCache::Impl::stepSize(const SpriteAsset* sprite, float pxW, float pxH, int& w, int& h) const {
+  const float aspect = sprite->size.y / sprite->size.x;
+  if (std::abs(pxH - pxW * aspect) > 2.0f) return false;
+  const float longer = std::max(pxW, pxH);
+  const float step = std::max(1.0f, std::round(longer / SpritePictures::kSwellStepPx)) * SpritePictures::kSwellStepPx;
+  rasterSize(sprite, pxW >= pxH ? step : step / aspect, w, h);
+  return true;
+}
+
 bool SpriteCache::Impl::serves(int have, float want) {
   // A little upscaling (a button's pop) or downscaling is invisible; beyond
   // that a sharper picture is made in the background.
@@ -351,8 +362,8 @@ SDL_Texture* SpriteCache::Impl::upload(SpritePicture& picture) {
   return r.texture;
 }
 
-SpritePicture* SpriteCache::Impl::pick(const SpriteAsset* sprite, float pxW, float pxH, float basePx,
-                                                   bool& ready) {
+SpritePicture* SpriteCache::Impl::pick(const SpriteAsset* sprite, float pxW, float pxH, float basePx, bool swells,
+                                       bool& ready) {
   ready = true;
   auto it = entries.find(sprite);
   if (it == entries.end() || pxW <= 0.0f) return nullptr;
@@ -371,20 +382,33 @@ SpritePicture* SpriteCache::Impl::pick(const SpriteAsset* sprite, float pxW, flo
     coming = coming || r.queued;
     failed = failed || r.failed;
   }
-  // Drawn at one size frame after frame but more than two pixels off the picture: one of exactly
-  // that size makes the draw a plain copy instead of a scaled blend every frame. Only a size that
-  // does not change at all counts: a slow pulse or sway asks for nothing.
-  if (pxW != e.steadyW || pxH != e.steadyH || e.steadyAt < tick - 1) e.steadyW = pxW, e.steadyH = pxH, e.steadyFrames = 0;
-  if (e.steadyAt != tick) e.steadyAt = tick, ++e.steadyFrames;
-  if (best && e.steadyFrames == kSteadyFrames && (std::abs(best->w - pxW) > 2.0f || std::abs(best->h - pxH) > 2.0f)) {
-    int w, h;
-    rasterSize(sprite, pxW, w, h);
-    // Scaled unevenly (a bar frame 1 x 1.15), it gets a picture of its own shape, made stretched.
-    const int tallH = static_cast<int>(std::lround(pxH));
-    if (std::abs(h - pxH) > 2.0f && tallH > 0 && tallH <= kMaxRaster && w == static_cast<int>(std::lround(pxW)) &&
-        !SvgRoot(e.svg).stretched(w, tallH).empty())
-      h = tallH;
-    if (std::abs(w - pxW) <= 2.0f && std::abs(h - pxH) <= 2.0f) queue(sprite, w, h);
+  // A swell passes through every size of its swing, again and again: pictures at fixed steps
+  // (each made once a picture serves) make every one of its frames a plain copy. A tween through
+  // a swelling object (a pop) may ask for a few more, never for more than kMostPictures in all.
+  int stepW = 0, stepH = 0;
+  if (swells && best && stepSize(sprite, pxW, pxH, stepW, stepH)) {
+    const auto step = std::find_if(e.rasters.begin(), e.rasters.end(),
+                                   [&](const Raster& r) { return r.w == stepW && r.h == stepH; });
+    if (step != e.rasters.end() && has(*step))
+      best = &*step;
+    else if (step == e.rasters.end() && e.rasters.size() < kMostPictures)
+      queue(sprite, stepW, stepH);
+  } else if (!swells) {
+    // Drawn at one size frame after frame but more than two pixels off the picture: one of exactly
+    // that size makes the draw a plain copy instead of a scaled blend every frame. Only a size that
+    // does not change at all counts: a slow pulse or sway asks for nothing.
+    if (pxW != e.steadyW || pxH != e.steadyH || e.steadyAt < tick - 1) e.steadyW = pxW, e.steadyH = pxH, e.steadyFrames = 0;
+    if (e.steadyAt != tick) e.steadyAt = tick, ++e.steadyFrames;
+    if (best && e.steadyFrames == kSteadyFrames && (std::abs(best->w - pxW) > 2.0f || std::abs(best->h - pxH) > 2.0f)) {
+      int w, h;
+      rasterSize(sprite, pxW, w, h);
+      // Scaled unevenly (a bar frame 1 x 1.15), it gets a picture of its own shape, made stretched.
+      const int tallH = static_cast<int>(std::lround(pxH));
+      if (std::abs(h - pxH) > 2.0f && tallH > 0 && tallH <= kMaxRaster && w == static_cast<int>(std::lround(pxW)) &&
+          !SvgRoot(e.svg).stretched(w, tallH).empty())
+        h = tallH;
+      if (std::abs(w - pxW) <= 2.0f && std::abs(h - pxH) <= 2.0f) queue(sprite, w, h);
+    }
   }
   if (!best && !coming && !failed) {
     // Never below the scale-1 size: a sprite growing from nothing reuses it.

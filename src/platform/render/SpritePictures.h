@@ -27,10 +27,14 @@ class SpritePictures {
   virtual void pump() = 0;
   /// The game's clock at this draw: a held frame's retries, with the clock still, are one moment.
   virtual void moment(double unscaledTime) = 0;
+  /// Pixels between the longer sides of a swelling sprite's pictures: each edge steps by half as much.
+  static constexpr float kSwellStepPx = 4.0f;
   /// The picture to draw the sprite `pxW` x `pxH` pixels, where `basePx` is its width at scale 1:
   /// the closest that serves, else the closest there is (null: none yet); more are asked for as
-  /// needed. `ready` tells whether it may be shown (not missing, not blurred by upscaling).
-  virtual SpritePicture* pick(const SpriteAsset* sprite, float pxW, float pxH, float basePx, bool& ready) = 0;
+  /// needed, for a sprite that `swells` the one at the nearest step of kSwellStepPx. `ready` tells
+  /// whether it may be shown (not missing, not blurred by upscaling).
+  virtual SpritePicture* pick(const SpriteAsset* sprite, float pxW, float pxH, float basePx, bool swells,
+                              bool& ready) = 0;
   /// The picture's texture, made from its pixels on first use (null: it cannot be drawn).
   virtual SDL_Texture* upload(SpritePicture& picture) = 0;
   /// Waits until these sprites' pictures asked for are made (or a stop signal came).
