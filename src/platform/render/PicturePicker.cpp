@@ -16,7 +16,8 @@ SpritePicture* PicturePicker::pick(SpritePictures& sprites, const DrawItem& it, 
   picked_[i] = 1;
   if (it.kind != DrawItem::Kind::Sprite || W < 0.5f || H < 0.5f) return nullptr;
   bool ready = true;
-  pictures_[i] = sprites.pick(it.sprite, W, H, it.sprite->size.x * ppu, it.swells, ready);
+  // A turning picture is drawn turned, never as a step's plain copy.
+  pictures_[i] = sprites.pick(it.sprite, W, H, it.sprite->size.x * ppu, it.swells && it.rotation == 0.0f, ready);
   if (!ready) notReady_.push_back(it.sprite);
   return ready ? pictures_[i] : nullptr;
 }

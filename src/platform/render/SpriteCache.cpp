@@ -27,6 +27,9 @@ constexpr int kMaxRaster = 4096;
 constexpr int kSteadyFrames = 8;
 // Pictures one sprite may have at once: a swell's steps take a dozen or so at a phone's size.
 constexpr size_t kMostPictures = 24;
+// Larger swelling pictures (celebration rays across the screen) would take tens of megabytes in
+// steps: they are drawn scaled.
+constexpr int kMostStepPixels = 1000 * 1000;
 // Pixels of each band a large picture is cut into: fewer, and a worker's start costs more than it saves.
 constexpr int kBandPixels = 300 * 1000;
 constexpr int kMostBands = 8;
@@ -386,7 +389,7 @@ SpritePicture* SpriteCache::Impl::pick(const SpriteAsset* sprite, float pxW, flo
   // (each made once a picture serves) make every one of its frames a plain copy. A tween through
   // a swelling object (a pop) may ask for a few more, never for more than kMostPictures in all.
   int stepW = 0, stepH = 0;
-  if (swells && best && stepSize(sprite, pxW, pxH, stepW, stepH)) {
+  if (swells && best && stepSize(sprite, pxW, pxH, stepW, stepH) && stepW * stepH <= kMostStepPixels) {
     const auto step = std::find_if(e.rasters.begin(), e.rasters.end(),
                                    [&](const Raster& r) { return r.w == stepW && r.h == stepH; });
     if (step != e.rasters.end() && has(*step))
