@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace eng {
 
@@ -41,22 +43,60 @@ void FrameDamage::add(Box b) {
   boxes_.push_back(b);
 }
 
+bool FrameDamage::match(const std::vector<Shape>& shapes, std::vector<ptrdiff_t>& from) const {
+  from.resize(shapes.size());
+  if (shapes.size() == last_.size()) {
+    for (size_t i = 0; i < shapes.size(); ++i) from[i] = static_cast<ptrdiff_t>(i);
+    return true;
+  }
+  // Something appeared or went (a lid shown for a blink): the others are found by their ids, in
+  // the same order, or the lists cannot be told apart.
+  std::unordered_map<uint64_t, ptrdiff_t> before;
+  for (size_t j = 0; j < last_.size(); ++j)
+    if (!before.emplace(last_[j].id, static_cast<ptrdiff_t>(j)).second) return false;
+  ptrdiff_t lastFound = -1;
+  std::unordered_set<uint64_t> seen;
+  for (size_t i = 0; i < shapes.size(); ++i) {
+    if (!seen.insert(shapes[i].id).second) return false;
+    const auto it = before.find(shapes[i].id);
+    from[i] = it == before.end() ? -1 : it->second;
+    if (from[i] < 0) continue;
+    if (from[i] < lastFound) return false;
+    lastFound = from[i];
+  }
+  return true;
+}
+
 void FrameDamage::update(std::vector<Shape> shapes, float screenW, float screenH) {
   boxes_.clear();
   step_ = 0;
-  full_ = !valid_ || shapes.size() != last_.size();
+  std::vector<ptrdiff_t> from;
+  full_ = !valid_ || !match(shapes, from);
   if (!full_) {
-    for (size_t i = 0; i < shapes.size(); ++i)
-      if (!same(shapes[i], last_[i])) {
-        const Box &a = last_[i].box, &b = shapes[i].box;
-        const bool moved = shapes[i].look == last_[i].look && shapes[i].clipsExactly == last_[i].clipsExactly;
-        const float d = std::max({std::fabs(a.x0 - b.x0), std::fabs(a.y0 - b.y0), std::fabs(a.x1 - b.x1),
-                                  std::fabs(a.y1 - b.y1)});
-        // A swell's next step (a picture a step larger, a text a pixel taller) waits like slow motion.
-        const bool swelled = shapes[i].swells && last_[i].swells && d <= kSwellWaitPx;
-        step_ = std::max(step_, swelled ? 0.0f : moved ? d : kHuge);
-        add(a);
-        add(b);
+    std::vector<char> kept(last_.size(), 0);
+    for (size_t i = 0; i < shapes.size(); ++i) {
+      if (from[i] < 0) {
+        add(shapes[i].box);
+        step_ = kHuge;
+        continue;
+      }
+      const Shape& was = last_[static_cast<size_t>(from[i])];
+      kept[static_cast<size_t>(from[i])] = 1;
+      if (same(shapes[i], was)) continue;
+      const Box &a = was.box, &b = shapes[i].box;
+      const bool moved = shapes[i].look == was.look && shapes[i].clipsExactly == was.clipsExactly;
+      const float d =
+          std::max({std::fabs(a.x0 - b.x0), std::fabs(a.y0 - b.y0), std::fabs(a.x1 - b.x1), std::fabs(a.y1 - b.y1)});
+      // A swell's next step (a picture a step larger, a text a pixel taller) waits like slow motion.
+      const bool swelled = shapes[i].swells && was.swells && d <= kSwellWaitPx;
+      step_ = std::max(step_, swelled ? 0.0f : moved ? d : kHuge);
+      add(a);
+      add(b);
+    }
+    for (size_t j = 0; j < last_.size(); ++j)
+      if (!kept[j]) {
+        add(last_[j].box);
+        step_ = kHuge;
       }
     // A redraw cutting through a picture that does not clip exactly takes the whole picture,
     // which may reach further pictures: until nothing more is reached.

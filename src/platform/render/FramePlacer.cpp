@@ -51,7 +51,9 @@ std::vector<FrameDamage::Shape> FramePlacer::place(const std::vector<DrawItem>& 
   for (size_t i = first; i < items.size(); ++i) {
     Placed& p = placed_[i];
     placeOne(items[i], pictures[i], v, p);
-    if (p.drawn) shapes.push_back({p.box, p.look, p.clipsExactly, items[i].swells});
+    if (p.drawn)
+      shapes.push_back({p.box, p.look, p.clipsExactly, items[i].swells,
+                        fnv1a(fnv1a(kFnv1aBasis, items[i].source), items[i].part)});
   }
   return shapes;
 }

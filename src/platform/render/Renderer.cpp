@@ -102,6 +102,7 @@ struct Renderer::Impl {
     list.setUiLayer(true);
     list.setGroup(nullptr);
     list.setSwelling(false);
+    list.setSource(&list);  // the margins' tiles, one after another
     // The sprite with its top left corner at the pixel (x, y), `side` pixels wide.
     auto put = [&](const SpriteAsset* s, float x, float y, float side) {
       const float h = std::round(side * s->size.y / s->size.x);
@@ -136,7 +137,10 @@ struct Renderer::Impl {
     list.setGroup(group);
     list.setSwelling(swells);
     for (auto& c : o.components())
-      if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled()) g->collect(list);
+      if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled()) {
+        list.setSource(g);
+        g->collect(list);
+      }
     for (GameObject* k : o.children()) collect(*k, ui, list, group, swells);
   }
 
