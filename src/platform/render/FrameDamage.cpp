@@ -25,20 +25,24 @@ constexpr float kHuge = 1e30f;
 
 }  // namespace
 
-void FrameDamage::add(Box b) {
+void FrameDamage::add(Box b, bool whole) {
   // On whole pixels, as the clip rectangles are.
   b = {std::floor(b.x0), std::floor(b.y0), std::ceil(b.x1), std::ceil(b.y1)};
   if (b.x1 <= b.x0 || b.y1 <= b.y0) return;
-  // Overlapping areas become one, so no pixel is drawn twice over.
+  // Overlapping areas become one where that draws no more than the two would: a box redraws
+  // everything in it, so an overlap drawn twice shows the same. Two boxes touching at a corner
+  // (the title and a corner button) stay apart. `whole`: every box it touches takes all of it.
   for (bool merged = true; merged;) {
     merged = false;
-    for (size_t i = 0; i < boxes_.size(); ++i)
-      if (boxes_[i].overlaps(b)) {
-        b = joined(b, boxes_[i]);
+    for (size_t i = 0; i < boxes_.size(); ++i) {
+      const Box j = joined(b, boxes_[i]);
+      if (boxes_[i].overlaps(b) && (whole || j.area() <= b.area() + boxes_[i].area())) {
+        b = j;
         boxes_.erase(boxes_.begin() + static_cast<std::ptrdiff_t>(i));
         merged = true;
         break;
       }
+    }
   }
   boxes_.push_back(b);
 }
@@ -106,7 +110,7 @@ void FrameDamage::update(std::vector<Shape> shapes, float screenW, float screenH
         if (s.clipsExactly) continue;
         for (const Box& b : boxes_)
           if (b.overlaps(s.box) && (s.box.x0 < b.x0 || s.box.y0 < b.y0 || s.box.x1 > b.x1 || s.box.y1 > b.y1)) {
-            add(s.box);
+            add(s.box, true);
             grew = true;
             break;
           }

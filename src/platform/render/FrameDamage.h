@@ -47,7 +47,7 @@ class FrameDamage {
   const std::vector<Box>& boxes() const { return boxes_; }
 
  private:
-  void add(Box b);
+  void add(Box b, bool whole = false);
   /// For each of `shapes`, the index of the same thing among the last drawn frame's (-1: it is
   /// new); false when the two cannot be paired.
   bool match(const std::vector<Shape>& shapes, std::vector<ptrdiff_t>& from) const;
