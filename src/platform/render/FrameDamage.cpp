@@ -14,6 +14,10 @@ bool same(const FrameDamage::Shape& a, const FrameDamage::Shape& b) {
          a.box.x1 == b.box.x1 && a.box.y1 == b.box.y1;
 }
 
+bool inside(const FrameDamage::Box& a, const FrameDamage::Box& outer) {
+  return a.x0 >= outer.x0 && a.y0 >= outer.y0 && a.x1 <= outer.x1 && a.y1 <= outer.y1;
+}
+
 FrameDamage::Box joined(const FrameDamage::Box& a, const FrameDamage::Box& b) {
   return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
@@ -78,7 +82,13 @@ void FrameDamage::update(std::vector<Shape> shapes, float screenW, float screenH
   full_ = !valid_ || !match(shapes, from);
   if (!full_) {
     std::vector<char> kept(last_.size(), 0);
-    for (size_t i = 0; i < shapes.size(); ++i) {
+    // The opaque parts of the things drawn after this one that stayed as they were: a change
+    // wholly under one of them (the mascot's swell under the privacy notice) shows nothing.
+    std::vector<Box> covers;
+    auto hidden = [&covers](const Box& a, const Box& b) {
+      return std::any_of(covers.begin(), covers.end(), [&](const Box& c) { return inside(a, c) && inside(b, c); });
+    };
+    for (size_t i = shapes.size(); i-- > 0;) {
       if (from[i] < 0) {
         add(shapes[i].box);
         step_ = kHuge;
@@ -86,8 +96,13 @@ void FrameDamage::update(std::vector<Shape> shapes, float screenW, float screenH
       }
       const Shape& was = last_[static_cast<size_t>(from[i])];
       kept[static_cast<size_t>(from[i])] = 1;
-      if (same(shapes[i], was)) continue;
+      if (same(shapes[i], was)) {
+        if (shapes[i].cover.x1 > shapes[i].cover.x0 && shapes[i].cover.y1 > shapes[i].cover.y0)
+          covers.push_back(shapes[i].cover);
+        continue;
+      }
       const Box &a = was.box, &b = shapes[i].box;
+      if (hidden(a, b)) continue;
       const bool moved = shapes[i].look == was.look && shapes[i].clipsExactly == was.clipsExactly;
       const float d =
           std::max({std::fabs(a.x0 - b.x0), std::fabs(a.y0 - b.y0), std::fabs(a.x1 - b.x1), std::fabs(a.y1 - b.y1)});

@@ -27,6 +27,8 @@ class FrameDamage {
     // Which drawn thing it is from frame to frame: its graphic and its place among that graphic's
     // items. Lists of different lengths are compared by it; all different, or they are not at all.
     uint64_t id = 0;
+    // What it hides whatever is drawn under it: pixels it paints opaque (empty: none).
+    Box cover{};
   };
   static constexpr float kSwellWaitPx = 3.0f;
 

@@ -53,7 +53,7 @@ std::vector<FrameDamage::Shape> FramePlacer::place(const std::vector<DrawItem>& 
     placeOne(items[i], pictures[i], v, p);
     if (p.drawn)
       shapes.push_back({p.box, p.look, p.clipsExactly, items[i].swells,
-                        fnv1a(fnv1a(kFnv1aBasis, items[i].source), items[i].part)});
+                        fnv1a(fnv1a(kFnv1aBasis, items[i].source), items[i].part), p.cover});
   }
   return shapes;
 }
@@ -156,7 +156,7 @@ void FramePlacer::placeSprite(const DrawItem& it, SpritePicture* picture, Placed
   // Within two pixels of the picture's own size: an unscaled copy on whole
   // pixels, several times cheaper than the scaled blend and not told apart. A
   // swelling sprite is drawn at its step's picture, up to half a step off.
-  const float slack = it.swells ? SpritePictures::kSwellStepPx * 0.5f + 1.0f : 2.0f;
+  const float slack = it.swells ? SpritePictures::kSwellSlackPx : 2.0f;
   p.exact = it.rotation == 0.0f && p.flip == 0 && p.whole && std::fabs(W - tw) <= slack && std::fabs(H - th) <= slack;
   if (p.exact)
     p.exactRect = {static_cast<int>(std::lround(p.c.x - tw * 0.5f)), static_cast<int>(std::lround(p.c.y - th * 0.5f)), tw,
@@ -170,6 +170,14 @@ void FramePlacer::placeSprite(const DrawItem& it, SpritePicture* picture, Placed
   p.look = fnv1a(fnv1a(fnv1a(fnv1a(look, p.tex), p.src), p.flip), p.opaque);
   p.clipsExactly = p.exact;
   p.drawn = true;
+  // A plain copy at full alpha straight onto the screen hides what is under its opaque pixels.
+  if (p.exact && it.rotation == 0.0f && p.flip == 0 && p.col.a == 255 && !it.group && it.mask == DrawItem::Mask::None) {
+    const auto x = static_cast<float>(p.exactRect.x), y = static_cast<float>(p.exactRect.y);
+    if (picture->opaque)  // its outermost pixels may be soft
+      p.cover = {x + 1, y + 1, x + p.exactRect.w - 1.0f, y + p.exactRect.h - 1.0f};
+    else if (picture->coverX1 > picture->coverX0)
+      p.cover = {x + picture->coverX0, y + picture->coverY0, x + picture->coverX1, y + picture->coverY1};
+  }
 }
 
 void FramePlacer::placeTurned(const DrawItem& it, const SpritePicture& picture, Placed& p) {

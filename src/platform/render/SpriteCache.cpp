@@ -25,8 +25,9 @@ constexpr int kMaxRaster = 4096;
 // Frames a sprite stays at one size before a picture of exactly that size is made: a tween
 // changes the size every frame and asks for none.
 constexpr int kSteadyFrames = 8;
-// Pictures one sprite may have at once: a swell's steps take a dozen or so at a phone's size.
-constexpr size_t kMostPictures = 24;
+// Pictures one sprite may have at once: a swell's steps take a dozen or so at a phone's size,
+// two dozen for three stars of one sprite at two sizes.
+constexpr size_t kMostPictures = 40;
 // Larger swelling pictures (celebration rays across the screen) would take tens of megabytes in
 // steps: they are drawn scaled.
 constexpr int kMostStepPixels = 1000 * 1000;
@@ -44,6 +45,35 @@ bool isOpaque(const SDL_Surface* s) {
       if ((row[x] >> 24) != 0xFF) return false;
   }
   return true;
+}
+
+// A large rectangle about the middle every pixel of which is opaque (a panel's inside), found
+// from the opaque run across the middle row and column, cut in until it holds: x0, y0, x1, y1.
+void coverOf(const SDL_Surface* s, int cover[4]) {
+  constexpr int kLeast = 64;  // smaller pictures hide too little to be worth looking at
+  if (s->w < kLeast || s->h < kLeast) return;
+  auto alpha = [s](int x, int y) {
+    return reinterpret_cast<const uint32_t*>(static_cast<const char*>(s->pixels) + y * s->pitch)[x] >> 24;
+  };
+  const int cx = s->w / 2, cy = s->h / 2;
+  int x0 = cx, x1 = cx, y0 = cy, y1 = cy;
+  while (x0 > 0 && alpha(x0 - 1, cy) == 0xFF) --x0;
+  while (x1 < s->w && alpha(x1, cy) == 0xFF) ++x1;
+  while (y0 > 0 && alpha(cx, y0 - 1) == 0xFF) --y0;
+  while (y1 < s->h && alpha(cx, y1) == 0xFF) ++y1;
+  const int w = x1 - x0, h = y1 - y0;
+  for (int cut = 0; cut <= 3 && w >= kLeast && h >= kLeast; ++cut) {
+    // Rounded corners: each try cuts a further tenth of the run off every side.
+    const int ix = w * cut / 10, iy = h * cut / 10;
+    const int a0 = x0 + ix, a1 = x1 - ix, b0 = y0 + iy, b1 = y1 - iy;
+    bool solid = true;
+    for (int y = b0; y < b1 && solid; ++y)
+      for (int x = a0; x < a1 && solid; ++x) solid = alpha(x, y) == 0xFF;
+    if (solid) {
+      cover[0] = a0, cover[1] = b0, cover[2] = a1, cover[3] = b1;
+      return;
+    }
+  }
 }
 
 // The rasteriser rounds its scale up and may add a nearly empty column or row
@@ -142,6 +172,7 @@ void SpriteCache::Impl::make(Job job) {
 
 void SpriteCache::Impl::finish(Job job) {
   job.opaque = job.result && isOpaque(job.result);
+  if (job.result && !job.opaque && job.result->format->format == SDL_PIXELFORMAT_ARGB8888) coverOf(job.result, job.cover);
   // Without an alpha channel a fading opaque picture blends by one surface-wide alpha, the
   // software renderer's fast path; converted here, off the frame that uploads it.
   if (job.opaque)
@@ -346,6 +377,7 @@ void SpriteCache::Impl::pump() {
         r->queued = false;
         r->failed = j.result == nullptr;
         r->opaque = j.opaque;
+        r->coverX0 = j.cover[0], r->coverY0 = j.cover[1], r->coverX1 = j.cover[2], r->coverY1 = j.cover[3];
         r->surface = j.result;
         j.result = nullptr;
         break;
@@ -366,8 +398,9 @@ SDL_Texture* SpriteCache::Impl::upload(SpritePicture& picture) {
 }
 
 SpritePicture* SpriteCache::Impl::pick(const SpriteAsset* sprite, float pxW, float pxH, float basePx, bool swells,
-                                       bool& ready) {
+                                       bool& ready, bool& stepComing) {
   ready = true;
+  stepComing = false;
   auto it = entries.find(sprite);
   if (it == entries.end() || pxW <= 0.0f) return nullptr;
   Entry& e = it->second;
@@ -392,10 +425,14 @@ SpritePicture* SpriteCache::Impl::pick(const SpriteAsset* sprite, float pxW, flo
   if (swells && best && stepSize(sprite, pxW, pxH, stepW, stepH) && stepW * stepH <= kMostStepPixels) {
     const auto step = std::find_if(e.rasters.begin(), e.rasters.end(),
                                    [&](const Raster& r) { return r.w == stepW && r.h == stepH; });
-    if (step != e.rasters.end() && has(*step))
+    if (step != e.rasters.end() && has(*step)) {
       best = &*step;
-    else if (step == e.rasters.end() && e.rasters.size() < kMostPictures)
+    } else if (step == e.rasters.end() && e.rasters.size() < kMostPictures) {
       queue(sprite, stepW, stepH);
+      stepComing = true;
+    } else {
+      stepComing = step != e.rasters.end() && step->queued;
+    }
   } else if (!swells) {
     // Drawn at one size frame after frame but more than two pixels off the picture: one of exactly
     // that size makes the draw a plain copy instead of a scaled blend every frame. Only a size that

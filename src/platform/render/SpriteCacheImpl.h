@@ -59,6 +59,7 @@ struct SpriteCache::Impl final : SpritePictures {
     SDL_Surface* result = nullptr;
     bool fromDisk = false;
     bool opaque = false;
+    int cover[4] = {0, 0, 0, 0};  // the picture's opaque inside: x0, y0, x1, y1
     std::shared_ptr<Bands> bands;  // a band of a large picture: rows y0 to y1 of it
     int y0 = 0, y1 = 0;
   };
@@ -70,7 +71,7 @@ struct SpriteCache::Impl final : SpritePictures {
   /// at a size a little off its picture, or (swelling) at the size's step. Not ready when blurred by
   /// upscaling at all in the first frame of a scene, beyond twice later (as a pop grows a picture for a moment).
   SpritePicture* pick(const SpriteAsset* sprite, float pxW, float pxH, float basePx, bool swells,
-                      bool& ready) override;
+                      bool& ready, bool& stepComing) override;
   /// Made from its surface on first use.
   SDL_Texture* upload(SpritePicture& picture) override;
   /// Waits until no worker is on or queued for any of these sprites (moved to the front), then pumps;
