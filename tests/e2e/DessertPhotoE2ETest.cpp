@@ -156,6 +156,8 @@ TEST_P(FlyingCard, HasItsPictureMadeBeforeTheTap) {
     return R"({"cmd":"screenshot","path":")" + (dir.path() / name).string() + R"("})";
   };
   Script s = eatingPhase();
+  // A breath of the camera button, whose swell asks for the pictures of its steps as it reaches them.
+  s.add(wait(1.8f));
   s.add(screenshot("before.png"));
   const int before = s.add(test::stats());
   s.add(click("TakePhoto"));

@@ -1,7 +1,7 @@
 // Drawing only what changed shows what drawing everything shows: the same
 // screenshots, frame for frame, through the menu's idle swell, a popup over it,
 // painting on the roll-making sheet and a scene switch; and an idle menu mostly
-// draws nothing.
+// draws nothing: its swell from pictures at fixed steps, each drawn when it changes.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -65,6 +65,55 @@ TEST(DrawChangesE2E, DrawingOnlyChangesShowsWhatDrawingEverythingShows) {
     const std::string a = test::readBytes(dir.path() / (std::string("all-") + name + ".png"));
     ASSERT_FALSE(a.empty());
     EXPECT_TRUE(a == test::readBytes(dir.path() / (std::string("changes-") + name + ".png")));
+  }
+}
+
+TEST(DrawChangesE2E, AnIdleMenuSwellsThroughAFewReadyStepsDrawingOnlyWhenOneChanges) {
+  test::TempDir dir;
+  Script s = test::AcceptedMenu();
+  // Two of the slowest breath, each ended by a screenshot, which waits for the pictures asked for.
+  for (int i = 0; i < 2; ++i) {
+    s.add(test::wait(3.2f));
+    s.add(test::screenshot((dir.path() / ("swell-" + std::to_string(i) + ".png")).string()));
+  }
+  const int made = s.add(test::stats(true));
+  s.add(test::wait(3.2f));
+  const int idle = s.add(test::stats());
+  GameRun run(s.text(), dir.path() / "data", {"--draw-every-frame", "--draw-changes", "--size", "1080x1920"});
+  ASSERT_EQ(run.status(), 0) << run.dump();
+  const auto& stepped = run.reply(made);
+  const auto& later = run.reply(idle);
+  // Every step was made in the first breaths: another asks for none, and the pictures stay few.
+  EXPECT_EQ(later["pictures"], stepped["pictures"]) << later;
+  EXPECT_LT(later["pictures"].get<int>(), 120) << later;
+  // Nothing drawn whole (a blink's lid marks only its place), nothing drawn more often than a
+  // step can wait for: at most about 20 times a second, the rest not drawn at all.
+  const int drawn = later["drawnFrames"].get<int>(), part = later["partFrames"].get<int>();
+  EXPECT_EQ(drawn, part + later["unchangedFrames"].get<int>()) << later;
+  EXPECT_GT(part, 20) << later;
+  EXPECT_LT(part, 3.2 * 24) << later;
+}
+
+TEST(DrawChangesE2E, UnderThePrivacyNoticeTheSwellHiddenByThePanelIsNotRedrawnYetShowsTheSame) {
+  test::TempDir dir;
+  // The first launch: the notice's panel over the swelling mascot and Play, the title beside it.
+  auto run = [&](const std::string& name, std::vector<std::string> args) {
+    Script s;
+    for (int i = 0; i < 4; ++i) {
+      s.add(test::wait(i == 0 ? 2.0f : 0.35f));
+      s.add(test::screenshot((dir.path() / (name + std::to_string(i) + ".png")).string()));
+    }
+    args.insert(args.end(), {"--draw-every-frame", "--size", "720x1600"});
+    GameRun game(s.text(), dir.path() / name, args);
+    EXPECT_EQ(game.status(), 0) << game.dump();
+  };
+  run("all", {});
+  run("changes", {"--draw-changes"});
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    const std::string a = test::readBytes(dir.path() / ("all" + std::to_string(i) + ".png"));
+    ASSERT_FALSE(a.empty());
+    EXPECT_TRUE(a == test::readBytes(dir.path() / ("changes" + std::to_string(i) + ".png")));
   }
 }
 

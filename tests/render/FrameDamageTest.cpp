@@ -15,6 +15,14 @@ FrameDamage::Shape at(float x, float y, float size = 100, uint64_t look = 1, boo
   return {{x, y, x + size, y + size}, look, exact};
 }
 
+// A shape that is the same thing from frame to frame, by its id.
+FrameDamage::Shape thing(uint64_t id, float x, float y, uint64_t look = 1, bool swells = false) {
+  FrameDamage::Shape s = at(x, y, 100, look);
+  s.id = id;
+  s.swells = swells;
+  return s;
+}
+
 bool covers(const std::vector<FrameDamage::Box>& boxes, const FrameDamage::Box& b) {
   for (const auto& d : boxes)
     if (d.x0 <= b.x0 && d.y0 <= b.y0 && d.x1 >= b.x1 && d.y1 >= b.y1) return true;
@@ -97,6 +105,57 @@ TEST(FrameDamage, AFrameNotDrawnLeavesTheComparisonWithTheLastDrawnOne) {
   d.invalidate();
   d.update({at(101.5f, 100)}, kW, kH);
   EXPECT_TRUE(d.full());
+}
+
+TEST(FrameDamage, AThingThatAppearsOrGoesMarksOnlyItsPlace) {
+  // A lid shown for a blink between the face and a button: the rest are the same things, found by id.
+  const Shapes before{thing(1, 0, 0), thing(2, 300, 300), thing(3, 600, 600)};
+  const Shapes withLid{thing(1, 0, 0), thing(2, 300, 300), thing(9, 320, 320), thing(3, 600, 600)};
+  struct Case {
+    const char* what;
+    Shapes first, next;
+    bool full;
+    std::vector<FrameDamage::Box> marked, unmarked;
+  };
+  const Case cases[] = {
+      {"appeared", before, withLid, false, {withLid[2].box}, {before[0].box, before[2].box}},
+      {"went", withLid, before, false, {withLid[2].box}, {before[0].box, before[2].box}},
+      {"went while another moved", withLid, {thing(1, 0, 0), thing(2, 300, 300), thing(3, 601, 600)}, false,
+       {withLid[2].box, before[2].box, thing(3, 601, 600).box}, {before[0].box}},
+      {"the order changed", before, {thing(2, 300, 300), thing(1, 0, 0)}, true, {}, {}},
+      {"ids told apart nothing", {at(0, 0), at(300, 300)}, {at(0, 0), at(300, 300), at(600, 600)}, true, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const FrameDamage d = after(c.first, c.next);
+    ASSERT_EQ(d.full(), c.full);
+    if (c.full) continue;
+    EXPECT_GT(d.largestStep(), 1e6f);  // not slow motion: drawn at once
+    for (const auto& b : c.marked) EXPECT_TRUE(covers(d.boxes(), b));
+    for (const auto& b : c.unmarked) EXPECT_FALSE(covers(d.boxes(), b));
+  }
+}
+
+TEST(FrameDamage, ASwellsNextStepWaitsLikeSlowMotion) {
+  struct Case {
+    const char* what;
+    FrameDamage::Shape first, next;
+    float step;  // largestStep(); 0: may wait
+  };
+  const Case cases[] = {
+      {"a step: a new picture, each edge 2 px out", thing(1, 100, 100, 1, true), thing(1, 98, 98, 2, true), 0.0f},
+      {"a text a pixel taller", thing(1, 100, 100, 1, true), thing(1, 100, 99, 3, true), 0.0f},
+      {"a jump past a step (a press)", thing(1, 100, 100, 1, true), thing(1, 90, 90, 2, true), 1e30f},
+      {"not swelling: a new picture is drawn at once", thing(1, 100, 100, 1), thing(1, 98, 98, 2), 1e30f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const FrameDamage d = after({c.first}, {c.next});
+    ASSERT_FALSE(d.full());
+    EXPECT_TRUE(covers(d.boxes(), c.first.box));
+    EXPECT_TRUE(covers(d.boxes(), c.next.box));
+    EXPECT_FLOAT_EQ(d.largestStep(), c.step);
+  }
 }
 
 }  // namespace

@@ -37,6 +37,12 @@ struct DrawItem {
   enum class Mask : uint8_t { None, Erase, Atop };
   const void* group = nullptr;
   Mask mask = Mask::None;
+  // Under an idle swell (Breathe): drawn at sizes that come and go about one size, so its pictures
+  // are made at fixed steps of it and each step is a plain copy.
+  bool swells = false;
+  // Which graphic pushed it, and its place among that graphic's items: the same thing frame to frame.
+  const void* source = nullptr;
+  uint32_t part = 0;
 };
 
 class DrawList {
@@ -45,20 +51,34 @@ class DrawList {
     item.ui = ui_;
     item.seq = seq_++;
     item.group = group_;
+    item.swells = swells_;
+    item.source = source_;
+    item.part = part_++;
     items_.push_back(item);
   }
   void setUiLayer(bool ui) { ui_ = ui; }
+  void setSwelling(bool swells) { swells_ = swells; }
+  /// The graphic whose items come next.
+  void setSource(const void* source) {
+    source_ = source;
+    part_ = 0;
+  }
   void setGroup(const void* group) { group_ = group; }
   std::vector<DrawItem>& items() { return items_; }
   void clear() {
     items_.clear();
     seq_ = 0;
+    source_ = nullptr;
+    part_ = 0;
   }
 
  private:
   std::vector<DrawItem> items_;
   bool ui_ = false;
   const void* group_ = nullptr;
+  bool swells_ = false;
+  const void* source_ = nullptr;
+  uint32_t part_ = 0;
   uint32_t seq_ = 0;
 };
 

@@ -2,6 +2,7 @@
 // What of the screen a frame must redraw: the frame's drawn shapes against the
 // last drawn frame's, where any difference in place or look marks both the old
 // and the new place. A frame like the last one redraws nothing.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -21,11 +22,20 @@ class FrameDamage {
     // Drawn the same when cut by a clip rectangle. A scaled picture is not (its
     // cut edge samples anew): any redraw touching it takes it whole.
     bool clipsExactly;
+    // Under an idle swell: a change of at most kSwellWaitPx (its next step) may wait.
+    bool swells = false;
+    // Which drawn thing it is from frame to frame: its graphic and its place among that graphic's
+    // items. Lists of different lengths are compared by it; all different, or they are not at all.
+    uint64_t id = 0;
+    // What it hides whatever is drawn under it: pixels it paints opaque (empty: none).
+    Box cover{};
   };
+  static constexpr float kSwellWaitPx = 3.0f;
 
   /// Takes this frame's shapes, against those of the last frame drawn; the screen
-  /// areas to redraw are then in boxes(), unless full() (the first frame, a
-  /// changed list of things, most of the screen).
+  /// areas to redraw are then in boxes(), unless full() (the first frame, a list
+  /// of things whose order changed, most of the screen). A thing that appeared or
+  /// went marks its place.
   void update(std::vector<Shape> shapes, float screenW, float screenH);
   /// This frame is drawn: what is on screen now is what update() was given.
   void commit();
@@ -39,7 +49,10 @@ class FrameDamage {
   const std::vector<Box>& boxes() const { return boxes_; }
 
  private:
-  void add(Box b);
+  void add(Box b, bool whole = false);
+  /// For each of `shapes`, the index of the same thing among the last drawn frame's (-1: it is
+  /// new); false when the two cannot be paired.
+  bool match(const std::vector<Shape>& shapes, std::vector<ptrdiff_t>& from) const;
 
   std::vector<Shape> last_, next_;
   std::vector<Box> boxes_;

@@ -52,7 +52,9 @@ std::vector<FrameDamage::Shape> FramePlacer::place(const std::vector<DrawItem>& 
   for (size_t i = first; i < items.size(); ++i) {
     Placed& p = placed_[i];
     placeOne(items[i], pictures[i], v, p);
-    if (p.drawn) shapes.push_back({p.box, p.look, p.clipsExactly});
+    if (p.drawn)
+      shapes.push_back({p.box, p.look, p.clipsExactly, items[i].swells,
+                        fnv1a(fnv1a(kFnv1aBasis, items[i].source), items[i].part), p.cover});
   }
   return shapes;
 }
@@ -113,7 +115,11 @@ void FramePlacer::placeOne(const DrawItem& it, SpritePicture* picture, const Vie
 void FramePlacer::placeText(const DrawItem& it, Placed& p, uint64_t look) {
   const Label& l = *it.label;
   const float ppu = p.ppu;
-  const float scale = std::max(std::fabs(it.size.x), std::fabs(it.size.y));
+  float scale = std::max(std::fabs(it.size.x), std::fabs(it.size.y));
+  // A swelling text keeps one look from one whole font size to the next (its wrap and box with
+  // it), in place on whole pixels: it is drawn again only when that size changes.
+  const float fontPx = l.fontSize() * ppu * scale;
+  if (it.swells && fontPx >= 1.0f) scale *= std::round(fontPx) / fontPx;
   p.text = texts_->get(l, l.fontSize() * ppu * scale, l.wrapWidth() * ppu * scale, l.outline() * ppu * scale,
                        l.box() * (ppu * scale), frame_);
   if (!p.text) return;
@@ -122,7 +128,9 @@ void FramePlacer::placeText(const DrawItem& it, Placed& p, uint64_t look) {
   const float boxW = l.wrapWidth() * ppu * scale;
   if (boxW > 0 && p.text->align < 0) x = p.c.x - boxW * 0.5f;
   if (boxW > 0 && p.text->align > 0) x = p.c.x + boxW * 0.5f - p.text->w;
-  p.dst = {x, p.c.y - p.text->h * 0.5f, static_cast<float>(p.text->w), static_cast<float>(p.text->h)};
+  float y = p.c.y - p.text->h * 0.5f;
+  if (it.swells) x = std::round(x), y = std::round(y);
+  p.dst = {x, y, static_cast<float>(p.text->w), static_cast<float>(p.text->h)};
   p.box = boxOf(p.dst, {p.dst.x + p.dst.w * 0.5f, p.dst.y + p.dst.h * 0.5f}, -it.rotation);
   p.look = fnv1a(fnv1a(look, l.text().data(), l.text().size()), p.text->texture);
   p.clipsExactly = it.rotation == 0.0f;
@@ -148,16 +156,30 @@ void FramePlacer::placeSprite(const DrawItem& it, SpritePicture* picture, Placed
   p.flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
   p.pivot = {p.c.x - p.dst.x, p.c.y - p.dst.y};
   // Within two pixels of the picture's own size: an unscaled copy on whole
-  // pixels, several times cheaper than the scaled blend and not told apart.
-  p.exact = it.rotation == 0.0f && p.flip == 0 && p.whole && std::fabs(W - tw) <= 2.0f && std::fabs(H - th) <= 2.0f;
+  // pixels, several times cheaper than the scaled blend and not told apart. A
+  // swelling sprite is drawn at its step's picture, up to half a step off.
+  const float slack = it.swells ? SpritePictures::kSwellSlackPx : 2.0f;
+  p.exact = it.rotation == 0.0f && p.flip == 0 && p.whole && std::fabs(W - tw) <= slack && std::fabs(H - th) <= slack;
   if (p.exact)
     p.exactRect = {static_cast<int>(std::lround(p.c.x - tw * 0.5f)), static_cast<int>(std::lround(p.c.y - th * 0.5f)), tw,
                    th};
   if ((it.rotation != 0.0f || p.flip != 0) && p.whole) placeTurned(it, *picture, p);
-  p.box = boxOf(p.dst, {p.c.x, p.c.y}, -it.rotation);
+  // A plain copy touches its whole pixels only: it stays in place while they do.
+  const SDL_FRect drawn = p.exact ? SDL_FRect{static_cast<float>(p.exactRect.x), static_cast<float>(p.exactRect.y),
+                                              static_cast<float>(p.exactRect.w), static_cast<float>(p.exactRect.h)}
+                                  : p.dst;
+  p.box = boxOf(drawn, {p.c.x, p.c.y}, p.exact ? 0.0f : -it.rotation);
   p.look = fnv1a(fnv1a(fnv1a(fnv1a(look, p.tex), p.src), p.flip), p.opaque);
   p.clipsExactly = p.exact;
   p.drawn = true;
+  // A plain copy at full alpha straight onto the screen hides what is under its opaque pixels.
+  if (p.exact && it.rotation == 0.0f && p.flip == 0 && p.col.a == 255 && !it.group && it.mask == DrawItem::Mask::None) {
+    const auto x = static_cast<float>(p.exactRect.x), y = static_cast<float>(p.exactRect.y);
+    if (picture->opaque)  // its outermost pixels may be soft
+      p.cover = {x + 1, y + 1, x + p.exactRect.w - 1.0f, y + p.exactRect.h - 1.0f};
+    else if (picture->coverX1 > picture->coverX0)
+      p.cover = {x + picture->coverX0, y + picture->coverY0, x + picture->coverX1, y + picture->coverY1};
+  }
 }
 
 void FramePlacer::placeTurned(const DrawItem& it, const SpritePicture& picture, Placed& p) {

@@ -49,6 +49,7 @@ class FramePlacer {
     TextCache::Entry* text = nullptr;
     bool opaque = false, whole = true, exact = false;
     bool byHand = false;  // the dark layer may be blended straight into the screen's pixels
+    FrameDamage::Box cover;  // on screen, the pixels it paints opaque (empty: none)
     int flip = 0;
     uint64_t serial = 0;  // the sprite picture's
   };

@@ -16,7 +16,12 @@ SpritePicture* PicturePicker::pick(SpritePictures& sprites, const DrawItem& it, 
   picked_[i] = 1;
   if (it.kind != DrawItem::Kind::Sprite || W < 0.5f || H < 0.5f) return nullptr;
   bool ready = true;
-  pictures_[i] = sprites.pick(it.sprite, W, H, it.sprite->size.x * ppu, ready);
+  // A turning picture is drawn turned, never as a step's plain copy.
+  const bool swells = it.swells && it.rotation == 0.0f;
+  bool stepComing = false;
+  pictures_[i] = sprites.pick(it.sprite, W, H, it.sprite->size.x * ppu, swells, ready, stepComing);
+  // A frame that waits (a screenshot) shows a swell at its step, whatever steps earlier frames made.
+  if (stepComing && waitSteps_) ready = false;
   if (!ready) notReady_.push_back(it.sprite);
   return ready ? pictures_[i] : nullptr;
 }
@@ -53,6 +58,7 @@ void PicturePicker::pickOnce(SpritePictures& sprites, const std::vector<DrawItem
 bool PicturePicker::pickScreen(SpritePictures& sprites, const std::vector<DrawItem>& items, const FramePlacer::View& v,
                                bool wait) {
   std::vector<const SpriteAsset*> waited;
+  waitSteps_ = wait;
   for (int attempt = 1;; ++attempt) {
     pickOnce(sprites, items, v);
     if (notReady_.empty() || attempt == kTries) return true;
@@ -72,6 +78,7 @@ bool PicturePicker::pickScreen(SpritePictures& sprites, const std::vector<DrawIt
 void PicturePicker::pickAll(SpritePictures& sprites, const std::vector<DrawItem>& items, float ppu) {
   first_ = 0;
   covered_ = false;
+  waitSteps_ = true;
   for (int attempt = 1;; ++attempt) {
     pictures_.assign(items.size(), nullptr);
     picked_.assign(items.size(), 0);

@@ -36,6 +36,7 @@ class PicturePicker {
   size_t first_ = 0;
   bool covered_ = false;
   const SpriteAsset* cover_ = nullptr;  // the top-most picture that may fill the screen, not ready yet
+  bool waitSteps_ = false;              // a swelling sprite whose step's picture is being made is not ready
 };
 
 }  // namespace eng

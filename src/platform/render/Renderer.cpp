@@ -11,6 +11,7 @@
 
 #include "platform/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/motion/Breathe.h"
 #include "platform/render/Camera.h"
 #include "platform/render/FramePlacer.h"
 #include "platform/render/GeometryDraw.h"
@@ -104,6 +105,8 @@ struct Renderer::Impl {
     const Vec2 screen = layout.window();
     list.setUiLayer(true);
     list.setGroup(nullptr);
+    list.setSwelling(false);
+    list.setSource(&list);  // the margins' tiles, one after another
     // The sprite with its top left corner at the pixel (x, y), `side` pixels wide.
     auto put = [&](const SpriteAsset* s, float x, float y, float side) {
       const float h = std::round(side * s->size.y / s->size.x);
@@ -128,15 +131,21 @@ struct Renderer::Impl {
     }
   }
 
-  static void collect(const GameObject& o, bool ui, DrawList& list, const void* group = nullptr) {
+  static void collect(const GameObject& o, bool ui, DrawList& list, const void* group = nullptr, bool swells = false) {
     if (!o.activeSelf()) return;
     ui = ui || o.get<UICanvas>() != nullptr;
     if (!group) group = o.get<RenderGroup>();
+    if (!swells)
+      if (const Breathe* b = o.get<Breathe>()) swells = b->isActiveAndEnabled();
     list.setUiLayer(ui);
     list.setGroup(group);
+    list.setSwelling(swells);
     for (auto& c : o.components())
-      if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled()) g->collect(list);
-    for (GameObject* k : o.children()) collect(*k, ui, list, group);
+      if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled()) {
+        list.setSource(g);
+        g->collect(list);
+      }
+    for (GameObject* k : o.children()) collect(*k, ui, list, group, swells);
   }
 
   /// The world's draw items in drawing order, the margins' last.

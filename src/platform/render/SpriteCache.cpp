@@ -28,6 +28,12 @@ constexpr int kMaxRaster = 4096;
 constexpr int kSteadyFrames = 8;
 // Pixels a frame may make into textures ahead of their first draw: about one phone's screenful.
 constexpr long long kUploadPixels = 4'000'000;
+// Pictures one sprite may have at once: a swell's steps take a dozen or so at a phone's size,
+// two dozen for three stars of one sprite at two sizes.
+constexpr size_t kMostPictures = 40;
+// Larger swelling pictures (celebration rays across the screen) would take tens of megabytes in
+// steps: they are drawn scaled.
+constexpr int kMostStepPixels = 1000 * 1000;
 // Pixels of each band a large picture is cut into: fewer, and a worker's start costs more than it saves.
 constexpr int kBandPixels = 300 * 1000;
 constexpr int kMostBands = 8;
@@ -59,6 +65,35 @@ SDL_Surface* withoutAlpha(SDL_Surface* s) {
   }
   SDL_FreeSurface(s);
   return rgb;
+}
+
+// A large rectangle about the middle every pixel of which is opaque (a panel's inside), found
+// from the opaque run across the middle row and column, cut in until it holds: x0, y0, x1, y1.
+void coverOf(const SDL_Surface* s, int cover[4]) {
+  constexpr int kLeast = 64;  // smaller pictures hide too little to be worth looking at
+  if (s->w < kLeast || s->h < kLeast) return;
+  auto alpha = [s](int x, int y) {
+    return reinterpret_cast<const uint32_t*>(static_cast<const char*>(s->pixels) + y * s->pitch)[x] >> 24;
+  };
+  const int cx = s->w / 2, cy = s->h / 2;
+  int x0 = cx, x1 = cx, y0 = cy, y1 = cy;
+  while (x0 > 0 && alpha(x0 - 1, cy) == 0xFF) --x0;
+  while (x1 < s->w && alpha(x1, cy) == 0xFF) ++x1;
+  while (y0 > 0 && alpha(cx, y0 - 1) == 0xFF) --y0;
+  while (y1 < s->h && alpha(cx, y1) == 0xFF) ++y1;
+  const int w = x1 - x0, h = y1 - y0;
+  for (int cut = 0; cut <= 3 && w >= kLeast && h >= kLeast; ++cut) {
+    // Rounded corners: each try cuts a further tenth of the run off every side.
+    const int ix = w * cut / 10, iy = h * cut / 10;
+    const int a0 = x0 + ix, a1 = x1 - ix, b0 = y0 + iy, b1 = y1 - iy;
+    bool solid = true;
+    for (int y = b0; y < b1 && solid; ++y)
+      for (int x = a0; x < a1 && solid; ++x) solid = alpha(x, y) == 0xFF;
+    if (solid) {
+      cover[0] = a0, cover[1] = b0, cover[2] = a1, cover[3] = b1;
+      return;
+    }
+  }
 }
 
 // The rasteriser rounds its scale up and may add a nearly empty column or row
@@ -172,6 +207,7 @@ void SpriteCache::Impl::make(Job job) {
 
 void SpriteCache::Impl::finish(Job job) {
   job.opaque = job.result && isOpaque(job.result);
+  if (job.result && !job.opaque && job.result->format->format == SDL_PIXELFORMAT_ARGB8888) coverOf(job.result, job.cover);
   // Without an alpha channel a fading opaque picture blends by one surface-wide alpha, the
   // software renderer's fast path; made so here, off the frame that uploads it.
   if (job.opaque) job.result = withoutAlpha(job.result);
@@ -252,6 +288,15 @@ void SpriteCache::Impl::rasterSize(const SpriteAsset* sprite, float pxW, int& w,
   // Rounded as the renderer rounds its rectangles, so most draws are 1:1 copies.
   w = std::max(1, static_cast<int>(std::lround(natW * f * fit)));
   h = std::max(1, static_cast<int>(std::lround(natH * f * fit)));
+}
+
+bool SpriteCache::Impl::stepSize(const SpriteAsset* sprite, float pxW, float pxH, int& w, int& h) const {
+  const float aspect = sprite->size.y / sprite->size.x;
+  if (std::abs(pxH - pxW * aspect) > 2.0f) return false;
+  const float longer = std::max(pxW, pxH);
+  const float step = std::max(1.0f, std::round(longer / SpritePictures::kSwellStepPx)) * SpritePictures::kSwellStepPx;
+  rasterSize(sprite, pxW >= pxH ? step : step / aspect, w, h);
+  return true;
 }
 
 bool SpriteCache::Impl::serves(int have, float want) {
@@ -405,6 +450,7 @@ void SpriteCache::Impl::pump() {
         r->queued = false;
         r->failed = j.result == nullptr;
         r->opaque = j.opaque;
+        r->coverX0 = j.cover[0], r->coverY0 = j.cover[1], r->coverX1 = j.cover[2], r->coverY1 = j.cover[3];
         r->surface = j.result;
         j.result = nullptr;
         if (r->surface) arrived.emplace_back(j.sprite, r->serial);
@@ -450,9 +496,10 @@ SDL_Texture* SpriteCache::Impl::makeTexture(Raster& r) {
   return r.texture;
 }
 
-SpritePicture* SpriteCache::Impl::pick(const SpriteAsset* sprite, float pxW, float pxH, float basePx,
-                                                   bool& ready) {
+SpritePicture* SpriteCache::Impl::pick(const SpriteAsset* sprite, float pxW, float pxH, float basePx, bool swells,
+                                       bool& ready, bool& stepComing) {
   ready = true;
+  stepComing = false;
   auto it = entries.find(sprite);
   if (it == entries.end() || pxW <= 0.0f) return nullptr;
   Entry& e = it->second;
@@ -470,20 +517,37 @@ SpritePicture* SpriteCache::Impl::pick(const SpriteAsset* sprite, float pxW, flo
     coming = coming || r.queued;
     failed = failed || r.failed;
   }
-  // Drawn at one size frame after frame but more than two pixels off the picture: one of exactly
-  // that size makes the draw a plain copy instead of a scaled blend every frame. Only a size that
-  // does not change at all counts: a slow pulse or sway asks for nothing.
-  if (pxW != e.steadyW || pxH != e.steadyH || e.steadyAt < tick - 1) e.steadyW = pxW, e.steadyH = pxH, e.steadyFrames = 0;
-  if (e.steadyAt != tick) e.steadyAt = tick, ++e.steadyFrames;
-  if (best && e.steadyFrames == kSteadyFrames && (std::abs(best->w - pxW) > 2.0f || std::abs(best->h - pxH) > 2.0f)) {
-    int w, h;
-    rasterSize(sprite, pxW, w, h);
-    // Scaled unevenly (a bar frame 1 x 1.15), it gets a picture of its own shape, made stretched.
-    const int tallH = static_cast<int>(std::lround(pxH));
-    if (std::abs(h - pxH) > 2.0f && tallH > 0 && tallH <= kMaxRaster && w == static_cast<int>(std::lround(pxW)) &&
-        !SvgRoot(e.svg).stretched(w, tallH).empty())
-      h = tallH;
-    if (std::abs(w - pxW) <= 2.0f && std::abs(h - pxH) <= 2.0f) queue(sprite, w, h);
+  // A swell passes through every size of its swing, again and again: pictures at fixed steps
+  // (each made once a picture serves) make every one of its frames a plain copy. A tween through
+  // a swelling object (a pop) may ask for a few more, never for more than kMostPictures in all.
+  int stepW = 0, stepH = 0;
+  if (swells && best && stepSize(sprite, pxW, pxH, stepW, stepH) && stepW * stepH <= kMostStepPixels) {
+    const auto step = std::find_if(e.rasters.begin(), e.rasters.end(),
+                                   [&](const Raster& r) { return r.w == stepW && r.h == stepH; });
+    if (step != e.rasters.end() && has(*step)) {
+      best = &*step;
+    } else if (step == e.rasters.end() && e.rasters.size() < kMostPictures) {
+      queue(sprite, stepW, stepH);
+      stepComing = true;
+    } else {
+      stepComing = step != e.rasters.end() && step->queued;
+    }
+  } else if (!swells) {
+    // Drawn at one size frame after frame but more than two pixels off the picture: one of exactly
+    // that size makes the draw a plain copy instead of a scaled blend every frame. Only a size that
+    // does not change at all counts: a slow pulse or sway asks for nothing.
+    if (pxW != e.steadyW || pxH != e.steadyH || e.steadyAt < tick - 1) e.steadyW = pxW, e.steadyH = pxH, e.steadyFrames = 0;
+    if (e.steadyAt != tick) e.steadyAt = tick, ++e.steadyFrames;
+    if (best && e.steadyFrames == kSteadyFrames && (std::abs(best->w - pxW) > 2.0f || std::abs(best->h - pxH) > 2.0f)) {
+      int w, h;
+      rasterSize(sprite, pxW, w, h);
+      // Scaled unevenly (a bar frame 1 x 1.15), it gets a picture of its own shape, made stretched.
+      const int tallH = static_cast<int>(std::lround(pxH));
+      if (std::abs(h - pxH) > 2.0f && tallH > 0 && tallH <= kMaxRaster && w == static_cast<int>(std::lround(pxW)) &&
+          !SvgRoot(e.svg).stretched(w, tallH).empty())
+        h = tallH;
+      if (std::abs(w - pxW) <= 2.0f && std::abs(h - pxH) <= 2.0f) queue(sprite, w, h);
+    }
   }
   if (!best && !coming && !failed) {
     // Never below the scale-1 size: a sprite growing from nothing reuses it.

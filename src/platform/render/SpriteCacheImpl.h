@@ -63,6 +63,7 @@ struct SpriteCache::Impl final : SpritePictures {
     SDL_Surface* result = nullptr;
     bool fromDisk = false;
     bool opaque = false;
+    int cover[4] = {0, 0, 0, 0};  // the picture's opaque inside: x0, y0, x1, y1
     std::shared_ptr<Bands> bands;  // a band of a large picture: rows y0 to y1 of it, band `band`
     int y0 = 0, y1 = 0;
     size_t band = 0;
@@ -74,9 +75,10 @@ struct SpriteCache::Impl final : SpritePictures {
   ~Impl() override;
   void setRenderer(SDL_Renderer* r) override { renderer = r; }
   /// Asks the workers for a picture at the drawn size when none serves, or when the sprite stays
-  /// at a size a little off its picture. Not ready when blurred by upscaling at all in the first
-  /// frame of a scene, beyond twice later (as a pop grows a picture for a moment).
-  SpritePicture* pick(const SpriteAsset* sprite, float pxW, float pxH, float basePx, bool& ready) override;
+  /// at a size a little off its picture, or (swelling) at the size's step. Not ready when blurred by
+  /// upscaling at all in the first frame of a scene, beyond twice later (as a pop grows a picture for a moment).
+  SpritePicture* pick(const SpriteAsset* sprite, float pxW, float pxH, float basePx, bool swells,
+                      bool& ready, bool& stepComing) override;
   /// Made from its surface on first use, if it was not as it came in.
   SDL_Texture* upload(SpritePicture& picture) override;
   /// The raster's texture, made from its surface (freed) if there is none yet.
@@ -121,6 +123,9 @@ struct SpriteCache::Impl final : SpritePictures {
   /// Hands the raster to the workers to be made.
   void ask(const SpriteAsset* sprite, const Entry& e, Raster& r);
   void rasterSize(const SpriteAsset* sprite, float pxW, int& w, int& h) const;
+  /// The picture size of the step nearest a swelling draw of `pxW` x `pxH`; false when drawn
+  /// stretched, which no step serves.
+  bool stepSize(const SpriteAsset* sprite, float pxW, float pxH, int& w, int& h) const;
   /// Whether a raster `have` pixels wide serves a draw `want` pixels wide.
   static bool serves(int have, float want);
   /// Makes the job's picture, from disk or by rasterising; a large one is cut into bands, the

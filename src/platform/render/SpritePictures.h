@@ -15,6 +15,8 @@ struct SpriteAsset;
 struct SpritePicture {
   int w = 0, h = 0;
   bool opaque = false;  // every pixel fully opaque: drawn without blending
+  // A rectangle of it, in its own pixels, wholly opaque where the rest is not (a panel's inside; empty: none).
+  int coverX0 = 0, coverY0 = 0, coverX1 = 0, coverY1 = 0;
   uint64_t serial = 0;  // this picture's own number, never another's, while the cache lives
 };
 
@@ -27,10 +29,17 @@ class SpritePictures {
   virtual void pump() = 0;
   /// The game's clock at this draw: a held frame's retries, with the clock still, are one moment.
   virtual void moment(double unscaledTime) = 0;
+  /// Pixels between the longer sides of a swelling sprite's pictures: each edge steps by half as much.
+  static constexpr float kSwellStepPx = 4.0f;
+  /// How far a swelling sprite may be drawn from its step's picture's size: half a step, and rounding.
+  static constexpr float kSwellSlackPx = kSwellStepPx * 0.5f + 1.0f;
   /// The picture to draw the sprite `pxW` x `pxH` pixels, where `basePx` is its width at scale 1:
   /// the closest that serves, else the closest there is (null: none yet); more are asked for as
-  /// needed. `ready` tells whether it may be shown (not missing, not blurred by upscaling).
-  virtual SpritePicture* pick(const SpriteAsset* sprite, float pxW, float pxH, float basePx, bool& ready) = 0;
+  /// needed, for a sprite that `swells` the one at the nearest step of kSwellStepPx. `ready` tells
+  /// whether it may be shown (not missing, not blurred by upscaling); `stepComing`, that its step's
+  /// picture is being made and this is another.
+  virtual SpritePicture* pick(const SpriteAsset* sprite, float pxW, float pxH, float basePx, bool swells,
+                              bool& ready, bool& stepComing) = 0;
   /// The picture's texture, made from its pixels on first use (null: it cannot be drawn).
   virtual SDL_Texture* upload(SpritePicture& picture) = 0;
   /// Waits until these sprites' pictures asked for are made (or a stop signal came).
