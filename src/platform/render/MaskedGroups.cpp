@@ -11,20 +11,49 @@
 
 namespace eng {
 
-bool MaskedGroups::fits(SDL_Texture* tex, int w, int h) {
-  int tw = 0, th = 0;
-  return tex && SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) == 0 && tw == w && th == h;
+namespace {
+
+// Byte order B, G, R, A on every machine (the software renderer's own ARGB8888 on a little-endian one).
+constexpr Uint32 kFormat = SDL_PIXELFORMAT_BGRA32;
+
+uint32_t scale(uint32_t v, uint32_t by) { return (v * by + 127) / 255; }
+
+// Premultiplied pixels: erased where the eraser covers.
+void erase(std::vector<uint8_t>& out, const std::vector<uint8_t>& eraser) {
+  for (size_t k = 0; k < out.size(); k += 4) {
+    if (out[k + 3] == 0 || eraser[k + 3] == 0) continue;
+    const uint32_t keep = 255u - eraser[k + 3];
+    for (int c = 0; c < 4; ++c) out[k + c] = static_cast<uint8_t>(scale(out[k + c], keep));
+  }
 }
 
-void MaskedGroups::attach(SDL_Renderer* renderer) {
-  if (renderer != renderer_) offscreen_ = nullptr;  // went with its renderer
-  renderer_ = renderer;
+// Premultiplied pixels: the atop layer kept where the rest is.
+void atop(std::vector<uint8_t>& out, const std::vector<uint8_t>& over) {
+  for (size_t k = 0; k < out.size(); k += 4) {
+    const uint32_t a = out[k + 3];
+    if (a == 0 || over[k + 3] == 0) continue;
+    uint32_t t[4];
+    for (int c = 0; c < 4; ++c) t[c] = scale(over[k + c], a);
+    for (int c = 0; c < 4; ++c) out[k + c] = static_cast<uint8_t>(std::min(255u, t[c] + scale(out[k + c], 255u - t[3])));
+  }
 }
 
-void MaskedGroups::dropOffscreen() {
-  if (offscreen_) SDL_DestroyTexture(offscreen_);
-  offscreen_ = nullptr;
-  for (std::vector<uint8_t>& l : layers_) std::vector<uint8_t>().swap(l);
+// Premultiplied to straight alpha; solid and clear pixels stay as they are.
+void unpremultiply(std::vector<uint8_t>& out) {
+  for (size_t k = 0; k < out.size(); k += 4) {
+    const uint32_t a = out[k + 3];
+    if (a == 0 || a == 255) continue;
+    for (int c = 0; c < 3; ++c) out[k + c] = static_cast<uint8_t>(std::min(255u, (out[k + c] * 255u + a / 2) / a));
+  }
+}
+
+}  // namespace
+
+void MaskedGroups::attach(SDL_Renderer* renderer) { renderer_ = renderer; }
+
+void MaskedGroups::dropLayers() {
+  std::vector<uint8_t>().swap(picture_);
+  std::vector<uint8_t>().swap(layer_);
 }
 
 void MaskedGroups::release(Pictures& held) {
@@ -92,7 +121,7 @@ void MaskedGroups::compose(const std::vector<DrawItem>& items, size_t first, Vec
       ++it;
     }
   // No masked group on screen: nothing to keep for the next.
-  if (screen_.empty()) dropOffscreen();
+  if (screen_.empty()) dropLayers();
   for (size_t i = first; i < items.size(); ++i) {
     if (groupOf_[i] < 0) continue;
     const auto pic = std::find_if(held.begin(), held.end(), [&](const Picture& g) { return g.group == items[i].group; });
@@ -111,64 +140,54 @@ void MaskedGroups::drawPart(const std::vector<DrawItem>& items, size_t i, const 
   }
 }
 
-bool MaskedGroups::drawGroup(const std::vector<DrawItem>& items, const std::vector<size_t>& parts, Picture& g) {
-  const int w = g.rect.w, h = g.rect.h;
-  const FrameDamage::Box all{0, 0, static_cast<float>(w), static_cast<float>(h)};
+bool MaskedGroups::drawLayer(const std::vector<DrawItem>& items, const std::vector<size_t>& parts, const Picture& g,
+                             DrawItem::Mask layer, std::vector<uint8_t>& into) {
+  const FrameDamage::Box all{0, 0, static_cast<float>(g.rect.w), static_cast<float>(g.rect.h)};
   const Vec2 shift{static_cast<float>(g.rect.x), static_cast<float>(g.rect.y)};
-  // Each layer drawn over clear pixels: what SDL's blend leaves there is premultiplied by its alpha.
-  std::vector<uint8_t>* layers = layers_;
+  // Drawn over clear pixels: what SDL's blend leaves there is premultiplied by its alpha.
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+  for (size_t i : parts) {
+    if (items[i].mask != layer) continue;
+    FramePlacer::Placed p = placer_.placed()[i];
+    p.byHand = false;  // the screen's pixels are not these
+    p.dst.x -= shift.x, p.dst.y -= shift.y;
+    p.exactRect.x -= g.rect.x, p.exactRect.y -= g.rect.y;
+    p.c = p.c - shift, p.end = p.end - shift;
+    drawer_.draw(items[i], p, all);
+  }
+  into.resize(static_cast<size_t>(g.rect.w) * g.rect.h * 4);
+  return SDL_RenderReadPixels(renderer_, nullptr, kFormat, into.data(), g.rect.w * 4) == 0;
+}
+
+bool MaskedGroups::drawGroup(const std::vector<DrawItem>& items, const std::vector<size_t>& parts, Picture& g) {
   bool drawn[3] = {true, false, false};
   for (size_t i : parts) drawn[static_cast<int>(items[i].mask)] = true;
+  // Its layers are drawn in the picture's own texture before it takes the result: a texture of
+  // their own would be as large again, held for nothing between changes.
+  if (!g.tex) {
+    g.tex = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_TARGET, g.rect.w, g.rect.h);
+    if (!g.tex) return false;
+    SDL_SetTextureBlendMode(g.tex, SDL_BLENDMODE_BLEND);
+  }
   SDL_Texture* before = SDL_GetRenderTarget(renderer_);
-  if (!fits(offscreen_, w, h)) {
-    if (offscreen_) SDL_DestroyTexture(offscreen_);
-    offscreen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-  }
-  bool ok = offscreen_ && SDL_SetRenderTarget(renderer_, offscreen_) == 0;
+  bool ok = SDL_SetRenderTarget(renderer_, g.tex) == 0;
   SDL_RenderSetClipRect(renderer_, nullptr);
-  for (int layer = 0; ok && layer < 3; ++layer) {
-    layers[layer].assign(static_cast<size_t>(w) * h * 4, 0);
-    if (!drawn[layer]) continue;  // nothing of it: clear
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
-    for (size_t i : parts) {
-      if (static_cast<int>(items[i].mask) != layer) continue;
-      FramePlacer::Placed p = placer_.placed()[i];
-      p.byHand = false;  // the screen's pixels are not these
-      p.dst.x -= shift.x, p.dst.y -= shift.y;
-      p.exactRect.x -= g.rect.x, p.exactRect.y -= g.rect.y;
-      p.c = p.c - shift, p.end = p.end - shift;
-      drawer_.draw(items[i], p, all);
-    }
-    ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, layers[layer].data(), w * 4) == 0;
-  }
+  ok = ok && drawLayer(items, parts, g, DrawItem::Mask::None, picture_);
+  if (ok && drawn[static_cast<int>(DrawItem::Mask::Erase)] &&
+      (ok = drawLayer(items, parts, g, DrawItem::Mask::Erase, layer_)))
+    erase(picture_, layer_);
+  if (ok && drawn[static_cast<int>(DrawItem::Mask::Atop)] && (ok = drawLayer(items, parts, g, DrawItem::Mask::Atop, layer_)))
+    atop(picture_, layer_);
   SDL_SetRenderTarget(renderer_, before);
   if (!ok) {
-    if (g.tex) SDL_DestroyTexture(g.tex), g.tex = nullptr;
+    SDL_DestroyTexture(g.tex);
+    g.tex = nullptr;
     return false;
   }
-  // Erased where the eraser covers, the atop layer kept where the rest is, then straight alpha again.
-  std::vector<uint8_t>& out = layers[0];
-  const uint8_t* erase = layers[1].data();
-  const uint8_t* atop = layers[2].data();
-  auto scale = [](uint32_t v, uint32_t by) { return (v * by + 127) / 255; };
-  for (size_t k = 0; k < out.size(); k += 4) {
-    // Most pixels are clear, or solid and untouched by a mask: nothing to do.
-    if (out[k + 3] == 0 || (out[k + 3] == 255 && erase[k + 3] == 0 && atop[k + 3] == 0)) continue;
-    const uint32_t keep = 255u - erase[k + 3];
-    uint32_t px[4], t[4];
-    for (int c = 0; c < 4; ++c) px[c] = scale(out[k + c], keep);
-    for (int c = 0; c < 4; ++c) t[c] = scale(atop[k + c], px[3]);
-    for (int c = 0; c < 4; ++c) px[c] = t[c] + scale(px[c], 255u - t[3]);
-    const uint32_t a = px[3];
-    for (int c = 0; c < 3; ++c) out[k + c] = a ? static_cast<uint8_t>(std::min(255u, (px[c] * 255u + a / 2) / a)) : 0;
-    out[k + 3] = static_cast<uint8_t>(a);
-  }
-  if (!g.tex) g.tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
-  if (!g.tex) return false;
-  SDL_SetTextureBlendMode(g.tex, SDL_BLENDMODE_BLEND);
-  return SDL_UpdateTexture(g.tex, nullptr, out.data(), w * 4) == 0;
+  unpremultiply(picture_);
+  return SDL_UpdateTexture(g.tex, nullptr, picture_.data(), g.rect.w * 4) == 0;
 }
 
 }  // namespace eng

@@ -31,8 +31,8 @@ class MaskedGroups {
   MaskedGroups& operator=(const MaskedGroups&) = delete;
 
   void attach(SDL_Renderer* renderer);
-  /// Destroys the texture groups are drawn in and frees their layers; before the renderer goes.
-  void dropOffscreen();
+  /// Frees the layers groups are drawn from; before the renderer goes.
+  void dropLayers();
   /// After the items from `first` on are placed in frame `frame`: each group with a mask drawn
   /// becomes one picture in `held`, made again only when one of its parts moved or changed.
   void compose(const std::vector<DrawItem>& items, size_t first, Vec2 size, Pictures& held, uint64_t frame);
@@ -46,16 +46,18 @@ class MaskedGroups {
  private:
   /// Each drawn group with a mask, with its parts in draw order.
   std::vector<std::pair<const void*, std::vector<size_t>>> maskedGroups(const std::vector<DrawItem>& items, size_t first) const;
-  static bool fits(SDL_Texture* tex, int w, int h);
+  /// Draws the group's parts of one mask layer into the bound target and reads them into `into`.
+  bool drawLayer(const std::vector<DrawItem>& items, const std::vector<size_t>& parts, const Picture& g, DrawItem::Mask layer,
+                 std::vector<uint8_t>& into);
   bool drawGroup(const std::vector<DrawItem>& items, const std::vector<size_t>& parts, Picture& g);
 
   FramePlacer& placer_;
   const ItemDrawer& drawer_;
   SDL_Renderer* renderer_ = nullptr;
   Pictures screen_;
-  // Kept from one group drawn to the next, so drawing one again asks for no fresh memory.
-  SDL_Texture* offscreen_ = nullptr;
-  std::vector<uint8_t> layers_[3];
+  // Kept from one group drawn to the next, so drawing one again asks for no fresh memory: the
+  // picture being made, and a mask layer (the eraser's, then the one drawn atop) applied to it.
+  std::vector<uint8_t> picture_, layer_;
   std::vector<int> groupOf_;    // by draw item: its group's picture, -1 none
   std::vector<char> groupLead_;  // by draw item: it draws its group's picture
 };

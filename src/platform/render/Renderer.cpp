@@ -57,7 +57,7 @@ struct Renderer::Impl {
 
   ~Impl() {
     MaskedGroups::release(groups.screen());
-    groups.dropOffscreen();
+    groups.dropLayers();
     turned.clear();
     if (screenCopy) SDL_DestroyTexture(screenCopy);
     texts.reset();  // its textures before the renderer, its fonts before the font library
@@ -300,7 +300,7 @@ void Renderer::detach(Engine& engine) {
   engine.sprites.pictures().releaseTextures();
   engine.sprites.pictures().setRenderer(nullptr);
   MaskedGroups::release(impl_->groups.screen());
-  impl_->groups.dropOffscreen();
+  impl_->groups.dropLayers();
   impl_->turned.clear();
   releaseGpuTextures();
 }
@@ -474,7 +474,7 @@ void Renderer::deviceLost(Engine& engine) {
   if (m.screenCopy) SDL_DestroyTexture(m.screenCopy);
   m.screenCopy = nullptr;
   MaskedGroups::release(m.groups.screen());
-  m.groups.dropOffscreen();
+  m.groups.dropLayers();
   m.turned.lose();
   releaseGpuTextures();  // the paint canvas and photos upload their pixels again when next drawn
   if (m.target && m.renderer) {
