@@ -180,6 +180,25 @@ void SpriteCache::Impl::releaseLeftBehind() {
   switchedAt = 0;
 }
 
+void SpriteCache::Impl::releaseGone() {
+  int screenW = 0, screenH = 0;
+  if (renderer) SDL_GetRendererOutputSize(renderer, &screenW, &screenH);
+  const long before = frame - kGoneFrames;
+  for (auto& [sprite, e] : entries) {
+    const bool replaced = std::any_of(e.rasters.begin(), e.rasters.end(), [&](const Raster& r) { return r.drawn >= before; });
+    std::erase_if(e.rasters, [&](Raster& r) {
+      // Drawn here, then not drawn nor asked for again; a picture asked for ahead (a popup's) stays.
+      if (r.queued || r.drawn <= leftBehindBefore || r.used >= before) return false;
+      if (!replaced && 2LL * r.w * r.h < 1LL * screenW * screenH) return false;
+      if (shownHere) shownHere->erase({sprite, r.w, r.h});
+      if (r.texture) SDL_DestroyTexture(r.texture);
+      SDL_FreeSurface(r.surface);
+      ++changes;
+      return true;
+    });
+  }
+}
+
 void SpriteCache::Impl::releaseUnusedSince(long since) {
   for (auto& [sprite, e] : entries)
     std::erase_if(e.rasters, [&](Raster& r) {
@@ -396,7 +415,7 @@ SpritePicture* SpriteCache::Impl::pick(const SpriteAsset* sprite, float pxW, flo
     for (auto& r : e.rasters)
       if (has(r) && closer(r, best)) best = &r;
   if (best) {
-    best->used = frame;
+    best->used = best->drawn = frame;
     if (shownHere) shownHere->insert({sprite, best->w, best->h});
   }
   // Missing, or grown past what its picture serves, it would show blurred or as blocks; one that

@@ -25,6 +25,7 @@ struct SpriteCache::Impl final : SpritePictures {
     SDL_Surface* surface = nullptr;  // ready, not yet uploaded
     SDL_Texture* texture = nullptr;
     long used = 0;        // the frame it was last drawn or asked for
+    long drawn = 0;       // the frame it was last drawn (0: never)
   };
   struct Entry {
     std::string svg;
@@ -88,6 +89,7 @@ struct SpriteCache::Impl final : SpritePictures {
     settling = false;
     shownAt = frame;
     if (switchedAt && frame > switchedAt) releaseLeftBehind();
+    else if (frame % 10 == 0) releaseGone();
   }
   /// Moves finished worker results into textures; main thread, once per frame.
   void pump() override;
@@ -101,6 +103,13 @@ struct SpriteCache::Impl final : SpritePictures {
   /// Frees the pictures neither drawn nor asked for since the last scene switch,
   /// once the new scene has shown a frame: those of the scenes left behind.
   void releaseLeftBehind();
+  /// Frees the pictures this scene drew and has not drawn for kGoneFrames: those another picture
+  /// of their sprite replaced (a background made at the screen's size after a first one), and
+  /// those of half the screen or more (the splash gone from over the menu). They are no longer
+  /// noted for the scene's next visit.
+  void releaseGone();
+  /// How long a picture this scene drew may go undrawn before releaseGone frees it: half a second.
+  static constexpr long kGoneFrames = 30;
   /// Frees the pictures neither drawn nor asked for since pump `since`, but those being made.
   void releaseUnusedSince(long since);
   /// Frees the pictures the last frame shown did not draw (low memory).
