@@ -327,6 +327,7 @@ void SpriteCache::Impl::ask(const SpriteAsset* sprite, const Entry& e, Raster& r
 
 void SpriteCache::Impl::pump() {
   ++frame;
+  if (switchedAt && frame > switchedAt) releaseLeftBehind();
   std::vector<Job> finished;
   {
     std::lock_guard lock(mutex);

@@ -83,15 +83,15 @@ struct SpriteCache::Impl final : SpritePictures {
   void waitUntil(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready);
   /// How often a picture wait looks for a stop signal.
   static constexpr int kStopLookMs = 50;
-  /// A frame was shown: the new scene, if one came in, has its pictures, and those of the scene
-  /// left behind go before the next is asked for.
+  /// A frame was shown: its pictures are the ones on screen.
   void shown() override {
     settling = false;
     shownAt = frame;
-    if (switchedAt && frame > switchedAt) releaseLeftBehind();
-    else if (frame % 10 == 0) releaseGone();
+    if (frame % 10 == 0) releaseGone();
   }
-  /// Moves finished worker results into textures; main thread, once per frame.
+  /// Moves finished worker results into textures; main thread, once per frame. The first after a
+  /// scene switch frees the pictures of the scene left behind before this frame makes its own
+  /// into textures: the old scene is gone, and the screen keeps its last frame while the new one waits.
   void pump() override;
   /// The game's clock at this draw: a held frame's retries, with the clock still, are one moment,
   /// so a sprite frozen by a hold does not look steady.
@@ -100,8 +100,8 @@ struct SpriteCache::Impl final : SpritePictures {
   }
   /// Drops every texture (the renderer is going away).
   void releaseTextures() override;
-  /// Frees the pictures neither drawn nor asked for since the last scene switch,
-  /// once the new scene has shown a frame: those of the scenes left behind.
+  /// Frees the pictures neither drawn nor asked for since the last scene switch, as the new
+  /// scene's first frame is drawn: those of the scenes left behind.
   void releaseLeftBehind();
   /// Frees the pictures this scene drew and has not drawn for kGoneFrames: those another picture
   /// of their sprite replaced (a background made at the screen's size after a first one), and
