@@ -136,14 +136,8 @@ void SpriteCache::Impl::make(Job job) {
 }
 
 void SpriteCache::Impl::finish(Job job) {
+  // Found here, off the frame that uploads it.
   job.opaque = job.result && isOpaque(job.result);
-  // Without an alpha channel a fading opaque picture blends by one surface-wide alpha, the
-  // software renderer's fast path; converted here, off the frame that uploads it.
-  if (job.opaque)
-    if (SDL_Surface* rgb = SDL_ConvertSurfaceFormat(job.result, SDL_PIXELFORMAT_RGB888, 0)) {
-      SDL_FreeSurface(job.result);
-      job.result = rgb;
-    }
   std::lock_guard lock(mutex);
   working.erase(std::find(working.begin(), working.end(), job.sprite));
   done.push_back(std::move(job));
@@ -363,7 +357,17 @@ void SpriteCache::Impl::pump() {
 SDL_Texture* SpriteCache::Impl::upload(SpritePicture& picture) {
   auto& r = static_cast<Raster&>(picture);
   if (r.surface && renderer) {
-    r.texture = SDL_CreateTextureFromSurface(renderer, r.surface);
+    // Without an alpha channel a fading opaque picture blends by one texture-wide alpha, the
+    // software renderer's fast path. Its rows are the same 32-bit words with the alpha byte left
+    // unread, so they are copied as they are: no converted copy of a screen-sized picture is made.
+    if (r.opaque && r.surface->format->format == SDL_PIXELFORMAT_ARGB8888)
+      if ((r.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, r.surface->w,
+                                       r.surface->h)) &&
+          SDL_UpdateTexture(r.texture, nullptr, r.surface->pixels, r.surface->pitch) != 0) {
+        SDL_DestroyTexture(r.texture);
+        r.texture = nullptr;
+      }
+    if (!r.texture) r.texture = SDL_CreateTextureFromSurface(renderer, r.surface);
     if (r.texture) SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_BLEND);
     SDL_FreeSurface(r.surface);
     r.surface = nullptr;
