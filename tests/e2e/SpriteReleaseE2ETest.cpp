@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -82,6 +83,31 @@ TEST(SpriteReleaseE2E, TheLoadingScreenFreesTheMenusPicturesOnItsFirstFrame) {
   // next scene's already coming in beside them.
   EXPECT_LT(run.reply(first)["pictureMb"].get<double>(), run.reply(in)["pictureMb"].get<double>()) << run.dump();
   EXPECT_GT(run.reply(later)["pictures"].get<int>(), 0);
+}
+
+TEST(SpriteReleaseE2E, ThePictureOfASpriteTheSceneStoppedDrawingGoesAndIsNotAskedForAgain) {
+  // The splash fades from over the menu: its picture, as large as the screen, goes soon after,
+  // at the desktop's size and a phone's alike, and the menu's next visit does not ask for it.
+  for (const auto& [size, w, h] : {std::tuple{"540x960", 540, 960}, {"1080x1920", 1080, 1920}}) {
+    SCOPED_TRACE(size);
+    test::TempDir dir;
+    Script s;
+    const int under = s.add(test::stats());  // the first frame: the splash over the menu
+    s.add(test::wait(3.0f));
+    const int gone = s.add(test::stats());
+    s.add(test::load("FruitsSelectionScene"));
+    s.add(test::wait(1.0f));
+    s.add(test::load("MainMenu"));
+    s.add(test::waitFrames(2));
+    const int back = s.add(test::stats());
+    GameRun run(s.text(), dir.path(), {"--draw-every-frame", "--size", size});
+    ASSERT_EQ(run.status(), 0) << run.dump();
+    const double halfScreenMb = w * h * 4.0 / 2.0 / (1024.0 * 1024.0);
+    const double withSplash = run.reply(under)["pictureMb"].get<double>();
+    const double without = run.reply(gone)["pictureMb"].get<double>();
+    EXPECT_LT(without, withSplash - halfScreenMb) << run.dump();
+    EXPECT_LE(run.reply(back)["pictureMb"].get<double>(), without) << run.dump();
+  }
 }
 
 }  // namespace
