@@ -18,9 +18,12 @@ constexpr Uint32 kFormat = SDL_PIXELFORMAT_BGRA32;
 
 uint32_t scale(uint32_t v, uint32_t by) { return (v * by + 127) / 255; }
 
+// Rows of a mask layer read at a time: the layer is applied a band at a time, never held whole.
+constexpr int kBandRows = 32;
+
 // Premultiplied pixels: erased where the eraser covers.
-void erase(std::vector<uint8_t>& out, const std::vector<uint8_t>& eraser) {
-  for (size_t k = 0; k < out.size(); k += 4) {
+void erase(uint8_t* out, const uint8_t* eraser, size_t bytes) {
+  for (size_t k = 0; k < bytes; k += 4) {
     if (out[k + 3] == 0 || eraser[k + 3] == 0) continue;
     const uint32_t keep = 255u - eraser[k + 3];
     for (int c = 0; c < 4; ++c) out[k + c] = static_cast<uint8_t>(scale(out[k + c], keep));
@@ -28,8 +31,8 @@ void erase(std::vector<uint8_t>& out, const std::vector<uint8_t>& eraser) {
 }
 
 // Premultiplied pixels: the atop layer kept where the rest is.
-void atop(std::vector<uint8_t>& out, const std::vector<uint8_t>& over) {
-  for (size_t k = 0; k < out.size(); k += 4) {
+void atop(uint8_t* out, const uint8_t* over, size_t bytes) {
+  for (size_t k = 0; k < bytes; k += 4) {
     const uint32_t a = out[k + 3];
     if (a == 0 || over[k + 3] == 0) continue;
     uint32_t t[4];
@@ -53,7 +56,7 @@ void MaskedGroups::attach(SDL_Renderer* renderer) { renderer_ = renderer; }
 
 void MaskedGroups::dropLayers() {
   std::vector<uint8_t>().swap(picture_);
-  std::vector<uint8_t>().swap(layer_);
+  std::vector<uint8_t>().swap(band_);
 }
 
 void MaskedGroups::release(Pictures& held) {
@@ -140,8 +143,8 @@ void MaskedGroups::drawPart(const std::vector<DrawItem>& items, size_t i, const 
   }
 }
 
-bool MaskedGroups::drawLayer(const std::vector<DrawItem>& items, const std::vector<size_t>& parts, const Picture& g,
-                             DrawItem::Mask layer, std::vector<uint8_t>& into) {
+void MaskedGroups::drawLayer(const std::vector<DrawItem>& items, const std::vector<size_t>& parts, const Picture& g,
+                             DrawItem::Mask layer) const {
   const FrameDamage::Box all{0, 0, static_cast<float>(g.rect.w), static_cast<float>(g.rect.h)};
   const Vec2 shift{static_cast<float>(g.rect.x), static_cast<float>(g.rect.y)};
   // Drawn over clear pixels: what SDL's blend leaves there is premultiplied by its alpha.
@@ -157,8 +160,17 @@ bool MaskedGroups::drawLayer(const std::vector<DrawItem>& items, const std::vect
     p.c = p.c - shift, p.end = p.end - shift;
     drawer_.draw(items[i], p, all);
   }
-  into.resize(static_cast<size_t>(g.rect.w) * g.rect.h * 4);
-  return SDL_RenderReadPixels(renderer_, nullptr, kFormat, into.data(), g.rect.w * 4) == 0;
+}
+
+bool MaskedGroups::applyLayer(const Picture& g, void (*apply)(uint8_t*, const uint8_t*, size_t)) {
+  const size_t row = static_cast<size_t>(g.rect.w) * 4;
+  band_.resize(row * static_cast<size_t>(std::min(kBandRows, g.rect.h)));
+  for (int y = 0; y < g.rect.h; y += kBandRows) {
+    const SDL_Rect rows{0, y, g.rect.w, std::min(kBandRows, g.rect.h - y)};
+    if (SDL_RenderReadPixels(renderer_, &rows, kFormat, band_.data(), g.rect.w * 4) != 0) return false;
+    apply(picture_.data() + row * static_cast<size_t>(y), band_.data(), row * static_cast<size_t>(rows.h));
+  }
+  return true;
 }
 
 bool MaskedGroups::drawGroup(const std::vector<DrawItem>& items, const std::vector<size_t>& parts, Picture& g) {
@@ -174,12 +186,19 @@ bool MaskedGroups::drawGroup(const std::vector<DrawItem>& items, const std::vect
   SDL_Texture* before = SDL_GetRenderTarget(renderer_);
   bool ok = SDL_SetRenderTarget(renderer_, g.tex) == 0;
   SDL_RenderSetClipRect(renderer_, nullptr);
-  ok = ok && drawLayer(items, parts, g, DrawItem::Mask::None, picture_);
-  if (ok && drawn[static_cast<int>(DrawItem::Mask::Erase)] &&
-      (ok = drawLayer(items, parts, g, DrawItem::Mask::Erase, layer_)))
-    erase(picture_, layer_);
-  if (ok && drawn[static_cast<int>(DrawItem::Mask::Atop)] && (ok = drawLayer(items, parts, g, DrawItem::Mask::Atop, layer_)))
-    atop(picture_, layer_);
+  if (ok) {
+    drawLayer(items, parts, g, DrawItem::Mask::None);
+    picture_.resize(static_cast<size_t>(g.rect.w) * g.rect.h * 4);
+    ok = SDL_RenderReadPixels(renderer_, nullptr, kFormat, picture_.data(), g.rect.w * 4) == 0;
+  }
+  if (ok && drawn[static_cast<int>(DrawItem::Mask::Erase)]) {
+    drawLayer(items, parts, g, DrawItem::Mask::Erase);
+    ok = applyLayer(g, erase);
+  }
+  if (ok && drawn[static_cast<int>(DrawItem::Mask::Atop)]) {
+    drawLayer(items, parts, g, DrawItem::Mask::Atop);
+    ok = applyLayer(g, atop);
+  }
   SDL_SetRenderTarget(renderer_, before);
   if (!ok) {
     SDL_DestroyTexture(g.tex);

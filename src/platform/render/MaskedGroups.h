@@ -46,9 +46,11 @@ class MaskedGroups {
  private:
   /// Each drawn group with a mask, with its parts in draw order.
   std::vector<std::pair<const void*, std::vector<size_t>>> maskedGroups(const std::vector<DrawItem>& items, size_t first) const;
-  /// Draws the group's parts of one mask layer into the bound target and reads them into `into`.
-  bool drawLayer(const std::vector<DrawItem>& items, const std::vector<size_t>& parts, const Picture& g, DrawItem::Mask layer,
-                 std::vector<uint8_t>& into);
+  /// Draws the group's parts of one mask layer into the bound target, over clear pixels.
+  void drawLayer(const std::vector<DrawItem>& items, const std::vector<size_t>& parts, const Picture& g,
+                 DrawItem::Mask layer) const;
+  /// Reads the bound target a band of rows at a time and applies each band to the picture's pixels.
+  bool applyLayer(const Picture& g, void (*apply)(uint8_t*, const uint8_t*, size_t));
   bool drawGroup(const std::vector<DrawItem>& items, const std::vector<size_t>& parts, Picture& g);
 
   FramePlacer& placer_;
@@ -56,8 +58,8 @@ class MaskedGroups {
   SDL_Renderer* renderer_ = nullptr;
   Pictures screen_;
   // Kept from one group drawn to the next, so drawing one again asks for no fresh memory: the
-  // picture being made, and a mask layer (the eraser's, then the one drawn atop) applied to it.
-  std::vector<uint8_t> picture_, layer_;
+  // picture being made, and a band of a mask layer (the eraser's, then the one drawn atop) applied to it.
+  std::vector<uint8_t> picture_, band_;
   std::vector<int> groupOf_;    // by draw item: its group's picture, -1 none
   std::vector<char> groupLead_;  // by draw item: it draws its group's picture
 };
