@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -57,10 +58,13 @@ TEST(SpriteReleaseE2E, AScenesPicturesGoWhenTheGameLeavesIt) {
       const nlohmann::json& out = run.reply(there[trip]);
       const nlohmann::json& home = run.reply(back[trip]);
       EXPECT_NEAR(out["pictures"].get<int>(), run.reply(there[0])["pictures"].get<int>(), slack);
-      EXPECT_NEAR(home["pictures"].get<int>(), menu["pictures"].get<int>(), slack) << run.dump();
+      // The menu's first visit made its swells' steps as they came; each visit back asks for all
+      // it showed: the visits back hold the same.
+      const nlohmann::json& firstHome = run.reply(back[0]);
+      EXPECT_NEAR(home["pictures"].get<int>(), firstHome["pictures"].get<int>(), slack) << run.dump();
       if (!undrawn) {
         EXPECT_EQ(out["pictureMb"], run.reply(there[0])["pictureMb"]);
-        EXPECT_EQ(home["pictureMb"], menu["pictureMb"]);
+        EXPECT_EQ(home["pictureMb"], firstHome["pictureMb"]);
       }
     }
   }
@@ -82,6 +86,32 @@ TEST(SpriteReleaseE2E, TheLoadingScreenFreesTheMenusPicturesOnItsFirstFrame) {
   // next scene's already coming in beside them.
   EXPECT_LT(run.reply(first)["pictureMb"].get<double>(), run.reply(in)["pictureMb"].get<double>()) << run.dump();
   EXPECT_GT(run.reply(later)["pictures"].get<int>(), 0);
+}
+
+TEST(SpriteReleaseE2E, ThePictureOfASpriteTheSceneStoppedDrawingGoesAndIsNotAskedForAgain) {
+  // The splash fades from over the menu: its picture, as large as the screen, goes soon after,
+  // at the desktop's size and a phone's alike, and the menu's next visit does not ask for it.
+  for (const char* size : {"540x960", "1080x1920"}) {
+    SCOPED_TRACE(size);
+    test::TempDir dir;
+    Script s;
+    const int under = s.add(test::stats());  // the first frame: the splash over the menu
+    s.add(test::wait(3.0f));
+    const int gone = s.add(test::stats());
+    s.add(test::load("FruitsSelectionScene"));
+    s.add(test::wait(1.0f));
+    s.add(test::load("MainMenu"));
+    s.add(test::waitFrames(2));
+    const int back = s.add(test::stats());
+    GameRun run(s.text(), dir.path(), {"--draw-every-frame", "--size", size});
+    ASSERT_EQ(run.status(), 0) << run.dump();
+    // The menu's swells make the pictures of their steps meanwhile: the pictures of half a screen
+    // or more are the measure, the menu's background beside the splash.
+    const int withSplash = run.reply(under)["screenPictures"], without = run.reply(gone)["screenPictures"];
+    EXPECT_GE(withSplash, 2) << run.reply(under);
+    EXPECT_EQ(without, withSplash - 1) << "the splash's picture is still held";
+    EXPECT_EQ(run.reply(back)["screenPictures"], without) << "the splash's picture is asked for again";
+  }
 }
 
 }  // namespace

@@ -335,6 +335,8 @@ json Automation::stats(const CommandArgs& a) {
            {"heldMaxMs", longest(st.heldMs)},
            {"pictureWaits", engine().sprites.waitCount() - waitsAtReset_},
            {"pictureMb", engine().sprites.heldBytes() / (1024.0 * 1024.0)},
+           {"screenPictures", engine().sprites.heldCountOfAtLeast(static_cast<long long>(
+                                  engine().screenSize().x * engine().screenSize().y / 2))},
            {"stillMaxMs", longest(stillMs_)},
            {"switchStillMaxMs", switchStillMaxMs_}};
   if (times) {

@@ -206,6 +206,7 @@ void SpriteCache::Impl::make(Job job) {
 }
 
 void SpriteCache::Impl::finish(Job job) {
+  // Found here, off the frame that uploads it.
   job.opaque = job.result && isOpaque(job.result);
   if (job.result && !job.opaque && job.result->format->format == SDL_PIXELFORMAT_ARGB8888) coverOf(job.result, job.cover);
   // Without an alpha channel a fading opaque picture blends by one surface-wide alpha, the
@@ -221,7 +222,7 @@ void SpriteCache::Impl::finish(Job job) {
 void SpriteCache::Impl::shown() {
   settling = false;
   shownAt = frame;
-  if (switchedAt && frame > switchedAt) releaseLeftBehind();
+  if (frame % 10 == 0) releaseGone();
   // Those held back go with the next frame: woken now, the workers would take the cores from the
   // rest of this one.
   std::lock_guard lock(mutex);
@@ -256,6 +257,27 @@ void SpriteCache::Impl::releaseLeftBehind() {
   releaseUnusedSince(switchedAt);
   leftBehindBefore = switchedAt;
   switchedAt = 0;
+}
+
+void SpriteCache::Impl::releaseGone() {
+  int screenW = 0, screenH = 0;
+  if (renderer) SDL_GetRendererOutputSize(renderer, &screenW, &screenH);
+  const long before = frame - kGoneFrames;
+  for (auto& [sprite, e] : entries) {
+    // A swell's steps stay while it swells: each is drawn again within a breath.
+    if (e.swellsAt >= before) continue;
+    const bool replaced = std::any_of(e.rasters.begin(), e.rasters.end(), [&](const Raster& r) { return r.drawn >= before; });
+    std::erase_if(e.rasters, [&](Raster& r) {
+      // Drawn here, then not drawn nor asked for again; a picture asked for ahead (a popup's) stays.
+      if (r.queued || r.drawn <= leftBehindBefore || r.used >= before) return false;
+      if (!replaced && 2LL * r.w * r.h < 1LL * screenW * screenH) return false;
+      if (shownHere) shownHere->erase({sprite, r.w, r.h});
+      if (r.texture) SDL_DestroyTexture(r.texture);
+      SDL_FreeSurface(r.surface);
+      ++changes;
+      return true;
+    });
+  }
 }
 
 void SpriteCache::Impl::releaseUnusedSince(long since) {
@@ -419,6 +441,7 @@ void SpriteCache::Impl::ask(const SpriteAsset* sprite, const Entry& e, Raster& r
 
 void SpriteCache::Impl::pump() {
   ++frame;
+  if (switchedAt && frame > switchedAt) releaseLeftBehind();
   std::vector<Job> finished;
   bool released = false;
   {
@@ -488,7 +511,17 @@ SDL_Texture* SpriteCache::Impl::upload(SpritePicture& picture) {
 
 SDL_Texture* SpriteCache::Impl::makeTexture(Raster& r) {
   if (r.surface && renderer) {
-    r.texture = SDL_CreateTextureFromSurface(renderer, r.surface);
+    // Without an alpha channel a fading opaque picture blends by one texture-wide alpha, the
+    // software renderer's fast path. Its rows are the same 32-bit words with the alpha byte left
+    // unread, so they are copied as they are: no converted copy of a screen-sized picture is made.
+    if (r.opaque && r.surface->format->format == SDL_PIXELFORMAT_ARGB8888)
+      if ((r.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, r.surface->w,
+                                       r.surface->h)) &&
+          SDL_UpdateTexture(r.texture, nullptr, r.surface->pixels, r.surface->pitch) != 0) {
+        SDL_DestroyTexture(r.texture);
+        r.texture = nullptr;
+      }
+    if (!r.texture) r.texture = SDL_CreateTextureFromSurface(renderer, r.surface);
     if (r.texture) SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_BLEND);
     SDL_FreeSurface(r.surface);
     r.surface = nullptr;
@@ -521,6 +554,7 @@ SpritePicture* SpriteCache::Impl::pick(const SpriteAsset* sprite, float pxW, flo
   // (each made once a picture serves) make every one of its frames a plain copy. A tween through
   // a swelling object (a pop) may ask for a few more, never for more than kMostPictures in all.
   int stepW = 0, stepH = 0;
+  if (swells) e.swellsAt = frame;
   if (swells && best && stepSize(sprite, pxW, pxH, stepW, stepH) && stepW * stepH <= kMostStepPixels) {
     const auto step = std::find_if(e.rasters.begin(), e.rasters.end(),
                                    [&](const Raster& r) { return r.w == stepW && r.h == stepH; });
@@ -559,7 +593,7 @@ SpritePicture* SpriteCache::Impl::pick(const SpriteAsset* sprite, float pxW, flo
     for (auto& r : e.rasters)
       if (has(r) && closer(r, best)) best = &r;
   if (best) {
-    best->used = frame;
+    best->used = best->drawn = frame;
     if (shownHere) shownHere->insert({sprite, best->w, best->h});
   }
   // Missing, or grown past what its picture serves, it would show blurred or as blocks; one that
@@ -688,6 +722,13 @@ long long SpriteCache::heldBytes() const {
   long long n = 0;
   for (const auto& [sprite, e] : impl_->entries)
     for (const auto& r : e.rasters) n += 4LL * r.w * r.h;
+  return n;
+}
+
+int SpriteCache::heldCountOfAtLeast(long long pixels) const {
+  int n = 0;
+  for (const auto& [sprite, e] : impl_->entries)
+    for (const auto& r : e.rasters) n += 1LL * r.w * r.h >= pixels;
   return n;
 }
 

@@ -61,9 +61,11 @@ class SpriteCache {
   int heldCount() const;
   /// Bytes of pixels those pictures take.
   long long heldBytes() const;
+  /// Of them, those of at least `pixels` pixels (a screenful's share: a splash, a background).
+  int heldCountOfAtLeast(long long pixels) const;
   /// Pictures asked for and not made yet (queued or on a worker).
   int queuedCount() const;
-  /// A new scene is in: the pictures the old one alone used go once the new one has drawn, and
+  /// A new scene is in: the pictures the old one alone used go as the new one's first frame is drawn, and
   /// the pictures it shows are noted for its next visit.
   void sceneSwitched(const std::string& scene);
 

@@ -28,6 +28,7 @@ struct SpriteCache::Impl final : SpritePictures {
     SDL_Surface* surface = nullptr;  // ready, not yet uploaded
     SDL_Texture* texture = nullptr;
     long used = 0;        // the frame it was last drawn or asked for
+    long drawn = 0;       // the frame it was last drawn (0: never)
   };
   struct Entry {
     std::string svg;
@@ -37,6 +38,7 @@ struct SpriteCache::Impl final : SpritePictures {
     float steadyW = 0.0f, steadyH = 0.0f;
     int steadyFrames = 0;
     long steadyAt = 0;
+    long swellsAt = 0;  // the last frame it was drawn swelling: its steps come round again
   };
   /// A picture a scene showed, asked for again when that scene is prepared.
   struct Shown {
@@ -93,11 +95,13 @@ struct SpriteCache::Impl final : SpritePictures {
   void waitUntil(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready);
   /// How often a picture wait looks for a stop signal.
   static constexpr int kStopLookMs = 50;
-  /// A frame was shown: the new scene, if one came in, has its pictures, and those of the scene
-  /// left behind go before the next is asked for; the pictures held back are queued with the next pump.
+  /// A frame was shown: its pictures are the ones on screen; the pictures held back are queued
+  /// with the next pump.
   void shown() override;
   /// Moves finished worker results in, makes a few of them textures, and queues the pictures held
-  /// back once a frame has shown; main thread, once per frame.
+  /// back once a frame has shown; main thread, once per frame. The first after a scene switch frees
+  /// the pictures of the scene left behind before this frame makes its own into textures: the old
+  /// scene is gone, and the screen keeps its last frame while the new one waits.
   void pump() override;
   /// Makes textures of the pictures come in, oldest first, while this pump's share lasts.
   void uploadArrived();
@@ -108,9 +112,16 @@ struct SpriteCache::Impl final : SpritePictures {
   }
   /// Drops every texture (the renderer is going away).
   void releaseTextures() override;
-  /// Frees the pictures neither drawn nor asked for since the last scene switch,
-  /// once the new scene has shown a frame: those of the scenes left behind.
+  /// Frees the pictures neither drawn nor asked for since the last scene switch, as the new
+  /// scene's first frame is drawn: those of the scenes left behind.
   void releaseLeftBehind();
+  /// Frees the pictures this scene drew and has not drawn for kGoneFrames: those another picture
+  /// of their sprite replaced (a background made at the screen's size after a first one), and
+  /// those of half the screen or more (the splash gone from over the menu). They are no longer
+  /// noted for the scene's next visit.
+  void releaseGone();
+  /// How long a picture this scene drew may go undrawn before releaseGone frees it: half a second.
+  static constexpr long kGoneFrames = 30;
   /// Frees the pictures neither drawn nor asked for since pump `since`, but those being made.
   void releaseUnusedSince(long since);
   /// Frees the pictures the last frame shown did not draw (low memory).
