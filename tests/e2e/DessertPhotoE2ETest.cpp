@@ -169,7 +169,8 @@ TEST_P(FlyingCard, HasItsPictureMadeBeforeTheTap) {
   ASSERT_EQ(run.status(), 0) << run.dump();
   ASSERT_TRUE(shown(run, standing));
   EXPECT_EQ(run.reply(after)["rasterised"], run.reply(before)["rasterised"]) << run.dump();
-  EXPECT_EQ(run.reply(after)["pictures"], run.reply(before)["pictures"]) << run.dump();
+  // None added; some the scene stopped drawing may have gone meanwhile.
+  EXPECT_LE(run.reply(after)["pictures"].get<int>(), run.reply(before)["pictures"].get<int>()) << run.dump();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FlyingCard, ::testing::Values("540x960", "768x1024", "1080x2400"),
