@@ -158,7 +158,7 @@ void FramePlacer::placeSprite(const DrawItem& it, SpritePicture* picture, Placed
   // Within two pixels of the picture's own size: an unscaled copy on whole
   // pixels, several times cheaper than the scaled blend and not told apart. A
   // swelling sprite is drawn at its step's picture, up to half a step off.
-  const float slack = it.swells ? SpritePictures::kSwellSlackPx : 2.0f;
+  const float slack = it.swells ? SpritePictures::swellSlackPx(std::max(W, H)) : 2.0f;
   p.exact = it.rotation == 0.0f && p.flip == 0 && p.whole && std::fabs(W - tw) <= slack && std::fabs(H - th) <= slack;
   if (p.exact)
     p.exactRect = {static_cast<int>(std::lround(p.c.x - tw * 0.5f)), static_cast<int>(std::lround(p.c.y - th * 0.5f)), tw,

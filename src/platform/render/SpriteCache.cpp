@@ -316,7 +316,8 @@ bool SpriteCache::Impl::stepSize(const SpriteAsset* sprite, float pxW, float pxH
   const float aspect = sprite->size.y / sprite->size.x;
   if (std::abs(pxH - pxW * aspect) > 2.0f) return false;
   const float longer = std::max(pxW, pxH);
-  const float step = std::max(1.0f, std::round(longer / SpritePictures::kSwellStepPx)) * SpritePictures::kSwellStepPx;
+  const float unit = SpritePictures::swellStepPx(longer);
+  const float step = std::max(1.0f, std::round(longer / unit)) * unit;
   rasterSize(sprite, pxW >= pxH ? step : step / aspect, w, h);
   return true;
 }

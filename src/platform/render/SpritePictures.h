@@ -29,13 +29,19 @@ class SpritePictures {
   virtual void pump() = 0;
   /// The game's clock at this draw: a held frame's retries, with the clock still, are one moment.
   virtual void moment(double unscaledTime) = 0;
-  /// Pixels between the longer sides of a swelling sprite's pictures: each edge steps by half as much.
-  static constexpr float kSwellStepPx = 4.0f;
+  /// Pixels between the longer sides of a swelling sprite's pictures near a longer side of
+  /// `longer`: each edge steps by half as much. Four, doubled for each doubling of the side past
+  /// 800 pixels, so a swell takes about as many pictures on a large screen as on a small one.
+  static float swellStepPx(float longer) {
+    float step = 4.0f;
+    while (longer >= 200.0f * step && step < 64.0f) step *= 2.0f;
+    return step;
+  }
   /// How far a swelling sprite may be drawn from its step's picture's size: half a step, and rounding.
-  static constexpr float kSwellSlackPx = kSwellStepPx * 0.5f + 1.0f;
+  static float swellSlackPx(float longer) { return swellStepPx(longer) * 0.5f + 1.0f; }
   /// The picture to draw the sprite `pxW` x `pxH` pixels, where `basePx` is its width at scale 1:
   /// the closest that serves, else the closest there is (null: none yet); more are asked for as
-  /// needed, for a sprite that `swells` the one at the nearest step of kSwellStepPx. `ready` tells
+  /// needed, for a sprite that `swells` the one at the nearest step (swellStepPx). `ready` tells
   /// whether it may be shown (not missing, not blurred by upscaling); `stepComing`, that its step's
   /// picture is being made and this is another.
   virtual SpritePicture* pick(const SpriteAsset* sprite, float pxW, float pxH, float basePx, bool swells,
