@@ -263,7 +263,10 @@ void SpriteCache::Impl::releaseGone() {
   int screenW = 0, screenH = 0;
   if (renderer) SDL_GetRendererOutputSize(renderer, &screenW, &screenH);
   const long before = frame - kGoneFrames;
-  for (auto& [sprite, e] : entries) {
+  for (auto& entry : entries) {
+    // Named, not bound: a lambda may take a structured binding only from clang 16 (the web's is 14).
+    const SpriteAsset* sprite = entry.first;
+    Entry& e = entry.second;
     // A swell's steps stay while it swells: each is drawn again within a breath.
     if (e.swellsAt >= before) continue;
     const bool replaced = std::any_of(e.rasters.begin(), e.rasters.end(), [&](const Raster& r) { return r.drawn >= before; });

@@ -1,13 +1,16 @@
 #include "platform/render/SpriteTexels.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace eng {
 
 namespace {
 
-// Copies unused this many frames go: a scene's spinning pieces stay while it lasts.
-constexpr uint64_t kUnusedFrames = 120;
+// Copies unused this many frames go: a spinning piece keeps its own while it spins, a card that
+// came to rest gives its back soon.
+constexpr uint64_t kUnusedFrames = 30;
+constexpr int kBandRows = 128;
 
 }  // namespace
 
@@ -31,34 +34,38 @@ const ArgbPixels* SpriteTexels::find(uint64_t serial, SDL_Texture* tex) {
 bool SpriteTexels::read(SDL_Texture* tex, Entry& e) const {
   int w = 0, h = 0;
   if (SDL_QueryTexture(tex, nullptr, nullptr, &w, &h) != 0 || w <= 0 || h <= 0) return false;
-  SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-  if (!copy) return false;
+  // Read a band of rows at a time through a texture of a band's size: a picture as large as the
+  // screen (the photo's card) is not held twice more while it is read.
+  const int bandRows = std::min(h, kBandRows);
+  SDL_Texture* band = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, bandRows);
+  if (!band) return false;
   SDL_Texture* before = SDL_GetRenderTarget(renderer_);
   SDL_Rect clip;
   SDL_RenderGetClipRect(renderer_, &clip);
   const bool clipped = SDL_RenderIsClipEnabled(renderer_);
   e.px.assign(static_cast<size_t>(w) * h, 0);
-  bool ok = SDL_SetRenderTarget(renderer_, copy) == 0;
-  if (ok) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    // Copied unscaled, not blended, its tint and opacity left out: the very texels, alpha and all.
-    Uint8 r, g, b, alpha;
-    SDL_BlendMode mode;
-    SDL_GetTextureColorMod(tex, &r, &g, &b);
-    SDL_GetTextureAlphaMod(tex, &alpha);
-    SDL_GetTextureBlendMode(tex, &mode);
-    SDL_SetTextureColorMod(tex, 255, 255, 255);
-    SDL_SetTextureAlphaMod(tex, 255);
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-    ok = SDL_RenderCopy(renderer_, tex, nullptr, nullptr) == 0 &&
-         SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, e.px.data(), w * 4) == 0;
-    SDL_SetTextureColorMod(tex, r, g, b);
-    SDL_SetTextureAlphaMod(tex, alpha);
-    SDL_SetTextureBlendMode(tex, mode);
+  bool ok = SDL_SetRenderTarget(renderer_, band) == 0;
+  // Copied unscaled, not blended, its tint and opacity left out: the very texels, alpha and all.
+  Uint8 r, g, b, alpha;
+  SDL_BlendMode mode;
+  SDL_GetTextureColorMod(tex, &r, &g, &b);
+  SDL_GetTextureAlphaMod(tex, &alpha);
+  SDL_GetTextureBlendMode(tex, &mode);
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+  if (ok) SDL_RenderSetClipRect(renderer_, nullptr);
+  for (int y = 0; ok && y < h; y += bandRows) {
+    const SDL_Rect from{0, y, w, std::min(bandRows, h - y)}, to{0, 0, w, from.h};
+    ok = SDL_RenderCopy(renderer_, tex, &from, &to) == 0 &&
+         SDL_RenderReadPixels(renderer_, &to, SDL_PIXELFORMAT_ARGB8888, e.px.data() + static_cast<size_t>(y) * w, w * 4) == 0;
   }
+  SDL_SetTextureColorMod(tex, r, g, b);
+  SDL_SetTextureAlphaMod(tex, alpha);
+  SDL_SetTextureBlendMode(tex, mode);
   SDL_SetRenderTarget(renderer_, before);
   SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
-  SDL_DestroyTexture(copy);
+  SDL_DestroyTexture(band);
   e.pixels = {e.px.data(), w, h};
   return ok;
 }
