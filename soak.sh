@@ -268,7 +268,8 @@ monkey_dessert_soak() {
 field() { sed -n 's/.*"'"$1"'":\([0-9.e+-]*\).*/\1/p' <<< "$2"; }
 status=0
 "${mode}_run" > "$out" || status=$?
-echo "== Soak: $count autoplayed desserts, headless${draw:+, drawn every frame} (ms, MB) =="
+drawnNote=$([ "${draw[0]}" = --draw-every-frame ] && echo ", drawn every frame" || echo ", pictures picked undrawn")
+echo "== Soak: $count autoplayed desserts, headless$drawnNote (ms, MB) =="
 # Longest still: the longest the screen showed one picture, a frame with the held frames that waited
 # for its pictures, a scene load with the frame that first shows the scene.
 printf '%8s %10s %10s %14s %16s\n' dessert "peak RSS" RSS "longest still" "frames > 33 ms"
@@ -283,7 +284,7 @@ for line in "${ends[@]}"; do
     "$(field stillMaxMs "$line")" "$(field slowFrames "$line")" | tee -a "$memory"
 done
 if [ "$i" -gt 0 ]; then
-  gnuplot -e "dat='$memory'; png='$chart'; heading='Memory over $i autoplayed desserts, headless${draw:+, drawn every frame}'" bench/memory.gp
+  gnuplot -e "dat='$memory'; png='$chart'; heading='Memory over $i autoplayed desserts, headless$drawnNote'" bench/memory.gp
   echo "Chart of memory per dessert: $chart"
 fi
 grep -o '"text":"Autoplay: dessert [^"]*"' "$out" | sed 's/"text":"\(.*\)"/  \1/' | tail -n 3
