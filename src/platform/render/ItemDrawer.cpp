@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/render/GeometryDraw.h"
+#include "platform/render/RendererKind.h"
 #include "platform/render/RotatedBlend.h"
 #include "platform/render/SpriteTexels.h"
 #include "platform/render/TurnedBlend.h"
@@ -41,10 +42,7 @@ SDL_Rect clipOf(const FrameDamage::Box& area) {
 
 SDL_Surface* ItemDrawer::softwareTarget() const {
   SDL_Surface* s = target_;
-  if (!s && window_) {
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) s = SDL_GetWindowSurface(window_);
-  }
+  if (!s && window_ && isSoftwareRenderer(renderer_)) s = SDL_GetWindowSurface(window_);
   return s && (s->format->format == SDL_PIXELFORMAT_RGB888 || s->format->format == SDL_PIXELFORMAT_ARGB8888) ? s : nullptr;
 }
 

@@ -22,6 +22,7 @@
 #include "platform/render/PicturePicker.h"
 #include "platform/render/PixelTexture.h"
 #include "platform/render/RenderGroup.h"
+#include "platform/render/RendererKind.h"
 #include "platform/render/SpritePictures.h"
 #include "platform/render/TextCache.h"
 #include "platform/res/Assets.h"
@@ -269,8 +270,7 @@ bool Renderer::openWindow(const std::string& title, int width, int height, bool 
     logError(std::string("Could not create a renderer: ") + SDL_GetError());
     return false;
   }
-  SDL_RendererInfo info{};
-  impl_->software = SDL_GetRendererInfo(impl_->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  impl_->software = isSoftwareRenderer(impl_->renderer);
   prepareDrawing();
   return true;
 }

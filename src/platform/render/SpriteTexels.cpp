@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "platform/render/RendererKind.h"
+
 namespace eng {
 
 namespace {
@@ -18,8 +20,7 @@ void SpriteTexels::attach(SDL_Renderer* renderer) {
   if (renderer == renderer_) return;
   clear();
   renderer_ = renderer;
-  SDL_RendererInfo info{};
-  software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  software_ = isSoftwareRenderer(renderer);
 }
 
 const ArgbPixels* SpriteTexels::find(uint64_t serial, SDL_Texture* tex) {

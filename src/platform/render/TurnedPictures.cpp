@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/render/RendererKind.h"
 #include "platform/render/TurnedBlend.h"
 
 namespace eng {
@@ -24,8 +25,7 @@ void TurnedPictures::attach(SDL_Renderer* renderer) {
   if (renderer == renderer_) return;
   lose();
   renderer_ = renderer;
-  SDL_RendererInfo info{};
-  software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  software_ = isSoftwareRenderer(renderer);
 }
 
 const TurnedPictures::Turned* TurnedPictures::find(uint64_t serial, SDL_Texture* tex, float w, float h, SDL_FPoint pivot,
